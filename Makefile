@@ -1,0 +1,21 @@
+# The two commands a user needs: `make test` and `make demo`.
+BUILD := build
+JOBS := $(shell nproc)
+
+.PHONY: all build test demo clean
+
+all: build
+
+build:
+	@scripts/setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -- -j$(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+demo: build
+	@scripts/demo $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,1 @@
+# Guest toolchain functions: see the functions defined here.

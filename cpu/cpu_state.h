@@ -1,0 +1,85 @@
+// One x86 execution context and the small operations that set processor
+// state on behalf of single instructions.
+#pragma once
+
+#include <cstdint>
+
+#include "fpu/fpu_state.h"
+
+static_assert(sizeof(void*) == 4, "Tarn must be built as a 32-bit program (-m32)");
+
+struct CpuState;
+
+// A step routine advances a context by one step: StepInstruction or HaltStep.
+using StepRoutine = uint32_t (*)(CpuState&);
+
+enum Register : uint32_t { EAX = 0, ECX = 1, EDX = 2, EBX = 3, ESP = 4, EBP = 5, ESI = 6, EDI = 7 };
+enum SegmentRegister : uint32_t { SegES = 0, SegCS = 1, SegSS = 2, SegDS = 3, SegFS = 4, SegGS = 5 };
+
+// EFLAGS bits.
+constexpr uint32_t FlagCF = 0x0001;
+constexpr uint32_t FlagPF = 0x0004;
+constexpr uint32_t FlagAF = 0x0010;
+constexpr uint32_t FlagZF = 0x0040;
+constexpr uint32_t FlagSF = 0x0080;
+constexpr uint32_t FlagTF = 0x0100;
+constexpr uint32_t FlagIF = 0x0200;
+constexpr uint32_t FlagDF = 0x0400;
+constexpr uint32_t FlagOF = 0x0800;
+constexpr uint32_t FlagAC = 0x00040000;
+constexpr uint32_t FlagID = 0x00200000;
+constexpr uint32_t StatusFlags = FlagCF | FlagPF | FlagAF | FlagZF | FlagSF | FlagOF;
+
+struct CpuState {
+  FpuState Fpu;
+  uint32_t Gpr[8];
+  uint32_t Eip;
+  uint32_t Eflags;
+  uint32_t Cr0;
+  uint32_t StackMask;
+  uint32_t HaltWake;
+  uint32_t HaltEip;
+  StepRoutine HaltSavedStep;
+  uint32_t ExceptionVector;
+  uint32_t ExceptionCode;
+  int32_t DirectionStep;
+  StepRoutine Step;
+  void* StackBlock = nullptr;
+  void* FsBlock = nullptr;
+};
+
+// Bounds the iterations a REP string instruction does in one step; shared by
+// every context.
+extern uint32_t RepChunk;
+
+void InitCpu(CpuState& cpu);
+bool AllocateStack(CpuState& cpu, uint32_t size);
+void ReleaseCpuMemory(CpuState& cpu);
+uint32_t SegmentBase(const CpuState& cpu, uint32_t segment);
+
+inline uint32_t RunSlice(CpuState& cpu) { return cpu.Step(cpu); }
+
+void LoadFlags(CpuState& cpu, uint32_t value);
+void LoadFlagsMasked(CpuState& cpu, uint32_t value, uint32_t mask);
+void RecordException(CpuState& cpu, uint32_t vector, uint32_t code);
+uint32_t LoadSegment(CpuState& cpu, uint32_t segment, uint32_t selector);
+uint32_t ReadControlRegister(CpuState& cpu, uint32_t number);
+uint32_t WriteControlRegister(CpuState& cpu, uint32_t number, uint32_t value);
+uint32_t ReadMachineStatus(CpuState& cpu);
+uint32_t ReadLdtSelector(CpuState& cpu);
+void Cpuid(CpuState& cpu);
+
+// Register views: 8-bit numbers 0-3 are AL CL DL BL, 4-7 are AH CH DH BH.
+inline uint32_t GetReg8(const CpuState& cpu, uint32_t n) {
+  return n < 4 ? (cpu.Gpr[n] & 0xFF) : ((cpu.Gpr[n - 4] >> 8) & 0xFF);
+}
+inline void SetReg8(CpuState& cpu, uint32_t n, uint32_t value) {
+  if (n < 4)
+    cpu.Gpr[n] = (cpu.Gpr[n] & ~0xFFu) | (value & 0xFF);
+  else
+    cpu.Gpr[n - 4] = (cpu.Gpr[n - 4] & ~0xFF00u) | ((value & 0xFF) << 8);
+}
+inline uint32_t GetReg16(const CpuState& cpu, uint32_t n) { return cpu.Gpr[n] & 0xFFFF; }
+inline void SetReg16(CpuState& cpu, uint32_t n, uint32_t value) {
+  cpu.Gpr[n] = (cpu.Gpr[n] & ~0xFFFFu) | (value & 0xFFFF);
+}

@@ -1,0 +1,19 @@
+// The host shell: start-up, and the driver that runs the guest's entry.
+#pragma once
+
+#include <cstdint>
+
+#include "loader/guest_module.h"
+
+// The host's instance handle, given to every guest window class and window.
+extern HINSTANCE HostInstance;
+
+// Pushed as the guest's return address; a run ends when EIP equals it. It is
+// a host code address, so no guest instruction can live there.
+uint32_t SentinelReturn();
+
+// Four zero bytes: the command line the guest sees, as wide or 8-bit text.
+extern const uint32_t EmptyCommandLine;
+
+// Runs the module's entry as a standard-call WinMain until it returns.
+void RunGuest(GuestModule& module);

@@ -1,0 +1,42 @@
+// One loaded guest image, and the process-wide ordered registry of them.
+// A guest module handle is the address of the module's record.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/winapi.h"
+
+struct GuestModule {
+  WCHAR name[256];          // file name: the load path after its last backslash
+  uint32_t imageBase;       // 0 when not loaded
+  uint32_t entryPoint;
+  int32_t refCount;
+  WCHAR* path;              // owned heap copy of the load path, or null
+  uint32_t exportDirectory; // mapped export directory, or 0
+  uint32_t resourceDirectory;
+
+  // Constructing a record registers it at the end of the registry;
+  // destroying one that is still registered removes it.
+  GuestModule();
+  ~GuestModule();
+  GuestModule(const GuestModule&) = delete;
+  GuestModule& operator=(const GuestModule&) = delete;
+};
+
+// Frees the path copy, empties the name and forgets the image base; the
+// image region itself stays mapped.
+void ClearModule(GuestModule& module);
+void UnregisterAndClearModule(GuestModule& module);
+
+GuestModule* LoadModule(const char* name);
+GuestModule* FindModule(const char* name);
+void FreeModule(GuestModule* module);
+uint32_t FindExport(const GuestModule* module, const char* name);
+
+// The registry, in order of registration; entry 0 is the main executable.
+uint32_t ModuleCount();
+GuestModule* ModuleAt(uint32_t index);
+
+inline uint32_t ModuleHandle(const GuestModule* module) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(module));
+}
