@@ -1,0 +1,13 @@
+// The platform's start-up code: turns argv into the CE command line and calls
+// the program's WinMain, whose result is the process exit code.
+#include <cstdint>
+#include <string>
+
+#include "platform/command_line.h"
+#include "platform/winapi.h"
+
+int main(int argc, char** argv) {
+  std::u16string commandLine = BuildCeCommandLine(argc, argv);
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(kStartupInstance);
+  return WinMain(instance, nullptr, commandLine.data(), 5 /* SW_SHOW */);
+}
