@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "cpu/guest_memory.h"
 #include "fpu/fpu_state.h"
 
 static_assert(sizeof(void*) == 4, "Tarn must be built as a 32-bit program (-m32)");
@@ -53,9 +54,14 @@ struct CpuState {
 extern uint32_t RepChunk;
 
 void InitCpu(CpuState& cpu);
+// False (StackBlock stays null, ESP unchanged) when the block cannot be had.
 bool AllocateStack(CpuState& cpu, uint32_t size);
 void ReleaseCpuMemory(CpuState& cpu);
-uint32_t SegmentBase(const CpuState& cpu, uint32_t segment);
+// Segments are flat except FS, which is based at the context's FS block.
+// Inline because every stack operation adds the SS base.
+inline uint32_t SegmentBase(const CpuState& cpu, uint32_t segment) {
+  return segment == SegFS ? GuestAddress(cpu.FsBlock) : 0;
+}
 
 inline uint32_t RunSlice(CpuState& cpu) { return cpu.Step(cpu); }
 

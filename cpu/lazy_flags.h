@@ -20,7 +20,12 @@ struct LazyFlagsRecord {
 extern LazyFlagsRecord LazyFlags;
 extern const uint16_t ParityTable[256];
 
+// Writes the flags the pending kind defines into EFLAGS, sets Kind to 0 and
+// returns the whole EFLAGS value.
 uint32_t BuildEflags(CpuState& cpu);
+
+// One flag as BuildEflags would leave it, as 0 or 1 (so that two getters can
+// be compared directly); they change neither EFLAGS nor the record.
 uint32_t GetCarryFlag(const CpuState& cpu);
 uint32_t GetParityFlag(const CpuState& cpu);
 uint32_t GetAuxFlag(const CpuState& cpu);

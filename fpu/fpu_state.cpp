@@ -1,0 +1,30 @@
+#include "fpu/fpu_state.h"
+
+// Neither push nor pop checks the tags: overflow overwrites silently and
+// underflow just moves the top, and no fault is recorded.
+
+void FpuInit(FpuState& fpu) {
+  fpu.controlWord = 0x037F;  // all exceptions masked, precision 3, round to nearest
+  for (int32_t i = 0; i < 8; ++i) fpu.tags[i] = TagEmpty;
+  fpu.roundingControl = 0;
+  fpu.statusWord = 0;
+  fpu.top = 0;
+  fpu.tags[8] = TagValid;
+  // The register contents stay: after FNINIT they are still there, tagged empty.
+}
+
+void FpuPush(FpuState& fpu, double value) {
+  fpu.top = (fpu.top - 1) & 7;
+  fpu.tags[fpu.top] = TagValid;
+  fpu.regs[fpu.top] = value;
+}
+
+void FpuPop(FpuState& fpu) {
+  fpu.tags[fpu.top] = TagEmpty;
+  fpu.top = (fpu.top + 1) & 7;
+}
+
+uint32_t FpuStatusImage(FpuState& fpu) {
+  fpu.statusWord = (fpu.statusWord & ~FpuTopMask) | ((static_cast<uint32_t>(fpu.top) << 11) & FpuTopMask);
+  return fpu.statusWord & 0xFFFF;
+}
