@@ -1,0 +1,96 @@
+#include "tests/diff/fault_guard.h"
+
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <ucontext.h>
+
+#include <cstdio>
+
+#include "tests/diff/native_entry.h"
+
+namespace {
+
+constexpr int CaughtSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGALRM};
+
+sigjmp_buf jumpBuffer;
+volatile sig_atomic_t armed = 0;
+FaultInfo caught;
+// Native code runs on the test stack in the scratch page: the handler must
+// not push its frame there (it is compared) nor overflow it.
+alignas(16) uint8_t alternateStack[1 << 16];
+
+void OnSignal(int signal, siginfo_t* info, void* context) {
+  if (!armed) {
+    // Not ours: a late timer is dropped, a real fault of the test program
+    // takes its default course when the instruction runs again.
+    if (signal != SIGALRM) ::signal(signal, SIG_DFL);
+    return;
+  }
+  armed = 0;
+  const auto* uc = static_cast<const ucontext_t*>(context);
+  const greg_t* regs = uc->uc_mcontext.gregs;
+  caught.signal = signal;
+  caught.address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info->si_addr));
+  caught.eip = static_cast<uint32_t>(regs[REG_EIP]);
+  constexpr int order[8] = {REG_EAX, REG_ECX, REG_EDX, REG_EBX, REG_UESP, REG_EBP, REG_ESI, REG_EDI};
+  for (int i = 0; i < 8; ++i) caught.gpr[i] = static_cast<uint32_t>(regs[order[i]]);
+  // RF in the saved image only tells how the fault was delivered.
+  caught.eflags = static_cast<uint32_t>(regs[REG_EFL]) & ~0x00010000u;
+  siglongjmp(jumpBuffer, 1);
+}
+
+void InstallHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  stack_t stack = {};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+  struct sigaction action = {};
+  action.sa_sigaction = OnSignal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (int signal : CaughtSignals) sigaction(signal, &action, nullptr);
+}
+
+void SetTimer(uint32_t milliseconds) {
+  itimerval timer = {};
+  timer.it_value.tv_sec = milliseconds / 1000;
+  timer.it_value.tv_usec = (milliseconds % 1000) * 1000;
+  setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+}  // namespace
+
+bool RunGuarded(void (*body)(void*), void* context, uint32_t timeoutMs, FaultInfo& fault) {
+  InstallHandlers();
+  if (sigsetjmp(jumpBuffer, 1) != 0) {
+    SetTimer(0);
+    // The kernel cleared DF for the handler but may leave AC and the
+    // status flags of the code under test in the host.
+    DiffResetHostFlags();
+    fault = caught;
+    return false;
+  }
+  caught = FaultInfo{};
+  armed = 1;
+  SetTimer(timeoutMs);
+  body(context);
+  armed = 0;
+  SetTimer(0);
+  return true;
+}
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGTRAP: return "SIGTRAP";
+    case SIGALRM: return "SIGALRM (time limit)";
+    default: return "an unexpected signal";
+  }
+}
