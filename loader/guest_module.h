@@ -14,6 +14,8 @@ struct GuestModule {
   WCHAR* path;              // owned heap copy of the load path, or null
   uint32_t exportDirectory; // mapped export directory, or 0
   uint32_t resourceDirectory;
+  uint32_t imageSize;       // SizeOfImage: bounds every lookup in the image
+  bool heapRecord;          // created by LoadModule, so FreeModule may delete it
 
   // Constructing a record registers it at the end of the registry;
   // destroying one that is still registered removes it.
@@ -23,8 +25,10 @@ struct GuestModule {
   GuestModule& operator=(const GuestModule&) = delete;
 };
 
-// Frees the path copy, empties the name and forgets the image base; the
-// image region itself stays mapped.
+// Frees the path copy, empties the name and forgets the image base (and with
+// it the image's size, directories and entry, so that nothing is looked up in
+// a region the record no longer describes); the region itself stays mapped.
+// The reference count is kept.
 void ClearModule(GuestModule& module);
 void UnregisterAndClearModule(GuestModule& module);
 
@@ -32,6 +36,8 @@ GuestModule* LoadModule(const char* name);
 GuestModule* FindModule(const char* name);
 void FreeModule(GuestModule* module);
 uint32_t FindExport(const GuestModule* module, const char* name);
+// The export at `ordinal` (through Base and AddressOfFunctions), or 0.
+uint32_t FindExportByOrdinal(const GuestModule* module, uint32_t ordinal);
 
 // The registry, in order of registration; entry 0 is the main executable.
 uint32_t ModuleCount();

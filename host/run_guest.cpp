@@ -1,0 +1,40 @@
+// The guest run driver: a standard-call WinMain frame under the sentinel,
+// then one instruction per RunSlice until the guest returns to it.
+#include "host/run_guest.h"
+
+#include "cpu/cpu_state.h"
+#include "cpu/stack.h"
+#include "fpu/fpu_state.h"
+#include "loader/debug_trace.h"
+
+const uint32_t EmptyCommandLine = 0;
+
+namespace {
+constexpr uint32_t GuestStackSize = 4096;
+constexpr uint32_t ShowCommand = 5;  // SW_SHOW
+}  // namespace
+
+uint32_t SentinelReturn() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&WinMain)); }
+
+void RunGuest(GuestModule& module) {
+  CpuState cpu{};  // stack and FS block empty, so teardown knows what to free
+  InitCpu(cpu);
+  FpuInit(cpu.Fpu);
+  if (!AllocateStack(cpu, GuestStackSize)) {
+    // Running on a null stack would scribble below address 0.
+    DebugTrace(u"%s - cannot allocate the 4096-byte guest stack; the program does not run\n", module.name);
+    ReleaseCpuMemory(cpu);
+    return;
+  }
+  cpu.Eip = module.entryPoint;
+  Push32(cpu, ShowCommand);
+  Push32(cpu, GuestAddress(&EmptyCommandLine));
+  Push32(cpu, 0);  // previous instance
+  Push32(cpu, ModuleHandle(&module));
+  const uint32_t sentinel = SentinelReturn();
+  Push32(cpu, sentinel);
+  // Only EIP ends the run: a guest returning with a plain RET leaves its
+  // arguments behind and is done all the same.
+  while (cpu.Eip != sentinel) RunSlice(cpu);
+  ReleaseCpuMemory(cpu);
+}

@@ -1,0 +1,22 @@
+// The host's entry: one guest program per process, named by the whole
+// command line.
+#include "host/run_guest.h"
+#include "loader/pe_loader.h"
+
+HINSTANCE HostInstance = nullptr;
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+  GuestModule mainModule;  // registry entry 0: nothing is registered before it
+  HostInstance = instance;
+  // The command line is the path verbatim: no quotes stripped, no splitting.
+  if (!LoadFromFile(mainModule, commandLine)) {
+    MessageBoxW(nullptr, u"LoadFromFile failed", u"", MB_ICONERROR);
+  } else {
+    RunGuest(mainModule);
+    ClearModule(mainModule);
+  }
+  UnregisterAndClearModule(mainModule);
+  // The guest's own result is not the process's: a guest that wants an exit
+  // code ends the process through the exit service.
+  return 0;
+}

@@ -1,0 +1,115 @@
+// GuestModule records and the process-wide ModuleRegistry: lookup by file
+// name, load on first use with reference counts, and release.
+#include "loader/guest_module.h"
+
+#include <new>
+#include <vector>
+
+#include "loader/pe_loader.h"
+
+namespace {
+
+// Never destroyed, so that a record outliving static destruction still
+// finds its registry.
+std::vector<GuestModule*>& Registry() {
+  static auto* modules = new std::vector<GuestModule*>();
+  return *modules;
+}
+
+// 8-bit names are at most 511 characters once converted with the ANSI code
+// page; longer or unconvertible names give false.
+constexpr int WideNameCapacity = 512;
+
+bool ToWideName(const char* name, WCHAR (&wide)[WideNameCapacity]) {
+  return MultiByteToWideChar(CP_ACP, 0, name, -1, wide, WideNameCapacity) > 0;
+}
+
+WCHAR FoldCase(WCHAR c) { return (c >= u'A' && c <= u'Z') ? static_cast<WCHAR>(c - u'A' + u'a') : c; }
+
+// _wcsicmp semantics in the C locale: only A-Z fold.
+bool SameName(const WCHAR* a, const WCHAR* b) {
+  for (;; ++a, ++b) {
+    if (FoldCase(*a) != FoldCase(*b)) return false;
+    if (*a == 0) return true;
+  }
+}
+
+GuestModule* FindByWideName(const WCHAR* wide) {
+  for (GuestModule* module : Registry())
+    if (SameName(module->name, wide)) return module;
+  return nullptr;
+}
+
+}  // namespace
+
+GuestModule::GuestModule()
+    : name{}, imageBase(0), entryPoint(0), refCount(0), path(nullptr), exportDirectory(0), resourceDirectory(0),
+      imageSize(0), heapRecord(false) {
+  Registry().push_back(this);
+}
+
+GuestModule::~GuestModule() { UnregisterAndClearModule(*this); }
+
+void ClearModule(GuestModule& module) {
+  delete[] module.path;
+  module.path = nullptr;
+  module.name[0] = 0;
+  module.imageBase = 0;
+  module.imageSize = 0;
+  module.entryPoint = 0;
+  module.exportDirectory = 0;
+  module.resourceDirectory = 0;
+}
+
+void UnregisterAndClearModule(GuestModule& module) {
+  std::vector<GuestModule*>& modules = Registry();
+  for (auto it = modules.begin(); it != modules.end(); ++it) {
+    if (*it == &module) {
+      modules.erase(it);
+      break;
+    }
+  }
+  ClearModule(module);
+}
+
+GuestModule* LoadModule(const char* name) {
+  if (name == nullptr) return nullptr;
+  WCHAR wide[WideNameCapacity];
+  if (!ToWideName(name, wide)) return nullptr;
+  if (GuestModule* module = FindByWideName(wide)) {
+    module->refCount += 1;
+    return module;
+  }
+  auto* module = new (std::nothrow) GuestModule();
+  if (module == nullptr) return nullptr;
+  module->heapRecord = true;
+  if (!LoadFromFile(*module, wide)) {
+    delete module;  // unregisters and clears it
+    return nullptr;
+  }
+  module->refCount += 1;
+  return module;
+}
+
+GuestModule* FindModule(const char* name) {
+  if (name == nullptr) return ModuleAt(0);
+  WCHAR wide[WideNameCapacity];
+  if (!ToWideName(name, wide)) return nullptr;
+  return FindByWideName(wide);
+}
+
+void FreeModule(GuestModule* module) {
+  if (module == nullptr) return;
+  module->refCount -= 1;
+  // Only records LoadModule created are deleted: the main module lives in
+  // WinMain's frame, and a DLL importing from it (or the guest loading it by
+  // name) gives it references too.
+  if (module->refCount == 0 && module->heapRecord) delete module;
+}
+
+uint32_t ModuleCount() { return static_cast<uint32_t>(Registry().size()); }
+
+GuestModule* ModuleAt(uint32_t index) {
+  std::vector<GuestModule*>& modules = Registry();
+  return index < modules.size() ? modules[index] : nullptr;
+}

@@ -1,0 +1,79 @@
+#include "loader/import_binding.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "loader/debug_trace.h"
+
+namespace {
+
+// Walks the descriptors up to the first whose OriginalFirstThunk is 0 (the
+// lookup table is the only source of names), calling onDll(name) for each
+// and onEntry(slot RVA, lookup value, name or null for an ordinal) for each
+// lookup entry. False as soon as anything lies outside the image.
+template <typename OnDll, typename OnEntry>
+bool WalkImports(const ImageBounds& image, uint32_t importRva, OnDll onDll, OnEntry onEntry) {
+  for (uint64_t rva = importRva;; rva += pe::ImportDescriptorSize) {
+    if (!InImage(image, rva, pe::ImportDescriptorSize)) return false;
+    const void* descriptor = GuestPointer(image.base + static_cast<uint32_t>(rva));
+    uint32_t lookup = ReadField(descriptor, pe::OriginalFirstThunk);
+    if (lookup == 0) return true;
+    const char* dllName = ImageString(image, ReadField(descriptor, pe::ImportName));
+    if (dllName == nullptr) return false;
+    uint32_t slots = ReadField(descriptor, pe::FirstThunk);
+    onDll(dllName);
+    for (uint32_t k = 0;; ++k) {
+      uint32_t value;
+      if (!ReadImageEntry(image, lookup, k, 4, value)) return false;
+      if (value == 0) break;
+      uint64_t slot = slots + uint64_t{k} * 4;
+      if (!InImage(image, slot, 4)) return false;
+      const char* name = nullptr;
+      if ((value & pe::ImportByOrdinal) == 0) {
+        // An imported name that is not terminated inside the image fails the
+        // whole load, like any other import data outside it.
+        name = ImageString(image, uint64_t{value} + pe::HintSize);
+        if (name == nullptr) return false;
+      }
+      onEntry(static_cast<uint32_t>(slot), value, name);
+    }
+  }
+}
+
+}  // namespace
+
+bool ImportsInsideImage(const ImageBounds& image, uint32_t importRva) {
+  return WalkImports(image, importRva, [](const char*) {}, [](uint32_t, uint32_t, const char*) {});
+}
+
+void BindImports(GuestModule& module, const ImageBounds& image, uint32_t importRva) {
+  // The slots are written after the walk, so that an address table laid over
+  // the image's own import data cannot change what the walk reads.
+  std::vector<std::pair<uint32_t, uint32_t>> slots;
+  GuestModule* dll = nullptr;
+  const char* dllName = nullptr;
+  WalkImports(
+      image, importRva,
+      [&](const char* name) {
+        dllName = name;
+        dll = LoadModule(name);
+        // After the load, so the lines of the DLLs it loaded come first.
+        DebugTrace(u"%s - load dll - %S\n", module.name, name);
+      },
+      [&](uint32_t slot, uint32_t value, const char* name) {
+        uint32_t address = 0;
+        char ordinalLabel[8];
+        if (name != nullptr) {
+          if (dll != nullptr) address = FindExport(dll, name);
+        } else {
+          uint32_t ordinal = value & 0xFFFF;
+          if (dll != nullptr) address = FindExportByOrdinal(dll, ordinal);
+          std::snprintf(ordinalLabel, sizeof ordinalLabel, "#%u", static_cast<unsigned>(ordinal));
+          name = ordinalLabel;
+        }
+        if (address == 0) DebugTrace(u"%s - can't find proc %S in %S\n", module.name, name, dllName);
+        slots.emplace_back(slot, address);
+      });
+  for (const auto& [slot, address] : slots) MemWrite32(image.base + slot, address);
+}

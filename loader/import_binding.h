@@ -1,0 +1,18 @@
+// Binding a mapped image's imports by name (and by ordinal) to the exports
+// of the DLLs it names, loading them through the module registry.
+#pragma once
+
+#include <cstdint>
+
+#include "loader/guest_module.h"
+#include "loader/image_bounds.h"
+
+// True when every descriptor, DLL name, lookup entry, address-table slot and
+// imported name of the import table at `importRva` lies inside the image,
+// each name NUL-terminated inside it. An image failing this is not loaded.
+bool ImportsInsideImage(const ImageBounds& image, uint32_t importRva);
+
+// Loads each named DLL, writes the "load dll" and "can't find proc" lines
+// and fills the address tables (0 for what stays unresolved). Only for a
+// table that ImportsInsideImage accepted.
+void BindImports(GuestModule& module, const ImageBounds& image, uint32_t importRva);
