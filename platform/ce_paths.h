@@ -1,0 +1,19 @@
+// From CE paths to host paths. CE has one tree rooted at '\', with the
+// system's files in \Windows; the host keeps that folder where it likes.
+#pragma once
+
+#include <string>
+
+#include "platform/winapi.h"
+
+// The host folder that stands for \Windows: $TARN_WINDOWS_DIR when set,
+// else "windows" next to the running executable. No trailing '/'.
+std::string WindowsFolder();
+
+// The host path of a CE path. Both '\' and '/' separate components; a
+// leading separator starts at the host root, except that \Windows names
+// WindowsFolder(). A relative path stays relative to the current directory,
+// and a bare file name missing there is taken from WindowsFolder() when it
+// is found there. Components are matched without regard to letter case when
+// the exact name does not exist, as on CE. Null gives an empty string.
+std::string MapCePath(LPCWSTR path);

@@ -1,0 +1,64 @@
+// Small fixtures for the platform tests: a temporary folder, host file
+// access, CE path spelling and standard error capture.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace platform_test {
+
+// A fresh folder under the host's temporary directory, removed at the end.
+struct TempDir {
+  std::string path;
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarn-platform-XXXXXX").string();
+    path = mkdtemp(pattern.data()) ? pattern : "";
+    EXPECT_FALSE(path.empty());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+inline void WriteHostFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An ASCII host path spelt the CE way, with backslashes.
+inline std::u16string CePath(const std::string& host) {
+  std::u16string out;
+  for (char c : host) out.push_back(c == '/' ? u'\\' : static_cast<char16_t>(c));
+  return out;
+}
+
+// Everything written to file descriptor 2 while `body` runs.
+inline std::string CaptureStderr(const std::function<void()>& body) {
+  TempDir dir;
+  const std::string file = dir / "stderr";
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int saved = dup(2);
+  dup2(fd, 2);
+  close(fd);
+  body();
+  dup2(saved, 2);
+  close(saved);
+  return ReadHostFile(file);
+}
+
+}  // namespace platform_test
