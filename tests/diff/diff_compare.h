@@ -1,0 +1,31 @@
+// Compares a native run with an interpreter run of the same bytes from the
+// same state and writes what differs for a reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/diff/diff_case.h"
+#include "tests/diff/run_result.h"
+
+struct RunContext {
+  const char* text;                  // the instructions as the case names them
+  const std::vector<uint8_t>* bytes;
+  MachineState initial;
+  FlagMask flags;
+  int nativeSignal;                  // what the case expects natively, 0 to complete
+};
+
+// Empty when the runs agree: same outcome, all eight registers, EIP, EFLAGS
+// under the mask and the whole scratch page. Otherwise a report that shows
+// the bytes, the initial state and both results side by side and names every
+// register, flag and memory byte that differs.
+std::string CompareRuns(const RunContext& context, const RunResult& native, const RunResult& interpreter);
+
+// "CF ZF IF": the names of the set bits of an EFLAGS value.
+std::string FlagNames(uint32_t eflags);
+
+// The signal Linux raises for the exceptions the interpreter records: a divide
+// error is SIGFPE, a failed BOUND is SIGSEGV. 0 for any other vector.
+int SignalOfVector(uint32_t vector);
