@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "cpu/lazy_flags.h"
-#include "tests/cpu/lazy_flags_check.h"
+#include "tests/cpu/test_core_flags_check.h"
 
 namespace {
 
