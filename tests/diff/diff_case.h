@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,13 @@ struct DiffCase {
   uint8_t pairFirst = 0;    // registers of OperandPairs (EAX, EBX by default)
   uint8_t pairSecond = 3;
   int nativeSignal = 0;     // the signal the bytes raise natively, 0 if they complete
+  // Set only while the operation is not implemented in the interpreter yet:
+  // the case is skipped with this reason.
+  const char* notYetImplemented = nullptr;
 };
+
+// GoogleTest prints a parameter of a failed test with this.
+inline void PrintTo(const DiffCase& diffCase, std::ostream* out) { *out << '"' << diffCase.text << '"'; }
 
 // "8B 44 B3 08" -> {0x8B, 0x44, 0xB3, 0x08}. Returns false on anything but
 // two-digit hex bytes separated by blanks.
