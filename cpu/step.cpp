@@ -1,0 +1,276 @@
+// The instruction step: decodes one guest instruction through the
+// DecodeTable and runs its four stages (kind, fetch, op, store).
+#include "cpu/step.h"
+
+#include "bridge/service_dispatcher.h"
+#include "cpu/far_transfer.h"
+#include "cpu/lazy_flags.h"
+#include "cpu/stack.h"
+#include "cpu/step_conditions.h"
+#include "cpu/step_decode.h"
+#include "cpu/step_fetch.h"
+#include "cpu/step_modrm.h"
+#include "cpu/step_store.h"
+#include "fpu/fpu_escape.h"
+
+namespace {
+
+// Far transfers, INT and IRET with IF clear go on with the instruction at the
+// new EIP within the same call; everything else returns.
+enum class After { Return, DecodeNext };
+
+// EIP past the instruction (or at the jump target) and every flag in EFLAGS,
+// so that nothing is pending between instructions.
+inline void EndInstruction(CpuState& cpu, uint32_t eip) {
+  cpu.Eip = eip;
+  BuildEflags(cpu);
+}
+
+// Prefixes replace the low byte of the index and keep its 0x100/0x200 bits.
+inline void NextOpcodeByte(DecodeState& d) { d.index = (d.index & 0x300) | FetchImm8(d); }
+
+// Kinds 34..72: instructions that the kind stage carries out completely.
+inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
+  switch (d.desc.kind) {
+    case 35:  // IRET
+    case 36:  // IRETD
+      EndInstruction(cpu, d.next);
+      InterruptReturn(cpu, d.desc.kind == 36);
+      // With interrupts enabled the return ends the call, so a driver sees
+      // where it landed; with IF clear it runs on like a far return.
+      return (cpu.Eflags & FlagIF) != 0 ? After::Return : After::DecodeNext;
+    case 66:  // RETF 16
+    case 67:  // RETF 32
+      EndInstruction(cpu, d.next);
+      FarReturn(cpu, d.desc.kind == 67, 0);
+      return After::DecodeNext;
+    case 68:  // RETF imm16, 16
+    case 69: {  // RETF imm16, 32
+      const uint32_t release = FetchImm16(d);
+      EndInstruction(cpu, d.next);
+      FarReturn(cpu, d.desc.kind == 69, release);
+      return After::DecodeNext;
+    }
+    case 71:  // HLT
+      EndInstruction(cpu, d.next);
+      EnterHalt(cpu);
+      return After::Return;
+    case 60:  // NOP
+    case 61:  // WAIT
+    case 72:  // CLTS
+      break;
+
+    // ENTER 16, 32: the immediates (frame size, nesting level) are part of
+    // the instruction; the frame itself is built with the other stack-frame
+    // instructions.
+    case 62:
+    case 63:
+      d.A = FetchImm16(d);
+      d.B = FetchImm8(d);
+      break;
+
+    // Not executed yet: the instruction ends after its opcode.
+    case 34:  // string instructions (op = sub-operation)
+    case 37: case 38: case 39: case 40:  // PUSHA PUSHAD POPA POPAD
+    case 41: case 42:  // POP sreg 16, 32
+    case 43: case 44: case 45: case 46:  // DAA DAS AAA AAS
+    case 47: case 48: case 49: case 50:  // CBW CWDE CWD CDQ
+    case 51: case 52:  // SALC XLAT
+    case 53: case 54: case 55: case 56: case 57: case 58: case 59:  // CLI STI STC CLC CMC CLD STD
+    case 64: case 65:  // LEAVE 16, 32
+    case 70:  // CPUID
+      break;
+    default:
+      break;
+  }
+  EndInstruction(cpu, d.next);
+  return After::Return;
+}
+
+inline After RunInstruction(CpuState& cpu, uint32_t& result) {
+  // Instruction start.
+  DecodeState d{};
+  d.start = cpu.Eip;
+  d.next = cpu.Eip;
+  d.addressSize32 = true;
+  LazyFlags.Kind = FlagsCurrent;
+  d.index = FetchImm8(d) | 0x200;
+
+  // Kind stage; prefixes come back here with the next byte.
+kind_stage:
+  d.desc = DecodeTable[d.index];
+  switch (d.desc.kind) {
+    case 0: break;  // undefined: ends having consumed its prefixes and opcode
+    case 3: d.A = Pop16(cpu); goto modrm;  // POP Ew: the address is formed after the pop
+    case 4: d.A = Pop32(cpu); [[fallthrough]];
+    case 2:
+    modrm:
+      DecodeModRm(cpu, d);
+      if (!FetchOperands(cpu, d)) {  // far pointer with a register operand
+        EndInstruction(cpu, d.next);
+        return After::Return;
+      }
+      break;
+    case 5: d.A = FetchImm8(d); break;
+    case 6: d.A = FetchImm16(d); break;
+    case 7: d.A = FetchImm32(d); break;
+    case 8: d.A = SignExtend8(FetchImm8(d)); break;
+    case 9: d.A = SignExtend16(FetchImm16(d)); break;
+    case 10: d.A = FetchImm32(d); break;
+    case 11: d.A = FetchImm16(d); d.B = FetchImm16(d); break;
+    case 12: d.A = FetchImm32(d); d.B = FetchImm16(d); break;
+    case 13: {  // moffs: a bare displacement of the address size, DS by default
+      d.ea = d.addressSize32 ? FetchImm32(d) : FetchImm16(d);
+      d.addr = d.ea + (d.override ? d.overrideBase : SegmentBase(cpu, SegDS));
+      break;
+    }
+    case 14: d.A = GetReg8(cpu, d.desc.arg); break;
+    case 15: d.A = GetReg16(cpu, d.desc.arg); break;
+    case 16: d.A = cpu.Gpr[d.desc.arg]; break;
+    case 17: d.B = FetchImm8(d); d.A = GetReg8(cpu, d.desc.arg); break;
+    case 18: d.B = FetchImm16(d); d.A = GetReg16(cpu, d.desc.arg); break;
+    case 19: d.B = FetchImm32(d); d.A = cpu.Gpr[d.desc.arg]; break;
+    case 20: d.A = Pop16(cpu); break;
+    case 21: d.A = Pop32(cpu); break;
+    case 24: d.A = 0; break;  // PUSH sreg: selectors are not kept
+    case 25: d.A = BuildEflags(cpu); break;
+    case 26:  // INTO does nothing unless OF is set
+      if (GetOverflowFlag(cpu) == 0) {
+        EndInstruction(cpu, d.next);
+        return After::Return;
+      }
+      d.A = 4;
+      break;
+    case 27: d.A = d.desc.arg; break;
+    case 28:
+      d.override = true;
+      d.overrideBase = SegmentBase(cpu, d.desc.arg);
+      NextOpcodeByte(d);
+      goto kind_stage;
+    case 29: d.index |= 0x100; NextOpcodeByte(d); goto kind_stage;
+    case 30: d.index = FetchImm8(d); goto kind_stage;  // 0x66 drops both the 0F and the 32-bit bits
+    case 31: d.addressSize32 = !d.addressSize32; NextOpcodeByte(d); goto kind_stage;
+    case 32: d.rep = true; d.repe = true; NextOpcodeByte(d); goto kind_stage;
+    case 33: d.rep = true; d.repe = false; NextOpcodeByte(d); goto kind_stage;
+    default: return RunCompleteInstruction(cpu, d);
+  }
+
+  // Op stage.
+  switch (d.desc.op) {
+    case 0: break;  // the fetch and store stages do all the work
+
+    // ALU two-operand forms, INC, DEC, TEST (op = 3k + width).
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
+    case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22:
+    case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33:
+      break;
+    // Shifts and rotates: SHL SHR SAR ROL ROR RCL RCR, three widths each.
+    case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 41: case 42: case 43: case 44:
+    case 45: case 46: case 47: case 48: case 49: case 50: case 51: case 52: case 53: case 54:
+      break;
+    // NEG 8, 16, 32.
+    case 55: case 56: case 57:
+      break;
+    // XCHG AX/EAX with a register.
+    case 67: case 68:
+      break;
+    // IMUL two- and three-operand, 16 and 32.
+    case 69: case 70:
+      break;
+    // BOUND 16, 32.
+    case 71: case 72:
+      break;
+
+    case 73:  // near CALL, 16-bit: only the low half of the return address
+      cpu.Eip = d.next;
+      Push16(cpu, d.next & 0xFFFF);
+      break;
+    case 74:  // near CALL, 32-bit
+      cpu.Eip = d.next;
+      Push32(cpu, d.next);
+      break;
+    case 75:  // far CALL 16
+    case 76:  // far CALL 32
+    case 77:  // far JMP 16
+    case 78:  // far JMP 32
+    {
+      const bool is32 = d.desc.op == 76 || d.desc.op == 78;
+      EndInstruction(cpu, d.next);  // FarCall pushes the EIP it finds
+      if (d.desc.op <= 76)
+        FarCall(cpu, is32, d.A);
+      else
+        FarJump(cpu, is32, d.A);  // the selector in B is not used
+      return After::DecodeNext;
+    }
+
+    // MOV moffs (addr formed by kind 13).
+    case 79: case 80: case 81: case 82: case 83: case 84:
+      break;
+
+    case 85:  // INT n, INT3, INTO with OF: no vector is delivered
+      EndInstruction(cpu, d.next);
+      return After::DecodeNext;
+
+    // LDS LES LFS LGS LSS (stores 18, 19 do the loads).
+    case 86: case 87: case 88: case 89: case 90:
+      break;
+    // LOOP LOOPE LOOPNE JCXZ: stores 20/22 always jump, so a branch not
+    // taken must leave A at 0.
+    case 91: case 92: case 93: case 94:
+      break;
+    // IN and OUT: no port is connected.
+    case 95: case 96: case 97: case 98: case 99: case 100:
+      break;
+    // NOT; AAM, AAD; MUL, IMUL, DIV, IDIV, three widths each.
+    case 101: case 102: case 103: case 104: case 105: case 106: case 107: case 108: case 109: case 110:
+    case 111: case 112: case 113: case 114: case 115:
+      break;
+
+    case 116:  // FE /7 iw: a private form that hands its immediate to the caller
+      result = d.A;
+      break;
+
+    // SHLD 16, 32; SHRD 16, 32.
+    case 117: case 118: case 119: case 120:
+      break;
+
+    // Conditions O NO B AE E NE BE A S NS P NP L GE LE G.
+    case 121: case 122: case 123: case 124: case 125: case 126: case 127: case 128:
+    case 129: case 130: case 131: case 132: case 133: case 134: case 135: case 136:
+      d.cond = EvaluateCondition(cpu, d.desc.op);
+      break;
+
+    // System groups 0F 00 / 0F 01; MOV to and from CRn and DRn; LAR LSL ARPL.
+    case 137: case 138: case 139: case 140: case 141: case 142: case 143: case 144: case 145: case 146:
+    case 147:
+      break;
+    // BT BTS BTR BTC 16, 32; BSF BSR 16, 32; BSWAP.
+    case 148: case 149: case 150: case 151: case 152: case 153: case 154: case 155: case 156: case 157:
+    case 158: case 159: case 160:
+      break;
+
+    case 161:  // x87 escape; the store byte is the escape number
+      FpuEscape(cpu, d.desc.store, d.modrm, d.addr);
+      EndInstruction(cpu, d.next);
+      return After::Return;
+    case 162:  // service trap: EIP is set after the dispatcher, overriding it
+      ServiceDispatcher(cpu, d.A);
+      EndInstruction(cpu, d.next);
+      return After::Return;
+
+    default: break;  // 58..66: no descriptor uses them
+  }
+
+  StoreResult(cpu, d);
+  EndInstruction(cpu, d.next);
+  return After::Return;
+}
+
+}  // namespace
+
+uint32_t StepInstruction(CpuState& cpu) {
+  uint32_t result = 0;
+  while (RunInstruction(cpu, result) == After::DecodeNext) {
+  }
+  return result;
+}

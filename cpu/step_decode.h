@@ -1,0 +1,78 @@
+// The decode state of one instruction and the operand accessors of the
+// fetch and store stages. Everything here is inline: the state lives in the
+// locals of the instruction step and never reaches memory on the hot path.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/cpu_state.h"
+#include "cpu/decode_table.h"
+#include "cpu/guest_memory.h"
+
+struct DecodeState {
+  uint32_t next;             // fetch pointer: the next instruction byte
+  uint32_t start;            // EIP before the first prefix
+  uint32_t index;            // DecodeTable index: opcode | 0x100 after 0F | 0x200 for 32-bit operands
+  bool addressSize32;        // inverted by every 0x67
+  bool override;             // a segment-override prefix was seen
+  bool rep;                  // an F2 or F3 prefix was seen
+  bool repe;                 // the last of them was F3 (REP/REPE) rather than F2 (REPNE)
+  uint32_t overrideBase;     // base of the override segment
+  uint32_t modrm, mod, reg, rm;
+  uint32_t addr;             // linear address of the memory operand
+  uint32_t ea;               // its offset without the segment base
+  uint32_t A, B;             // working values; A is what the store stage writes
+  uint32_t count;            // SHLD/SHRD count
+  uint32_t cond;             // condition of ops 121..136, non-zero = true
+  Descriptor desc;           // the descriptor in force (the group entry after 40..43)
+};
+
+inline uint32_t SignExtend8(uint32_t value) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(value))); }
+inline uint32_t SignExtend16(uint32_t value) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(value))); }
+
+// Instruction bytes, little-endian, taken at the fetch pointer.
+inline uint32_t FetchImm8(DecodeState& d) { return MemRead8(d.next++); }
+inline uint32_t FetchImm16(DecodeState& d) {
+  uint32_t value = MemRead16(d.next);
+  d.next += 2;
+  return value;
+}
+inline uint32_t FetchImm32(DecodeState& d) {
+  uint32_t value = MemRead32(d.next);
+  d.next += 4;
+  return value;
+}
+
+inline bool RegisterForm(const DecodeState& d) { return d.mod == 3; }
+
+// The r/m operand: register rm for mod 3, else memory at addr.
+inline uint32_t ReadE8(const CpuState& cpu, const DecodeState& d) { return RegisterForm(d) ? GetReg8(cpu, d.rm) : MemRead8(d.addr); }
+inline uint32_t ReadE16(const CpuState& cpu, const DecodeState& d) { return RegisterForm(d) ? GetReg16(cpu, d.rm) : MemRead16(d.addr); }
+inline uint32_t ReadE32(const CpuState& cpu, const DecodeState& d) { return RegisterForm(d) ? cpu.Gpr[d.rm] : MemRead32(d.addr); }
+
+inline void WriteE8(CpuState& cpu, const DecodeState& d, uint32_t value) {
+  if (RegisterForm(d))
+    SetReg8(cpu, d.rm, value);
+  else
+    MemWrite8(d.addr, value);
+}
+inline void WriteE16(CpuState& cpu, const DecodeState& d, uint32_t value) {
+  if (RegisterForm(d))
+    SetReg16(cpu, d.rm, value);
+  else
+    MemWrite16(d.addr, value);
+}
+inline void WriteE32(CpuState& cpu, const DecodeState& d, uint32_t value) {
+  if (RegisterForm(d))
+    cpu.Gpr[d.rm] = value;
+  else
+    MemWrite32(d.addr, value);
+}
+
+// The register operand named by ModRM.reg.
+inline uint32_t ReadG8(const CpuState& cpu, const DecodeState& d) { return GetReg8(cpu, d.reg); }
+inline uint32_t ReadG16(const CpuState& cpu, const DecodeState& d) { return GetReg16(cpu, d.reg); }
+inline uint32_t ReadG32(const CpuState& cpu, const DecodeState& d) { return cpu.Gpr[d.reg]; }
+inline void WriteG8(CpuState& cpu, const DecodeState& d, uint32_t value) { SetReg8(cpu, d.reg, value); }
+inline void WriteG16(CpuState& cpu, const DecodeState& d, uint32_t value) { SetReg16(cpu, d.reg, value); }
+inline void WriteG32(CpuState& cpu, const DecodeState& d, uint32_t value) { cpu.Gpr[d.reg] = value; }
