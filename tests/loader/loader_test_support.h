@@ -1,0 +1,79 @@
+// Shared by the loader tests: fixture paths, stderr capture, guest words.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cpu/guest_memory.h"
+#include "loader/guest_module.h"
+#include "loader/pe_loader.h"
+
+// A path as the platform's start-up code would write it: '\' separators.
+inline std::u16string CePath(const std::string& hostPath) {
+  std::u16string wide;
+  for (char c : hostPath) wide.push_back(c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return wide;
+}
+
+inline std::u16string Wide(const std::string& text) {
+  std::u16string wide;
+  for (char c : text) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return wide;
+}
+
+inline std::string FixturePath(const std::string& name) { return std::string(TARN_LOADER_FIXTURES) + "/" + name; }
+
+// Standard error redirected into a temporary file until Finish().
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    file_ = std::tmpfile();
+    dup2(fileno(file_), 2);
+  }
+  ~StderrCapture() { Finish(); }
+  std::string Finish() {
+    if (file_ == nullptr) return text_;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    std::rewind(file_);
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file_)) > 0) text_.append(chunk, n);
+    std::fclose(file_);
+    file_ = nullptr;
+    return text_;
+  }
+
+ private:
+  int saved_ = -1;
+  FILE* file_ = nullptr;
+  std::string text_;
+};
+
+// Runs each test from the fixture folder, where the DLLs are found by their
+// bare names as the loader asks for them.
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(chdir(TARN_LOADER_FIXTURES), 0); }
+};
+
+inline uint32_t Word(uint32_t address) { return MemRead32(address); }
+
+// Slot `index` of an exported table of address-table slot addresses (the
+// fixtures' *Slots exports): the value the loader bound there.
+inline uint32_t BoundSlot(const GuestModule* module, const char* table, uint32_t index) {
+  uint32_t slots = FindExport(module, table);
+  EXPECT_NE(slots, 0u) << table;
+  return slots == 0 ? 0 : Word(Word(slots + 4 * index));
+}
+
+inline std::u16string ModuleName(const GuestModule* module) { return module->name; }
