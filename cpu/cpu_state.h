@@ -53,6 +53,8 @@ struct CpuState {
 // every context.
 extern uint32_t RepChunk;
 
+// Start state; FsBlock is a fresh zero-filled 256-byte block, or null when
+// it cannot be had. Run FpuInit right after.
 void InitCpu(CpuState& cpu);
 // False (StackBlock stays null, ESP unchanged) when the block cannot be had.
 bool AllocateStack(CpuState& cpu, uint32_t size);

@@ -193,3 +193,17 @@ TEST(ParityTable, HoldsPfForEvenBitCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever the count byte holds, the flag code stays within defined C++
+// (the sanitizer build checks the shifts) and stays consistent.
+TEST(LazyFlagKinds, EveryKindIsSafeForEveryCountByte) {
+  for (uint32_t kind = 0; kind <= 62; ++kind)
+    for (uint32_t count = 0; count < 256; ++count) {
+      BuildOutcome out = RunRecord(kind, 0x89ABCDEF, 0xFFFFFF00 | count, 0x13579BDF, 1, 0x00200202);
+      ASSERT_TRUE(WellBehaved(out)) << "kind " << kind << " count " << count;
+    }
+}
+
+}  // namespace
