@@ -58,7 +58,7 @@ int OpenForDisposition(const std::string& path, int access, DWORD disposition, b
   }
 }
 
-FileObject* OpenFile(HANDLE file) {
+FileObject* FindOpenFile(HANDLE file) {
   FileObject* object = FindFileHandle(file);
   if (object == nullptr) SetLastError(ERROR_INVALID_HANDLE);
   return object;
@@ -114,7 +114,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
               LPVOID /*overlapped*/) {
   if (bytesRead != nullptr) *bytesRead = 0;
-  FileObject* object = OpenFile(file);
+  FileObject* object = FindOpenFile(file);
   if (object == nullptr) return FALSE;
   if (bytesRead == nullptr || (buffer == nullptr && bytesToRead != 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -144,7 +144,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
                LPVOID /*overlapped*/) {
   if (bytesWritten != nullptr) *bytesWritten = 0;
-  FileObject* object = OpenFile(file);
+  FileObject* object = FindOpenFile(file);
   if (object == nullptr) return FALSE;
   if (bytesWritten == nullptr || (buffer == nullptr && bytesToWrite != 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -172,7 +172,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
 
 DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,
                      DWORD moveMethod) {
-  FileObject* object = OpenFile(file);
+  FileObject* object = FindOpenFile(file);
   if (object == nullptr) return INVALID_SET_FILE_POINTER;
 
   // With a high part the distance is one signed 64-bit value.
@@ -220,7 +220,7 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,
 }
 
 DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh) {
-  FileObject* object = OpenFile(file);
+  FileObject* object = FindOpenFile(file);
   if (object == nullptr) return INVALID_FILE_SIZE;
   struct stat64 info;
   if (fstat64(object->fd, &info) != 0) {
