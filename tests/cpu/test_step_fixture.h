@@ -78,6 +78,7 @@ class StepFixture : public ::testing::Test {
     // this page skip themselves there.
     lowPageMapped = VirtualAlloc(GuestPointer(LowPage), LowPageSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) != nullptr;
     InitCpu(cpu);
+    FpuInit(cpu.Fpu);
     ASSERT_TRUE(AllocateStack(cpu, 4096));
     Reset();
   }
