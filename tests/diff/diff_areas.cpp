@@ -45,7 +45,7 @@ uint32_t WriteCode(const uint8_t* bytes, size_t size) {
   uint8_t* code = reinterpret_cast<uint8_t*>(DIFF_CODE_BASE);
   std::memset(code, 0xCC, DIFF_CODE_SIZE);
   if (size > DIFF_CODE_SIZE - JumpSize) size = DIFF_CODE_SIZE - JumpSize;
-  std::memcpy(code, bytes, size);
+  if (size != 0) std::memcpy(code, bytes, size);
   uint32_t captureSlot = DIFF_CAPTURE_ADDRESS;
   code[size] = 0xFF;
   code[size + 1] = 0x25;

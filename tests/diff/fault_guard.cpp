@@ -20,7 +20,11 @@ FaultInfo caught;
 // not push its frame there (it is compared) nor overflow it.
 alignas(16) uint8_t alternateStack[1 << 16];
 
-void OnSignal(int signal, siginfo_t* info, void* context) {
+}  // namespace
+
+// Reached only through DiffSignalEntry, with AC already clear.
+extern "C" __attribute__((visibility("hidden"))) void DiffOnSignal(int signal, siginfo_t* info, void* context);
+extern "C" void DiffOnSignal(int signal, siginfo_t* info, void* context) {
   if (!armed) {
     // Not ours: a late timer is dropped, a real fault of the test program
     // takes its default course when the instruction runs again.
@@ -40,6 +44,8 @@ void OnSignal(int signal, siginfo_t* info, void* context) {
   siglongjmp(jumpBuffer, 1);
 }
 
+namespace {
+
 void InstallHandlers() {
   static bool installed = false;
   if (installed) return;
@@ -49,7 +55,7 @@ void InstallHandlers() {
   stack.ss_size = sizeof alternateStack;
   sigaltstack(&stack, nullptr);
   struct sigaction action = {};
-  action.sa_sigaction = OnSignal;
+  action.sa_sigaction = DiffSignalEntry;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (int signal : CaughtSignals) sigaction(signal, &action, nullptr);

@@ -71,6 +71,19 @@ DiffResetHostFlags:
         ret
         .size DiffResetHostFlags, . - DiffResetHostFlags
 
+// The handler of every signal the fault guard catches. The kernel clears DF
+// for a handler but leaves AC as the faulting code had it, and C++ running
+// with AC set dies of the first unaligned access: clear it, then go on to
+// the C++ handler with the kernel's arguments and return address untouched.
+        .globl DiffSignalEntry
+        .type DiffSignalEntry, @function
+DiffSignalEntry:
+        pushfl
+        andl $0xFFFBFFFF, (%esp)
+        popfl
+        jmp DiffOnSignal
+        .size DiffSignalEntry, . - DiffSignalEntry
+
 // uint32_t DiffReadHostFlags(void)
 // The host's current EFLAGS, for the runner's own tests.
         .globl DiffReadHostFlags

@@ -1,6 +1,8 @@
 // The entry code of native_entry.S, seen from C++.
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 
 extern "C" {
@@ -9,6 +11,9 @@ extern "C" {
 void DiffEnterNative();
 // Not called: the jump after the instruction bytes goes here.
 void DiffCaptureNative();
+// Installed as the signal handler: clears AC and goes on to DiffOnSignal,
+// which the fault guard defines.
+void DiffSignalEntry(int signal, siginfo_t* info, void* context);
 // Loads a clean EFLAGS (only IF and bit 1) into the host.
 void DiffResetHostFlags();
 uint32_t DiffReadHostFlags();
