@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int CaughtSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGALRM};
+constexpr int CaughtSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGVTALRM};
 
 sigjmp_buf jumpBuffer;
 volatile sig_atomic_t armed = 0;
@@ -28,7 +28,7 @@ extern "C" void DiffOnSignal(int signal, siginfo_t* info, void* context) {
   if (!armed) {
     // Not ours: a late timer is dropped, a real fault of the test program
     // takes its default course when the instruction runs again.
-    if (signal != SIGALRM) ::signal(signal, SIG_DFL);
+    if (signal != SIGVTALRM) ::signal(signal, SIG_DFL);
     return;
   }
   armed = 0;
@@ -61,11 +61,13 @@ void InstallHandlers() {
   for (int signal : CaughtSignals) sigaction(signal, &action, nullptr);
 }
 
+// CPU time of the process, not wall time: a loaded machine that leaves the
+// test waiting must not turn a correct run into a runaway.
 void SetTimer(uint32_t milliseconds) {
   itimerval timer = {};
   timer.it_value.tv_sec = milliseconds / 1000;
   timer.it_value.tv_usec = (milliseconds % 1000) * 1000;
-  setitimer(ITIMER_REAL, &timer, nullptr);
+  setitimer(ITIMER_VIRTUAL, &timer, nullptr);
 }
 
 }  // namespace
@@ -96,7 +98,7 @@ const char* SignalName(int signal) {
     case SIGFPE: return "SIGFPE";
     case SIGILL: return "SIGILL";
     case SIGTRAP: return "SIGTRAP";
-    case SIGALRM: return "SIGALRM (time limit)";
+    case SIGVTALRM: return "SIGVTALRM (time limit)";
     default: return "an unexpected signal";
   }
 }

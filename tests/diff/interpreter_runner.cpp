@@ -72,7 +72,7 @@ RunResult RunInterpreter(const MachineState& initial, uint32_t codeEnd, uint32_t
   Run run = {&cpu, codeEnd, &result};
   FaultInfo fault;
   if (!RunGuarded(StepUntilEnd, &run, TimeLimitMs, fault)) {
-    result.outcome = fault.signal == SIGALRM ? Outcome::Runaway : Outcome::Crashed;
+    result.outcome = fault.signal == SIGVTALRM ? Outcome::Runaway : Outcome::Crashed;
     result.signal = fault.signal;
     result.faultAddress = fault.address;
   }

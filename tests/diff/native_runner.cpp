@@ -35,7 +35,7 @@ RunResult RunNative(const MachineState& initial, uint32_t codeEnd, uint32_t scra
     std::memcpy(&result.eflags, At(DIFF_OUT_EFLAGS), 4);
     result.eip = codeEnd;
   } else {
-    result.outcome = fault.signal == SIGALRM ? Outcome::Runaway : Outcome::Faulted;
+    result.outcome = fault.signal == SIGVTALRM ? Outcome::Runaway : Outcome::Faulted;
     result.signal = fault.signal;
     result.faultAddress = fault.address;
     std::memcpy(result.gpr, fault.gpr, sizeof result.gpr);
