@@ -1,0 +1,31 @@
+// libFuzzer target for LoadFromFile and the export lookups: every input is
+// written to a file and loaded as an image. Run it from an empty folder so
+// that the DLL names it makes up find no files, e.g.
+//   mkdir /tmp/fuzz && cd /tmp/fuzz && fuzz_pe_loader -close_fd_mask=2 CORPUS
+// (seed CORPUS with the fixture images).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "loader/guest_module.h"
+#include "loader/pe_loader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = "fuzz-" + std::to_string(getpid()) + ".exe";
+  static const std::u16string widePath(path.begin(), path.end());
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+
+  GuestModule module;
+  if (LoadFromFile(module, widePath.c_str())) {
+    for (const char* name : {"", "WinMain", "MainValue", "Zebra", "Aardvark"}) FindExport(&module, name);
+    for (uint32_t ordinal : {0u, 1u, 5u, 0xFFFFu}) FindExportByOrdinal(&module, ordinal);
+    // Images stay mapped in a real run; here the next input needs the range.
+    VirtualFree(reinterpret_cast<void*>(static_cast<uintptr_t>(module.imageBase)), 0, MEM_RELEASE);
+  }
+  return 0;
+}
