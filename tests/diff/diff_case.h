@@ -15,9 +15,9 @@ struct FlagMask {
   const char* reason;  // why these and no others; printed with every mismatch
 };
 
-// Status flags and the flags the host shows user code. Cases whose
-// instructions write no flag compare all of EFLAGS: an interpreter that
-// touches a flag it should not is as wrong as one that sets a flag wrongly.
+// For instructions that write no flag: all of EFLAGS is compared, since an
+// interpreter that touches a flag it should not is as wrong as one that sets
+// a flag wrongly. Flag-writing instructions name their own mask and reason.
 constexpr FlagMask AllFlags = {0xFFFFFFFF, "writes no flag: every EFLAGS bit must come through unchanged"};
 
 // Which initial states a case runs from; rows OR these together.
