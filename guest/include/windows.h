@@ -13,7 +13,7 @@ typedef unsigned long DWORD;
 typedef long LONG;
 typedef unsigned int UINT;
 typedef int INT;
-typedef unsigned short WCHAR;
+typedef __WCHAR_TYPE__ WCHAR; /* 16 bits on this target, the type of L"" */
 typedef char CHAR;
 typedef void *LPVOID;
 typedef const void *LPCVOID;
