@@ -121,7 +121,7 @@ kind_stage:
     case 12: d.A = FetchImm32(d); d.B = FetchImm16(d); break;
     case 13: {  // moffs: a bare displacement of the address size, DS by default
       d.ea = d.addressSize32 ? FetchImm32(d) : FetchImm16(d);
-      d.addr = d.ea + (d.override ? d.overrideBase : SegmentBase(cpu, SegDS));
+      d.addr = d.ea + (d.segmentOverride ? d.overrideBase : SegmentBase(cpu, SegDS));
       break;
     }
     case 14: d.A = GetReg8(cpu, d.desc.arg); break;
@@ -143,7 +143,7 @@ kind_stage:
       break;
     case 27: d.A = d.desc.arg; break;
     case 28:
-      d.override = true;
+      d.segmentOverride = true;
       d.overrideBase = SegmentBase(cpu, d.desc.arg);
       NextOpcodeByte(d);
       goto kind_stage;
@@ -214,8 +214,9 @@ kind_stage:
     // LDS LES LFS LGS LSS (stores 18, 19 do the loads).
     case 86: case 87: case 88: case 89: case 90:
       break;
-    // LOOP LOOPE LOOPNE JCXZ: stores 20/22 always jump, so a branch not
-    // taken must leave A at 0.
+    // LOOP LOOPE LOOPNE JCXZ: their stores 20/22 jump unconditionally, so a
+    // branch not taken has to end before the store stage (an A of 0 would
+    // still cut EIP to 16 bits under 0x66).
     case 91: case 92: case 93: case 94:
       break;
     // IN and OUT: no port is connected.

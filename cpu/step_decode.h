@@ -14,7 +14,7 @@ struct DecodeState {
   uint32_t start;            // EIP before the first prefix
   uint32_t index;            // DecodeTable index: opcode | 0x100 after 0F | 0x200 for 32-bit operands
   bool addressSize32;        // inverted by every 0x67
-  bool override;             // a segment-override prefix was seen
+  bool segmentOverride;      // a segment-override prefix was seen
   bool rep;                  // an F2 or F3 prefix was seen
   bool repe;                 // the last of them was F3 (REP/REPE) rather than F2 (REPNE)
   uint32_t overrideBase;     // base of the override segment
@@ -42,6 +42,9 @@ inline uint32_t FetchImm32(DecodeState& d) {
   d.next += 4;
   return value;
 }
+
+// 16 bits under 0x66 (the index is then in the lower half of the table).
+inline bool OperandSize32(const DecodeState& d) { return (d.index & 0x200) != 0; }
 
 inline bool RegisterForm(const DecodeState& d) { return d.mod == 3; }
 

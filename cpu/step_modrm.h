@@ -69,5 +69,5 @@ inline uint32_t EffectiveOffset32(const CpuState& cpu, DecodeState& d, uint32_t&
   uint32_t segment;
   const uint32_t offset = d.addressSize32 ? EffectiveOffset32(cpu, d, segment) : EffectiveOffset16(cpu, d, segment);
   d.ea = offset;
-  d.addr = offset + (d.override ? d.overrideBase : SegmentBase(cpu, segment));
+  d.addr = offset + (d.segmentOverride ? d.overrideBase : SegmentBase(cpu, segment));
 }
