@@ -104,7 +104,7 @@ class StepFixture : public ::testing::Test {
   }
 
   static void Put(uint32_t address, const std::vector<uint8_t>& bytes) {
-    std::memcpy(GuestPointer(address), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(GuestPointer(address), bytes.data(), bytes.size());
   }
 
   void Code(const std::vector<uint8_t>& bytes, uint32_t at = CodeBase) {
