@@ -156,6 +156,11 @@ TEST_F(ControlTest, SixteenBitFarTransfers) {
     runAtLowTarget({0x66, 0xCB}, StackTop - 4, pointer);
     EXPECT_EQ(cpu.Gpr[ESP], StackTop);
   }
+  {
+    SCOPED_TRACE("66 CA 04 00: 16-bit RETF 4 releases 4 more bytes");
+    runAtLowTarget({0x66, 0xCA, 0x04, 0x00}, StackTop - 8, pointer);
+    EXPECT_EQ(cpu.Gpr[ESP], StackTop);
+  }
 }
 
 TEST_F(ControlTest, InterruptReturn) {
