@@ -1,7 +1,12 @@
 #include "cpu/far_transfer.h"
 
-// A halted context is a state, not a loop: each RunSlice calls HaltStep,
-// which returns at once until EIP leaves HaltEip or HaltWake is set.
+#include "cpu/guest_stop.h"
+
+// A halted context is a state, not a loop: RunSlice calls HaltStep, which
+// ends the halt once EIP has left HaltEip or HaltWake is set. No interrupt
+// exists and nothing runs beside a waiting context, so a context that is
+// still waiting when its driver steps it can never be woken: the guest ends
+// with a report instead of spinning for ever.
 
 void EnterHalt(CpuState& cpu) {
   RepChunk = 0;
@@ -14,9 +19,8 @@ void EnterHalt(CpuState& cpu) {
 
 uint32_t HaltStep(CpuState& cpu) {
   if (cpu.Eip == cpu.HaltEip && cpu.HaltWake == 0) {
-    // A REP string instruction after the halt starts a fresh chunk.
     RepChunk = 0;
-    return 0;
+    EndGuest(cpu, "guest halted (HLT) with nothing to wake it", ExitGuestHalted);
   }
   // This call only ends the halt; the next one executes guest code.
   cpu.Step = cpu.HaltSavedStep;

@@ -5,6 +5,15 @@
 #include "bridge/service_dispatcher.h"
 #include "cpu/far_transfer.h"
 #include "cpu/lazy_flags.h"
+#include "cpu/ops_arith.h"
+#include "cpu/ops_bits.h"
+#include "cpu/ops_control.h"
+#include "cpu/ops_data.h"
+#include "cpu/ops_decimal.h"
+#include "cpu/ops_multiply.h"
+#include "cpu/ops_shift.h"
+#include "cpu/ops_string.h"
+#include "cpu/ops_system.h"
 #include "cpu/stack.h"
 #include "cpu/step_conditions.h"
 #include "cpu/step_decode.h"
@@ -18,13 +27,6 @@ namespace {
 // Far transfers, INT and IRET with IF clear go on with the instruction at the
 // new EIP within the same call; everything else returns.
 enum class After { Return, DecodeNext };
-
-// EIP past the instruction (or at the jump target) and every flag in EFLAGS,
-// so that nothing is pending between instructions.
-inline void EndInstruction(CpuState& cpu, uint32_t eip) {
-  cpu.Eip = eip;
-  BuildEflags(cpu);
-}
 
 // Prefixes replace the low byte of the index and keep its 0x100/0x200 bits.
 inline void NextOpcodeByte(DecodeState& d) { d.index = (d.index & 0x300) | FetchImm8(d); }
@@ -60,25 +62,29 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
     case 72:  // CLTS
       break;
 
-    // ENTER 16, 32: the immediates (frame size, nesting level) are part of
-    // the instruction; the frame itself is built with the other stack-frame
-    // instructions.
-    case 62:
-    case 63:
-      d.A = FetchImm16(d);
-      d.B = FetchImm8(d);
+    case 62:  // ENTER 16
+    case 63:  // ENTER 32
+      d.A = FetchImm16(d);  // frame size
+      d.B = FetchImm8(d);   // nesting level
+      EnterFrame(cpu, d, d.desc.kind == 63);
       break;
-
-    // Not executed yet: the instruction ends after its opcode.
-    case 34:  // string instructions (op = sub-operation)
+    case 64:  // LEAVE 16
+    case 65:  // LEAVE 32
+      LeaveFrame(cpu, d.desc.kind == 65);
+      break;
+    case 34:  // string instructions end on their own: a REP chunk resumes at the first prefix
+      StringInstruction(cpu, d);
+      return After::Return;
+    case 43: case 44: case 45: case 46:  // DAA DAS AAA AAS
+      DecimalAdjust(cpu, d.desc.kind);
+      break;
     case 37: case 38: case 39: case 40:  // PUSHA PUSHAD POPA POPAD
     case 41: case 42:  // POP sreg 16, 32
-    case 43: case 44: case 45: case 46:  // DAA DAS AAA AAS
     case 47: case 48: case 49: case 50:  // CBW CWDE CWD CDQ
     case 51: case 52:  // SALC XLAT
     case 53: case 54: case 55: case 56: case 57: case 58: case 59:  // CLI STI STC CLC CMC CLD STD
-    case 64: case 65:  // LEAVE 16, 32
     case 70:  // CPUID
+      DataInstruction(cpu, d);
       break;
     default:
       break;
@@ -163,22 +169,27 @@ kind_stage:
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
     case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22:
     case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33:
+    // NEG 8, 16, 32; NOT.
+    case 55: case 56: case 57: case 101:
+      if (!ArithmeticOp(cpu, d)) return After::Return;
       break;
     // Shifts and rotates: SHL SHR SAR ROL ROR RCL RCR, three widths each.
     case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 41: case 42: case 43: case 44:
     case 45: case 46: case 47: case 48: case 49: case 50: case 51: case 52: case 53: case 54:
+    // SHLD 16, 32; SHRD 16, 32.
+    case 117: case 118: case 119: case 120:
+      if (!ShiftOp(cpu, d)) return After::Return;
       break;
-    // NEG 8, 16, 32.
-    case 55: case 56: case 57:
+    // IMUL two- and three-operand, 16 and 32; AAM, AAD; MUL, IMUL, DIV, IDIV, three widths each.
+    case 69: case 70: case 102: case 103: case 104: case 105: case 106: case 107: case 108: case 109:
+    case 110: case 111: case 112: case 113: case 114: case 115:
+      if (!MultiplyDivideOp(cpu, d)) return After::Return;
       break;
-    // XCHG AX/EAX with a register.
-    case 67: case 68:
-      break;
-    // IMUL two- and three-operand, 16 and 32.
-    case 69: case 70:
-      break;
-    // BOUND 16, 32.
-    case 71: case 72:
+    // XCHG AX/EAX with a register; BOUND 16, 32; MOV moffs (addr formed by
+    // kind 13); LDS LES LFS LGS LSS (stores 18, 19 do the loads); IN and OUT.
+    case 67: case 68: case 71: case 72: case 79: case 80: case 81: case 82: case 83: case 84:
+    case 86: case 87: case 88: case 89: case 90: case 95: case 96: case 97: case 98: case 99: case 100:
+      if (!DataOp(cpu, d)) return After::Return;
       break;
 
     case 73:  // near CALL, 16-bit: only the low half of the return address
@@ -203,36 +214,19 @@ kind_stage:
       return After::DecodeNext;
     }
 
-    // MOV moffs (addr formed by kind 13).
-    case 79: case 80: case 81: case 82: case 83: case 84:
-      break;
-
     case 85:  // INT n, INT3, INTO with OF: no vector is delivered
       EndInstruction(cpu, d.next);
       return After::DecodeNext;
 
-    // LDS LES LFS LGS LSS (stores 18, 19 do the loads).
-    case 86: case 87: case 88: case 89: case 90:
-      break;
     // LOOP LOOPE LOOPNE JCXZ: their stores 20/22 jump unconditionally, so a
-    // branch not taken has to end before the store stage (an A of 0 would
-    // still cut EIP to 16 bits under 0x66).
+    // branch not taken ends before the store stage (an A of 0 would still
+    // cut EIP to 16 bits under 0x66).
     case 91: case 92: case 93: case 94:
-      break;
-    // IN and OUT: no port is connected.
-    case 95: case 96: case 97: case 98: case 99: case 100:
-      break;
-    // NOT; AAM, AAD; MUL, IMUL, DIV, IDIV, three widths each.
-    case 101: case 102: case 103: case 104: case 105: case 106: case 107: case 108: case 109: case 110:
-    case 111: case 112: case 113: case 114: case 115:
+      if (!LoopOp(cpu, d)) return After::Return;
       break;
 
     case 116:  // FE /7 iw: a private form that hands its immediate to the caller
       result = d.A;
-      break;
-
-    // SHLD 16, 32; SHRD 16, 32.
-    case 117: case 118: case 119: case 120:
       break;
 
     // Conditions O NO B AE E NE BE A S NS P NP L GE LE G.
@@ -244,10 +238,12 @@ kind_stage:
     // System groups 0F 00 / 0F 01; MOV to and from CRn and DRn; LAR LSL ARPL.
     case 137: case 138: case 139: case 140: case 141: case 142: case 143: case 144: case 145: case 146:
     case 147:
+      if (!SystemOp(cpu, d)) return After::Return;
       break;
     // BT BTS BTR BTC 16, 32; BSF BSR 16, 32; BSWAP.
     case 148: case 149: case 150: case 151: case 152: case 153: case 154: case 155: case 156: case 157:
     case 158: case 159: case 160:
+      if (!BitOp(cpu, d)) return After::Return;
       break;
 
     case 161:  // x87 escape; the store byte is the escape number

@@ -8,6 +8,7 @@
 #include "cpu/cpu_state.h"
 #include "cpu/decode_table.h"
 #include "cpu/guest_memory.h"
+#include "cpu/lazy_flags.h"
 
 struct DecodeState {
   uint32_t next;             // fetch pointer: the next instruction byte
@@ -79,3 +80,10 @@ inline uint32_t ReadG32(const CpuState& cpu, const DecodeState& d) { return cpu.
 inline void WriteG8(CpuState& cpu, const DecodeState& d, uint32_t value) { SetReg8(cpu, d.reg, value); }
 inline void WriteG16(CpuState& cpu, const DecodeState& d, uint32_t value) { SetReg16(cpu, d.reg, value); }
 inline void WriteG32(CpuState& cpu, const DecodeState& d, uint32_t value) { cpu.Gpr[d.reg] = value; }
+
+// EIP past the instruction (or at the jump target) and every flag in EFLAGS,
+// so that nothing is pending between instructions.
+inline void EndInstruction(CpuState& cpu, uint32_t eip) {
+  cpu.Eip = eip;
+  BuildEflags(cpu);
+}

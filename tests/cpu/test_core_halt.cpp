@@ -6,6 +6,7 @@
 
 #include "cpu/cpu_state.h"
 #include "cpu/far_transfer.h"
+#include "cpu/guest_stop.h"
 
 namespace {
 
@@ -36,17 +37,14 @@ TEST_F(Halt, EnterHaltSavesTheStepAndWaitsAtEip) {
   EXPECT_EQ(cpu.HaltWake, 0u);
 }
 
-TEST_F(Halt, AHaltedContextChangesNothingHoweverOftenItRuns) {
-  CpuState before = cpu;
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(RunSlice(cpu), 0u);
-  EXPECT_EQ(std::memcmp(cpu.Gpr, before.Gpr, sizeof cpu.Gpr), 0);
-  EXPECT_EQ(cpu.Eip, before.Eip);
-  EXPECT_EQ(cpu.Eflags, before.Eflags);
-  EXPECT_EQ(cpu.Step, &HaltStep);
+// Nothing can wake a context that is still waiting when its driver steps it:
+// the guest ends with a report instead of spinning for ever.
+TEST_F(Halt, AContextStillWaitingEndsTheGuestWithItsOwnStatus) {
+  EXPECT_EXIT(RunSlice(cpu), testing::ExitedWithCode(ExitGuestHalted),
+              "guest halted \\(HLT\\) with nothing to wake it at EIP 0x00401001");
 }
 
 TEST_F(Halt, MovingEipEndsTheHaltAndTheCallAfterExecutesAgain) {
-  RunSlice(cpu);
   cpu.Eip = 0x00402000;
   EXPECT_EQ(RunSlice(cpu), 0u);  // only restores the step routine
   EXPECT_EQ(cpu.Step, &CountingStep);
@@ -62,12 +60,9 @@ TEST_F(Halt, TheWakeFlagEndsTheHaltAtTheSameEip) {
   EXPECT_EQ(cpu.Eip, 0x00401001u);
 }
 
-TEST_F(Halt, RepChunkIsHeldAtZeroWhileWaiting) {
+TEST_F(Halt, EnteringTheHaltResetsRepChunk) {
   RepChunk = 5;
   EnterHalt(cpu);
-  EXPECT_EQ(RepChunk, 0u);
-  RepChunk = 9;
-  RunSlice(cpu);
   EXPECT_EQ(RepChunk, 0u);
 }
 

@@ -2,6 +2,7 @@
 // returns, IRET, INT and HLT, including the transfers that go on decoding at
 // the new EIP within the same call.
 #include "cpu/far_transfer.h"
+#include "cpu/guest_stop.h"
 #include "tests/cpu/test_step_fixture.h"
 
 namespace {
@@ -198,8 +199,8 @@ TEST_F(ControlTest, HaltInstallsTheHaltStep) {
   EXPECT_EQ(cpu.Eip, At(2));
   EXPECT_EQ(cpu.Step, &HaltStep);
   EXPECT_EQ(cpu.HaltSavedStep, &StepInstruction);
-  EXPECT_EQ(RunSlice(cpu), 0u);
-  EXPECT_EQ(cpu.Eip, At(2));  // a halted context does not move
+  // Nothing can wake it, so the next step ends the guest instead of waiting.
+  EXPECT_EXIT(RunSlice(cpu), testing::ExitedWithCode(ExitGuestHalted), "guest halted");
 }
 
 TEST_F(ControlTest, PlainF4IsNotAHalt) {

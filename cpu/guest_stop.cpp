@@ -1,0 +1,46 @@
+#include "cpu/guest_stop.h"
+
+#include <cstdio>
+
+#include "cpu/lazy_flags.h"
+#include "platform/winapi.h"
+
+namespace {
+
+const char* ExceptionName(uint32_t vector) {
+  switch (vector) {
+    case VectorDivideError: return "divide error";
+    case VectorBoundRange: return "BOUND range exceeded";
+    default: return "exception";
+  }
+}
+
+}  // namespace
+
+void RaiseException(CpuState& cpu, uint32_t instructionStart, uint32_t vector) {
+  cpu.Eip = instructionStart;
+  BuildEflags(cpu);
+  RecordException(cpu, vector, 0);
+  cpu.Step = ExceptionStep;
+}
+
+uint32_t ExceptionStep(CpuState& cpu) {
+  char what[96];
+  std::snprintf(what, sizeof what, "guest %s (vector %u)", ExceptionName(cpu.ExceptionVector),
+                static_cast<unsigned>(cpu.ExceptionVector));
+  EndGuest(cpu, what, ExitGuestException);
+}
+
+void EndGuest(const CpuState& cpu, const char* what, uint32_t status) {
+  const uint32_t* r = cpu.Gpr;
+  std::fprintf(stderr,
+               "tarn: %s at EIP 0x%08X\n"
+               "tarn:   EAX=%08X ECX=%08X EDX=%08X EBX=%08X ESP=%08X EBP=%08X ESI=%08X EDI=%08X EFLAGS=%08X\n",
+               what, static_cast<unsigned>(cpu.Eip), static_cast<unsigned>(r[EAX]), static_cast<unsigned>(r[ECX]),
+               static_cast<unsigned>(r[EDX]), static_cast<unsigned>(r[EBX]), static_cast<unsigned>(r[ESP]),
+               static_cast<unsigned>(r[EBP]), static_cast<unsigned>(r[ESI]), static_cast<unsigned>(r[EDI]),
+               static_cast<unsigned>(cpu.Eflags));
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), status);
+  __builtin_unreachable();
+}

@@ -1,0 +1,28 @@
+// Ending a guest that cannot go on: a CPU exception it has no handler for,
+// or a halt that nothing can end. The process exits with a status of its
+// own for each, after one line on standard error naming what happened.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/cpu_state.h"
+
+// Exit statuses of a guest that Tarn had to stop (see the README).
+constexpr uint32_t ExitGuestException = 250;  // divide error, failed BOUND
+constexpr uint32_t ExitGuestHalted = 251;     // HLT with nothing to wake it
+
+constexpr uint32_t VectorDivideError = 0;
+constexpr uint32_t VectorBoundRange = 5;
+
+// Ends the current instruction on an exception: EIP back at its first
+// prefix, the flags current, the exception recorded. The context's next step
+// then reports the exception and ends the process, so the instruction is not
+// executed again for ever and the hot loop needs no extra test.
+void RaiseException(CpuState& cpu, uint32_t instructionStart, uint32_t vector);
+
+// The step routine that RaiseException installs.
+uint32_t ExceptionStep(CpuState& cpu);
+
+// Writes "tarn: <what> at EIP 0x........" and the registers to standard
+// error, then ends the process with the given status.
+[[noreturn]] void EndGuest(const CpuState& cpu, const char* what, uint32_t status);
