@@ -1,5 +1,10 @@
 #include "bridge/service_dispatcher.h"
 
-// No service is served yet: every number leaves EAX unchanged and the guest
-// continues after the trap.
-int ServiceDispatcher(CpuState&, uint32_t) { return 0; }
+#include "bridge/service_tables.h"
+
+// The interpreter sets EIP past the trap after this returns, so no service
+// can redirect the guest; the result is not used.
+int ServiceDispatcher(CpuState& cpu, uint32_t serviceNumber) {
+  RouteService(cpu, serviceNumber, ServiceRanges);
+  return 0;
+}

@@ -1,0 +1,41 @@
+// The service groups behind the dispatcher and the ranges of numbers each
+// one serves. A group function is called only with numbers of its range.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "cpu/cpu_state.h"
+#include "cpu/guest_memory.h"
+
+// Argument k (1, 2, ...) of a service call: the stack slot at ESP + 4k. The
+// stub's trap is its first instruction, so slot 0 holds the return address.
+// Guest addresses are host addresses: no stack mask, no segment base.
+inline uint32_t ServiceArgument(const CpuState& cpu, uint32_t k) { return MemRead32(cpu.Gpr[ESP] + 4 * k); }
+
+using ServiceGroup = void (*)(CpuState& cpu, uint32_t serviceNumber);
+
+void WindowServices(CpuState& cpu, uint32_t serviceNumber);   // windows, messages, dialogs, timers
+void ExitService(CpuState& cpu, uint32_t serviceNumber);      // ends the process
+void SystemServices(CpuState& cpu, uint32_t serviceNumber);   // memory, modules, files, strings, time
+void DrawingServices(CpuState& cpu, uint32_t serviceNumber);  // device contexts, GDI objects, text
+
+constexpr uint32_t ExitServiceNumber = 0x10000;
+
+struct ServiceRange {
+  uint32_t first;
+  uint32_t last;  // inclusive
+  ServiceGroup serve;
+};
+
+// Every number outside these rows, holes included, is a call that does
+// nothing: EAX stays as it was and the guest goes on after the trap.
+inline constexpr ServiceRange ServiceRanges[] = {
+    /* 1 - 81          */ {1, 81, WindowServices},
+    /* 0x10000         */ {ExitServiceNumber, ExitServiceNumber, ExitService},
+    /* 0x10001-0x1003E */ {0x10001, 0x1003E, SystemServices},
+    /* 0x20000-0x2001B */ {0x20000, 0x2001B, DrawingServices},
+};
+
+// Hands the number to the group whose range holds it, if any.
+void RouteService(CpuState& cpu, uint32_t serviceNumber, std::span<const ServiceRange> ranges);

@@ -1,0 +1,101 @@
+// Which group each number reaches, and where the groups find their
+// arguments. The ranges are the dispatcher's own rows; only the group
+// functions are replaced by recorders.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bridge/service_tables.h"
+#include "platform/winapi.h"
+
+namespace {
+
+constexpr int NoGroup = -1;
+
+struct Call {
+  int group;
+  uint32_t number;
+};
+std::vector<Call> Calls;
+
+template <int Group>
+void Record(CpuState&, uint32_t number) {
+  Calls.push_back({Group, number});
+}
+
+constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>};
+static_assert(std::size(Recorders) == std::size(ServiceRanges));
+
+TEST(ServiceRouting, EachRowServesItsGroup) {
+  const ServiceGroup groups[] = {WindowServices, ExitService, SystemServices, DrawingServices};
+  for (size_t i = 0; i < std::size(ServiceRanges); ++i) EXPECT_EQ(ServiceRanges[i].serve, groups[i]) << "row " << i;
+}
+
+struct RouteCase {
+  uint32_t number;
+  int group;  // row of ServiceRanges, or NoGroup
+  const char* why;
+};
+
+const RouteCase Routes[] = {
+    {0, NoGroup, "below the first window service"},
+    {1, 0, "first window service"},
+    {81, 0, "last window service"},
+    {82, NoGroup, "hole after the window services"},
+    {0xFFFF, NoGroup, "last number of the hole"},
+    {0x10000, 1, "the exit service"},
+    {0x10001, 2, "first system service"},
+    {0x1003E, 2, "last system service"},
+    {0x1003F, NoGroup, "hole after the system services"},
+    {0x1FFFF, NoGroup, "end of that hole"},
+    {0x20000, 3, "first drawing service"},
+    {0x2001B, 3, "last drawing service"},
+    {0x2001C, NoGroup, "first number after the drawing services"},
+    {0x7FFFFFFF, NoGroup, "largest positive number"},
+    {0x80000001, NoGroup, "negative read signed, and 1 in its low bits"},
+    {0x80010000, NoGroup, "negative read signed, and the exit number in its low bits"},
+    {0xFFFFFFFF, NoGroup, "-1 read signed"},
+};
+
+TEST(ServiceRouting, NumbersReachTheirGroupOrNone) {
+  std::vector<ServiceRange> ranges(std::begin(ServiceRanges), std::end(ServiceRanges));
+  for (size_t i = 0; i < ranges.size(); ++i) ranges[i].serve = Recorders[i];
+  CpuState cpu{};
+  for (const RouteCase& row : Routes) {
+    SCOPED_TRACE(row.why);
+    Calls.clear();
+    RouteService(cpu, row.number, ranges);
+    if (row.group == NoGroup) {
+      EXPECT_TRUE(Calls.empty()) << std::hex << row.number << " reached group " << Calls[0].group;
+    } else {
+      ASSERT_EQ(Calls.size(), 1u) << std::hex << row.number;
+      EXPECT_EQ(Calls[0].group, row.group);
+      EXPECT_EQ(Calls[0].number, row.number) << "the group gets the number unchanged";
+    }
+  }
+}
+
+TEST(ServiceArgument, SlotKIsTheWordAtEspPlusFourK) {
+  constexpr uint32_t Size = 0x1000;
+  auto* block = static_cast<uint8_t*>(VirtualAlloc(nullptr, Size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  ASSERT_NE(block, nullptr);
+  for (uint32_t i = 0; i < Size; ++i) block[i] = static_cast<uint8_t>(i * 7 + 3);
+  const uint32_t base = GuestAddress(block);
+
+  CpuState cpu{};
+  // A 16-bit stack mask must not cut the slot address: service arguments
+  // are read at the full 32-bit ESP.
+  cpu.StackMask = 0xFFFF;
+  for (uint32_t offset : {0x100u, 0x101u, 0x102u, 0x7FFu}) {
+    cpu.Gpr[ESP] = base + offset;
+    for (uint32_t k = 1; k <= 12; ++k) {
+      uint32_t expected;
+      std::memcpy(&expected, block + offset + 4 * k, 4);
+      EXPECT_EQ(ServiceArgument(cpu, k), expected) << "ESP offset 0x" << std::hex << offset << ", slot " << k;
+    }
+  }
+  VirtualFree(block, 0, MEM_RELEASE);
+}
+
+}  // namespace
