@@ -1,7 +1,48 @@
 // Bit tests, bit scans and BSWAP (ops 148..160).
 #pragma once
 
+#include "cpu/lazy_flags.h"
 #include "cpu/step_decode.h"
 
+// Index of the lowest and of the highest set bit of a non-zero value.
+inline uint32_t LowestSetBit(uint32_t value) { return static_cast<uint32_t>(__builtin_ctz(value)); }
+inline uint32_t HighestSetBit(uint32_t value) { return 31 - static_cast<uint32_t>(__builtin_clz(value)); }
+
+inline uint32_t ByteSwap(uint32_t value) {
+  return (value >> 24) | ((value >> 8) & 0x0000FF00u) | ((value << 8) & 0x00FF0000u) | (value << 24);
+}
+
 // Returns false when the op has ended the instruction itself.
-inline bool BitOp(CpuState&, DecodeState&) { return true; }
+inline bool BitOp(CpuState& cpu, DecodeState& d) {
+  const uint32_t op = d.desc.op;
+  if (op <= 155) {  // BT BTS BTR BTC, 16 (148..151) and 32 (152..155)
+    // CF is written straight into EFLAGS, so any pending flags go first.
+    BuildEflags(cpu);
+    const uint32_t bit = 1u << (d.B & (op <= 151 ? 15 : 31));
+    cpu.Eflags = (cpu.Eflags & ~FlagCF) | ((d.A & bit) ? FlagCF : 0);
+    switch ((op - 148) % 4) {
+      case 0:
+        // BT changes nothing; ending here spares the write-back of an
+        // unchanged operand, which a read-only bit table would not survive.
+        EndInstruction(cpu, d.next);
+        return false;
+      case 1: d.A |= bit; break;   // BTS
+      case 2: d.A &= ~bit; break;  // BTR
+      default: d.A ^= bit; break;  // BTC
+    }
+    return true;
+  }
+  if (op <= 159) {  // BSF 16, BSR 16, BSF 32, BSR 32; A is the source, zero-extended
+    BuildEflags(cpu);
+    if (d.A == 0) {
+      cpu.Eflags |= FlagZF;  // and the destination keeps its value
+      EndInstruction(cpu, d.next);
+      return false;
+    }
+    cpu.Eflags &= ~FlagZF;
+    d.A = (op == 156 || op == 158) ? LowestSetBit(d.A) : HighestSetBit(d.A);
+    return true;
+  }
+  d.A = ByteSwap(d.A);  // 160 BSWAP: all 32 bits, also under 0x66
+  return true;
+}

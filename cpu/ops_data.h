@@ -1,10 +1,121 @@
-// Data movement with an op of its own (XCHG with the accumulator, MOV moffs, BOUND, far pointer loads, IN/OUT) and the complete data instructions (PUSHA/POPA, POP sreg, conversions, SALC, XLAT, flag instructions, CPUID).
+// Data movement with an op of its own (XCHG with the accumulator, MOV moffs,
+// BOUND, far pointer loads, IN/OUT) and the complete data instructions
+// (PUSHA/POPA, POP sreg, conversions, SALC, XLAT, flag instructions, CPUID).
 #pragma once
 
+#include "cpu/guest_stop.h"
+#include "cpu/lazy_flags.h"
+#include "cpu/stack.h"
 #include "cpu/step_decode.h"
 
 // Returns false when the op has ended the instruction itself (failed BOUND).
-inline bool DataOp(CpuState&, DecodeState&) { return true; }
+inline bool DataOp(CpuState& cpu, DecodeState& d) {
+  switch (d.desc.op) {
+    case 67: {  // XCHG AX, r16: the store puts A into r16
+      const uint32_t old = GetReg16(cpu, EAX);
+      SetReg16(cpu, EAX, d.A);
+      d.A = old;
+      break;
+    }
+    case 68: {  // XCHG EAX, r32
+      const uint32_t old = cpu.Gpr[EAX];
+      cpu.Gpr[EAX] = d.A;
+      d.A = old;
+      break;
+    }
+    case 71: {  // BOUND 16: signed index in G16 against the signed pair at addr
+      // A register operand has no bounds to read; it does nothing.
+      if (RegisterForm(d)) break;
+      const int32_t index = static_cast<int32_t>(SignExtend16(d.A));
+      const int32_t lower = static_cast<int32_t>(SignExtend16(MemRead16(d.addr)));
+      const int32_t upper = static_cast<int32_t>(SignExtend16(MemRead16(d.addr + 2)));
+      if (index < lower || index > upper) {
+        RaiseException(cpu, d.start, VectorBoundRange);
+        return false;
+      }
+      break;
+    }
+    case 72: break;  // BOUND 32 does nothing
+    case 79: MemWrite8(d.addr, cpu.Gpr[EAX]); break;         // MOV moffs8, AL
+    case 80: SetReg8(cpu, EAX, MemRead8(d.addr)); break;     // MOV AL, moffs8
+    case 81: MemWrite16(d.addr, cpu.Gpr[EAX]); break;        // MOV moffs16, AX
+    case 82: SetReg16(cpu, EAX, MemRead16(d.addr)); break;   // MOV AX, moffs16
+    case 83: MemWrite32(d.addr, cpu.Gpr[EAX]); break;        // MOV moffs32, EAX
+    case 84: cpu.Gpr[EAX] = MemRead32(d.addr); break;        // MOV EAX, moffs32
+    // LDS LES LFS LGS LSS (86..90): stores 18 and 19 load the segment and G.
+    // IN and OUT (95..100): no port is accessed, the accumulator stays.
+    default: break;
+  }
+  return true;
+}
+
+// PUSHA/PUSHAD: ESP as it was before the first push goes in fourth place.
+inline void PushAll(CpuState& cpu, bool is32) {
+  const uint32_t t = cpu.Gpr[ESP];
+  const uint32_t values[8] = {cpu.Gpr[EAX], cpu.Gpr[ECX], cpu.Gpr[EDX], cpu.Gpr[EBX],
+                              t,            cpu.Gpr[EBP], cpu.Gpr[ESI], cpu.Gpr[EDI]};
+  for (uint32_t value : values) {
+    if (is32)
+      Push32(cpu, value);
+    else
+      Push16(cpu, value);
+  }
+}
+
+// POPA/POPAD: the saved ESP is skipped, so ESP just ends 16 or 32 bytes up.
+inline void PopAll(CpuState& cpu, bool is32) {
+  for (uint32_t reg = 8; reg-- > 0;) {
+    const uint32_t value = is32 ? Pop32(cpu) : Pop16(cpu);
+    if (reg == ESP) continue;
+    if (is32)
+      cpu.Gpr[reg] = value;
+    else
+      SetReg16(cpu, reg, value);
+  }
+}
+
+inline void SetDirection(CpuState& cpu, bool down) {
+  if (down) {
+    cpu.Eflags |= FlagDF;
+    cpu.DirectionStep = -1;
+  } else {
+    cpu.Eflags &= ~FlagDF;
+    cpu.DirectionStep = 1;
+  }
+}
 
 // Kinds 37..42, 47..59, 70; the step ends the instruction afterwards.
-inline void DataInstruction(CpuState&, DecodeState&) {}
+inline void DataInstruction(CpuState& cpu, DecodeState& d) {
+  uint32_t* r = cpu.Gpr;
+  switch (d.desc.kind) {
+    case 37: PushAll(cpu, false); break;  // PUSHA
+    case 38: PushAll(cpu, true); break;   // PUSHAD
+    case 39: PopAll(cpu, false); break;   // POPA
+    case 40: PopAll(cpu, true); break;    // POPAD
+    case 41: LoadSegment(cpu, d.desc.arg, Pop16(cpu)); break;           // POP sreg, 16
+    case 42: LoadSegment(cpu, d.desc.arg, Pop32(cpu) & 0xFFFF); break;  // POP sreg, 32
+    case 47: SetReg16(cpu, EAX, SignExtend8(r[EAX])); break;            // CBW
+    case 48: r[EAX] = SignExtend16(r[EAX]); break;                      // CWDE
+    case 49: SetReg16(cpu, EDX, (r[EAX] & 0x8000) ? 0xFFFF : 0); break; // CWD
+    case 50: r[EDX] = (r[EAX] & 0x80000000u) ? 0xFFFFFFFFu : 0; break;  // CDQ
+    case 51: SetReg8(cpu, EAX, GetCarryFlag(cpu) != 0 ? 0xFF : 0); break;  // SALC
+    case 52: {  // XLAT: AL := [base + (E)BX + AL]
+      const uint32_t base = d.segmentOverride ? d.overrideBase : SegmentBase(cpu, SegDS);
+      uint32_t offset = r[EBX] + (r[EAX] & 0xFF);
+      if (!d.addressSize32) offset &= 0xFFFF;
+      SetReg8(cpu, EAX, MemRead8(base + offset));
+      break;
+    }
+    // CLI and STI touch IF alone: the guest runs without interrupts anyway.
+    case 53: cpu.Eflags &= ~FlagIF; break;
+    case 54: cpu.Eflags |= FlagIF; break;
+    // STC CLC CMC: the pending flags first, so that CF is the one changed.
+    case 55: BuildEflags(cpu); cpu.Eflags |= FlagCF; break;
+    case 56: BuildEflags(cpu); cpu.Eflags &= ~FlagCF; break;
+    case 57: BuildEflags(cpu); cpu.Eflags ^= FlagCF; break;
+    case 58: SetDirection(cpu, false); break;  // CLD
+    case 59: SetDirection(cpu, true); break;   // STD
+    case 70: Cpuid(cpu); break;
+    default: break;
+  }
+}

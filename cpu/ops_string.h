@@ -1,8 +1,172 @@
 // MOVS, LODS, STOS, SCAS, CMPS, INS, OUTS with REP chunking (kind 34).
 #pragma once
 
+#include "cpu/lazy_flags.h"
 #include "cpu/step_decode.h"
+
+// Sub-operation / 3: the instruction; sub-operation % 3: 1, 2 or 4 bytes.
+enum StringFamily : uint32_t {
+  StringOuts = 0,
+  StringIns = 1,
+  StringMovs = 2,
+  StringLods = 3,
+  StringStos = 4,
+  StringScas = 5,
+  StringCmps = 6,
+};
+
+template <uint32_t Size>
+inline uint32_t ReadElement(uint32_t address) {
+  if constexpr (Size == 1)
+    return MemRead8(address);
+  else if constexpr (Size == 2)
+    return MemRead16(address);
+  else
+    return MemRead32(address);
+}
+
+template <uint32_t Size>
+inline void WriteElement(uint32_t address, uint32_t value) {
+  if constexpr (Size == 1)
+    MemWrite8(address, value);
+  else if constexpr (Size == 2)
+    MemWrite16(address, value);
+  else
+    MemWrite32(address, value);
+}
+
+// AL, AX or EAX.
+template <uint32_t Size>
+inline uint32_t ReadAccumulator(const CpuState& cpu) {
+  if constexpr (Size == 1)
+    return cpu.Gpr[EAX] & 0xFF;
+  else if constexpr (Size == 2)
+    return cpu.Gpr[EAX] & 0xFFFF;
+  else
+    return cpu.Gpr[EAX];
+}
+
+template <uint32_t Size>
+inline void WriteAccumulator(CpuState& cpu, uint32_t value) {
+  if constexpr (Size == 1)
+    SetReg8(cpu, EAX, value);
+  else if constexpr (Size == 2)
+    SetReg16(cpu, EAX, value);
+  else
+    cpu.Gpr[EAX] = value;
+}
+
+// The indexes of one string instruction, already masked to the address size.
+struct StringIndexes {
+  uint32_t si, di;
+  uint32_t mask;
+  uint32_t sourceBase, destinationBase;
+};
+
+// Processes n (> 0) elements and returns how many were left when SCAS or
+// CMPS stopped early. Element by element, in order, so that overlapping
+// moves behave as on the CPU.
+template <uint32_t Size>
+inline uint32_t RunStringElements(CpuState& cpu, const DecodeState& d, uint32_t family, uint32_t n, StringIndexes& x) {
+  const uint32_t step = static_cast<uint32_t>(cpu.DirectionStep * static_cast<int32_t>(Size));
+  const uint32_t mask = x.mask;
+  switch (family) {
+    case StringMovs:
+      for (; n != 0; --n) {
+        WriteElement<Size>(x.destinationBase + x.di, ReadElement<Size>(x.sourceBase + x.si));
+        x.si = (x.si + step) & mask;
+        x.di = (x.di + step) & mask;
+      }
+      return 0;
+    case StringLods:
+      for (; n != 0; --n) {
+        WriteAccumulator<Size>(cpu, ReadElement<Size>(x.sourceBase + x.si));
+        x.si = (x.si + step) & mask;
+      }
+      return 0;
+    case StringStos: {
+      const uint32_t value = ReadAccumulator<Size>(cpu);
+      for (; n != 0; --n) {
+        WriteElement<Size>(x.destinationBase + x.di, value);
+        x.di = (x.di + step) & mask;
+      }
+      return 0;
+    }
+    case StringScas:
+    case StringCmps: {
+      // Stops when the comparison goes against the prefix: REPE (F3) goes
+      // on while equal, REPNE (F2) while different. Without REP, n is 1.
+      uint32_t first = 0, second = 0;
+      do {
+        --RepChunk;
+        --n;
+        if (family == StringScas) {
+          first = ReadAccumulator<Size>(cpu);
+        } else {
+          first = ReadElement<Size>(x.sourceBase + x.si);
+          x.si = (x.si + step) & mask;
+        }
+        second = ReadElement<Size>(x.destinationBase + x.di);
+        x.di = (x.di + step) & mask;
+      } while ((first == second) == d.repe && n != 0);
+      // The flags are those of a CMP of the last pair compared.
+      LazyFlags.Operand1 = first;
+      LazyFlags.Operand2 = second;
+      LazyFlags.Result = first - second;
+      LazyFlags.Kind = Size == 1 ? 22 : Size == 2 ? 23 : 24;
+      return n;
+    }
+    default:  // INS, OUTS: no port is read or written and the indexes stay
+      return 0;
+  }
+}
 
 // Ends the instruction itself: at the next instruction, or at its first
 // prefix when a REP chunk leaves work for the next call.
-inline void StringInstruction(CpuState& cpu, DecodeState& d) { EndInstruction(cpu, d.next); }
+inline void StringInstruction(CpuState& cpu, DecodeState& d) {
+  const uint32_t op = d.desc.op;
+  const uint32_t family = op / 3;
+  const uint32_t mask = d.addressSize32 ? 0xFFFFFFFFu : 0xFFFFu;
+  StringIndexes x = {
+      cpu.Gpr[ESI] & mask,
+      cpu.Gpr[EDI] & mask,
+      mask,
+      d.segmentOverride ? d.overrideBase : SegmentBase(cpu, SegDS),
+      SegmentBase(cpu, SegES),  // the destination is never overridden
+  };
+
+  uint32_t n = 1;
+  uint32_t remainder = 0;
+  bool resume = false;
+  if (d.rep) {
+    const uint32_t counter = cpu.Gpr[ECX] & mask;
+    const uint32_t chunk = ++RepChunk;
+    if (family == StringIns || family == StringOuts) {
+      // They transfer nothing, so a chunk would never shorten the count:
+      // the whole count is done in this step.
+      n = 0;
+    } else if (counter > chunk && family < StringScas) {
+      n = chunk;
+      remainder = counter - chunk;
+      resume = true;
+      RepChunk = 0;
+    } else {
+      n = counter;
+    }
+  }
+
+  uint32_t notDone = 0;
+  if (n != 0) {
+    switch (op % 3) {
+      case 0: notDone = RunStringElements<1>(cpu, d, family, n, x); break;
+      case 1: notDone = RunStringElements<2>(cpu, d, family, n, x); break;
+      default: notDone = RunStringElements<4>(cpu, d, family, n, x); break;
+    }
+  }
+
+  // Under 0x67 only the low halves of the indexes and the counter change.
+  cpu.Gpr[ESI] = (cpu.Gpr[ESI] & ~mask) | x.si;
+  cpu.Gpr[EDI] = (cpu.Gpr[EDI] & ~mask) | x.di;
+  if (d.rep) cpu.Gpr[ECX] = (cpu.Gpr[ECX] & ~mask) | ((remainder + notDone) & mask);
+  EndInstruction(cpu, resume ? d.start : d.next);
+}

@@ -12,8 +12,6 @@ constexpr RegisterPin IndexInEsi = {ESI, 5};
 constexpr RegisterPin IndexInEcx = {ECX, 0x13};
 constexpr RegisterPin FrameInEbp = {EBP, StackTop - 0x10};
 
-constexpr const char* MoffsPending = "the interpreter does not execute MOV moffs (A0-A3) yet";
-
 constexpr DiffCase MovCases[] = {
     // register to register, every width
     {"mov eax, ecx", "89 C8", AllFlags, SweepRegisters},
@@ -59,26 +57,19 @@ constexpr DiffCase MovCases[] = {
     {"mov dword [ebx+esi*2+0x7F], 0x12345678", "C7 44 73 7F 78 56 34 12", AllFlags, SweepRegisters,
      {DataInEbx, IndexInEsi}},
     // moffs forms
-    {.text = "mov al, [0x00710011]", .bytes = "A0 11 00 71 00", .flags = AllFlags, .states = SweepRegisters,
-     .notYetImplemented = MoffsPending},
-    {.text = "mov eax, [0x00710013]", .bytes = "A1 13 00 71 00", .flags = AllFlags, .states = SweepRegisters,
-     .notYetImplemented = MoffsPending},
-    {.text = "mov ax, [0x00710031]", .bytes = "66 A1 31 00 71 00", .flags = AllFlags, .states = SweepRegisters,
-     .notYetImplemented = MoffsPending},
-    {.text = "mov [0x00710021], al", .bytes = "A2 21 00 71 00", .flags = AllFlags, .states = SweepRegisters,
-     .notYetImplemented = MoffsPending},
-    {.text = "mov [0x00710022], eax", .bytes = "A3 22 00 71 00", .flags = AllFlags, .states = SweepRegisters,
-     .notYetImplemented = MoffsPending},
-    {.text = "mov [0x00710035], ax", .bytes = "66 A3 35 00 71 00", .flags = AllFlags, .states = SweepRegisters,
-     .notYetImplemented = MoffsPending},
+    {.text = "mov al, [0x00710011]", .bytes = "A0 11 00 71 00", .flags = AllFlags, .states = SweepRegisters},
+    {.text = "mov eax, [0x00710013]", .bytes = "A1 13 00 71 00", .flags = AllFlags, .states = SweepRegisters},
+    {.text = "mov ax, [0x00710031]", .bytes = "66 A1 31 00 71 00", .flags = AllFlags, .states = SweepRegisters},
+    {.text = "mov [0x00710021], al", .bytes = "A2 21 00 71 00", .flags = AllFlags, .states = SweepRegisters},
+    {.text = "mov [0x00710022], eax", .bytes = "A3 22 00 71 00", .flags = AllFlags, .states = SweepRegisters},
+    {.text = "mov [0x00710035], ax", .bytes = "66 A3 35 00 71 00", .flags = AllFlags, .states = SweepRegisters},
     // segment overrides change nothing in a flat address space
     {"mov eax, ds:[ebx]", "3E 8B 03", AllFlags, SweepRegisters, {DataInEbx}},
     {"mov es:[ebx], ecx", "26 89 0B", AllFlags, SweepRegisters, {DataInEbx}},
     {"mov eax, cs:[ebx]", "2E 8B 03", AllFlags, SweepRegisters, {DataInEbx}},
     {"mov ss:[ebx], dl", "36 88 13", AllFlags, SweepRegisters, {DataInEbx}},
     {.text = "mov al, es:[0x00710012] (moffs)", .bytes = "26 A0 12 00 71 00", .flags = AllFlags,
-     .states = SweepRegisters,
-     .notYetImplemented = MoffsPending},
+     .states = SweepRegisters},
     // sequences: values travel register to memory to register
     {"mov [ebx], ah; mov ecx, [ebx]", "88 23 8B 0B", AllFlags, SweepRegisters, {DataInEbx}},
     {"mov [ebx+1], si; mov eax, [ebx]", "66 89 73 01 8B 03", AllFlags, SweepRegisters, {DataInEbx}},

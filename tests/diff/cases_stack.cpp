@@ -9,9 +9,6 @@ namespace {
 constexpr RegisterPin DataInEbx = {EBX, ScratchData + 0x40};
 constexpr RegisterPin UnalignedStack = {ESP, StackTop - 2};
 
-constexpr const char* XchgAccumulatorPending =
-    "the interpreter does not execute XCHG with the accumulator (90-97 but NOP) yet";
-
 constexpr DiffCase StackCases[] = {
     {"push eax", "50", AllFlags, SweepRegisters},
     {"push esp (the value before the push)", "54", AllFlags, SweepRegisters},
@@ -59,12 +56,9 @@ constexpr DiffCase XchgCases[] = {
     {"xchg [ebx+2], cx", "66 87 4B 02", AllFlags, SweepRegisters, {DataInEbx}},
     {"xchg [ebx-1], bh", "86 7B FF", AllFlags, SweepRegisters, {DataInEbx}},
     {"nop", "90", AllFlags, SweepRegisters},
-    {.text = "xchg eax, ecx (91)", .bytes = "91", .flags = AllFlags, .states = SweepRegisters,
-     .notYetImplemented = XchgAccumulatorPending},
-    {.text = "xchg eax, edi (97)", .bytes = "97", .flags = AllFlags, .states = SweepRegisters,
-     .notYetImplemented = XchgAccumulatorPending},
-    {.text = "xchg ax, dx (66 92)", .bytes = "66 92", .flags = AllFlags, .states = SweepRegisters,
-     .notYetImplemented = XchgAccumulatorPending},
+    {.text = "xchg eax, ecx (91)", .bytes = "91", .flags = AllFlags, .states = SweepRegisters},
+    {.text = "xchg eax, edi (97)", .bytes = "97", .flags = AllFlags, .states = SweepRegisters},
+    {.text = "xchg ax, dx (66 92)", .bytes = "66 92", .flags = AllFlags, .states = SweepRegisters},
 };
 
 }  // namespace
