@@ -7,8 +7,12 @@
 uint64_t GuestInstructions = 0;
 
 bool InstructionCountingEnabled() {
-  const char* value = std::getenv("TARN_COUNT_INSTRUCTIONS");
-  return value != nullptr && std::strcmp(value, "1") == 0;
+  // Read once: the driver and the exit service must agree for the whole run.
+  static const bool enabled = [] {
+    const char* value = std::getenv("TARN_COUNT_INSTRUCTIONS");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+  }();
+  return enabled;
 }
 
 void ReportInstructionCount() {

@@ -5,6 +5,7 @@
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
 #include "fpu/fpu_state.h"
+#include "host/instruction_count.h"
 #include "loader/debug_trace.h"
 
 const uint32_t EmptyCommandLine = 0;
@@ -35,6 +36,17 @@ void RunGuest(GuestModule& module) {
   Push32(cpu, sentinel);
   // Only EIP ends the run: a guest returning with a plain RET leaves its
   // arguments behind and is done all the same.
-  while (cpu.Eip != sentinel) RunSlice(cpu);
+  if (InstructionCountingEnabled()) {
+    // A loop of its own, so that the normal one stays as tight as it is. The
+    // count goes up before the step: a step that ends the process through
+    // the exit service is counted too.
+    while (cpu.Eip != sentinel) {
+      ++GuestInstructions;
+      RunSlice(cpu);
+    }
+    ReportInstructionCount();
+  } else {
+    while (cpu.Eip != sentinel) RunSlice(cpu);
+  }
   ReleaseCpuMemory(cpu);
 }
