@@ -1,0 +1,158 @@
+// The C guest programs against their native builds: the exit status of the
+// real tarn binary, and the full 32-bit checksum of a run in this process.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "cpu/guest_memory.h"
+#include "host/run_guest.h"
+#include "loader/pe_loader.h"
+
+namespace {
+
+struct Program {
+  const char* name;
+  const char* exercises;
+};
+
+// One row per program in programs/; each is built at -O0 and -O2.
+const Program Programs[] = {
+    {"recursion", "deep call chains, returns through many frames, 32-bit division"},
+    {"switch_table", "jump tables through memory, a byte-code interpreter loop"},
+    {"int64", "the runtime's 64-bit multiply, divide and remainder helpers, double-width shifts"},
+    {"bits", "bit scans, rotates, byte swaps, parity, sign extension, bit-fields"},
+    {"strings", "REP MOVS, STOS, CMPS and SCAS through the runtime's memory and string functions"},
+    {"sort", "indexed loads and stores, calls through function pointers"},
+    {"hash", "table lookups, byte loads, remainders by constants"},
+};
+const char* const Levels[] = {"O0", "O2"};
+
+constexpr int TimeLimitSeconds = 120;
+
+struct Case {
+  const Program* program;
+  const char* level;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(info.param.program->name) + "_" + info.param.level;
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const Program& program : Programs)
+    for (const char* level : Levels) cases.push_back({&program, level});
+  return cases;
+}
+
+// The checksum the native build prints; false when it cannot be had.
+bool NativeChecksum(const char* program, uint32_t& checksum) {
+  const std::string command = std::string(TARN_NATIVE_PROGRAMS) + "/" + program;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return false;
+  unsigned value = 0;
+  const bool read = std::fscanf(pipe, "%8x", &value) == 1;
+  const bool exited = pclose(pipe) == 0;
+  checksum = value;
+  return read && exited;
+}
+
+// What guest_main.c hands to ExitProcess.
+int FoldChecksum(uint32_t sum) {
+  const uint32_t folded = (sum ^ (sum >> 8) ^ (sum >> 16) ^ (sum >> 24)) & 0xFF;
+  return static_cast<int>(1 + folded % 249);
+}
+
+std::u16string CePath(const std::string& hostPath) {
+  std::u16string wide;
+  for (char c : hostPath) wide.push_back(c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return wide;
+}
+
+struct TarnRun {
+  bool finished = false;  // false: killed at the time limit
+  int status = -1;
+  std::string errors;
+};
+
+TarnRun RunTarn(const std::string& image) {
+  TarnRun run;
+  FILE* errors = std::tmpfile();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(fileno(errors), 2);
+    execl(TARN_BINARY, TARN_BINARY, image.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      std::fclose(errors);
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  run.finished = true;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::rewind(errors);
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, errors)) > 0) run.errors.append(chunk, n);
+  std::fclose(errors);
+  return run;
+}
+
+class GuestProgram : public ::testing::TestWithParam<Case> {
+ protected:
+  std::string Image(const char* suffix) const {
+    return std::string(TARN_GUEST_PROGRAMS) + "/" + GetParam().program->name + "_" + GetParam().level + suffix +
+           ".exe";
+  }
+};
+
+TEST_P(GuestProgram, ExitStatusUnderTarnMatchesTheNativeChecksum) {
+  SCOPED_TRACE(GetParam().program->exercises);
+  uint32_t expected = 0;
+  ASSERT_TRUE(NativeChecksum(GetParam().program->name, expected)) << "the native build did not run";
+
+  const TarnRun run = RunTarn(Image(""));
+  ASSERT_TRUE(run.finished) << Image("") << " still running after " << TimeLimitSeconds << " s";
+  EXPECT_EQ(run.status, FoldChecksum(expected)) << Image("") << "; native checksum " << std::hex << expected
+                                                << "\n" << run.errors;
+  EXPECT_EQ(run.errors.find("tarn:"), std::string::npos) << run.errors;
+}
+
+TEST_P(GuestProgram, ChecksumOfARunInProcessMatchesTheNativeOne) {
+  SCOPED_TRACE(GetParam().program->exercises);
+  uint32_t expected = 0;
+  ASSERT_TRUE(NativeChecksum(GetParam().program->name, expected)) << "the native build did not run";
+
+  setenv("TARN_WINDOWS_DIR", TARN_STUB_FOLDER, 1);
+  GuestModule main;
+  ASSERT_TRUE(LoadFromFile(main, CePath(Image("_returns")).c_str())) << Image("_returns");
+  const uint32_t checksum = FindExport(&main, "Checksum");
+  ASSERT_NE(checksum, 0u) << "no Checksum export";
+  MemWrite32(checksum, 0);
+
+  alarm(TimeLimitSeconds);  // a guest that never returns fails instead of hanging
+  RunGuest(main);
+  alarm(0);
+
+  EXPECT_EQ(MemRead32(checksum), expected) << std::hex << "guest 0x" << MemRead32(checksum) << ", native 0x"
+                                           << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GuestProgram, ::testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
