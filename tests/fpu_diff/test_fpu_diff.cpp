@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -13,6 +14,9 @@
 #include "tests/fpu_diff/fpu_forms.h"
 #include "tests/fpu_diff/fpu_operands.h"
 #include "tests/fpu_diff/fpu_runners.h"
+
+// Names the row in test listings instead of printing its address.
+void PrintTo(const FpuForm* form, std::ostream* out) { *out << '"' << form->name << '"'; }
 
 namespace {
 

@@ -1,0 +1,153 @@
+// The floating-point guest programs against their native builds: the exit
+// status of the real tarn binary, and the full 32-bit checksum of a run in
+// this process.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cpu/guest_memory.h"
+#include "host/run_guest.h"
+#include "loader/pe_loader.h"
+
+namespace {
+
+struct Program {
+  const char* name;
+  const char* exercises;
+};
+
+// One row per program in programs/; each is built at -O0 and -O2.
+const Program Programs[] = {
+    {"arithmetic", "add, subtract, multiply and divide in every x87 form clang uses; sums and Newton iterations"},
+    {"compare", "FUCOM, FUCOMP, FUCOMPP, FNSTSW AX and SAHF; signed zeros, neighbours, a sort"},
+    {"convert", "C casts through FNSTCW/FLDCW and FISTP, FILD of 32- and 64-bit integers, FST m32"},
+    {"mandelbrot", "a tight loop of multiplies and adds with an escape compare"},
+    {"trigonometry", "FSQRT, FSIN and FCOS"},
+};
+const char* const Levels[] = {"O0", "O2"};
+
+constexpr int TimeLimitSeconds = 120;
+
+struct Case {
+  const Program* program;
+  const char* level;
+};
+
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.program->name << " at -" << c.level; }
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const Program& program : Programs)
+    for (const char* level : Levels) cases.push_back({&program, level});
+  return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  return std::string(info.param.program->name) + "_" + info.param.level;
+}
+
+// The checksum the native build prints; false when it cannot be had.
+bool NativeChecksum(const char* program, uint32_t& checksum) {
+  std::string command = std::string(FP_NATIVE_PROGRAMS) + "/" + program;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return false;
+  unsigned value = 0;
+  bool read = std::fscanf(pipe, "%8x", &value) == 1;
+  bool exited = pclose(pipe) == 0;
+  checksum = value;
+  return read && exited;
+}
+
+std::u16string CePath(const std::string& hostPath) {
+  std::u16string wide;
+  for (char c : hostPath) wide.push_back(c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return wide;
+}
+
+struct TarnRun {
+  bool finished = false;  // false: killed at the time limit
+  int status = -1;
+  std::string errors;
+};
+
+TarnRun RunTarn(const std::string& image) {
+  TarnRun run;
+  FILE* errors = std::tmpfile();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(fileno(errors), 2);
+    execl(TARN_BINARY, TARN_BINARY, image.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      std::fclose(errors);
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  run.finished = true;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::rewind(errors);
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, errors)) > 0) run.errors.append(chunk, n);
+  std::fclose(errors);
+  return run;
+}
+
+class FpGuest : public testing::TestWithParam<Case> {
+ protected:
+  std::string Image(const char* suffix) const {
+    return std::string(FP_GUEST_PROGRAMS) + "/" + GetParam().program->name + "_" + GetParam().level + suffix + ".exe";
+  }
+};
+
+TEST_P(FpGuest, ExitStatusUnderTarnIsTheNativeChecksumsLowByte) {
+  SCOPED_TRACE(GetParam().program->exercises);
+  uint32_t expected = 0;
+  ASSERT_TRUE(NativeChecksum(GetParam().program->name, expected)) << "the native build did not run";
+
+  TarnRun run = RunTarn(Image(""));
+  ASSERT_TRUE(run.finished) << Image("") << " still running after " << TimeLimitSeconds << " s";
+  EXPECT_EQ(run.status, static_cast<int>(expected & 0xFF))
+      << Image("") << "; native checksum " << std::hex << expected << "\n" << run.errors;
+  // Tarn's own statuses for a guest it stopped could pass for a checksum.
+  EXPECT_EQ(run.errors.find("tarn:"), std::string::npos) << run.errors;
+}
+
+TEST_P(FpGuest, ChecksumOfARunInProcessIsTheNativeOne) {
+  SCOPED_TRACE(GetParam().program->exercises);
+  uint32_t expected = 0;
+  ASSERT_TRUE(NativeChecksum(GetParam().program->name, expected)) << "the native build did not run";
+
+  GuestModule main;
+  ASSERT_TRUE(LoadFromFile(main, CePath(Image("_returns")).c_str())) << Image("_returns");
+  uint32_t checksum = FindExport(&main, "Checksum");
+  ASSERT_NE(checksum, 0u) << "no Checksum export";
+  MemWrite32(checksum, 0);
+
+  alarm(TimeLimitSeconds);  // a guest that never returns fails instead of hanging
+  RunGuest(main);
+  alarm(0);
+
+  EXPECT_EQ(MemRead32(checksum), expected) << std::hex << "guest 0x" << MemRead32(checksum) << ", native 0x" << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FpGuest, testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
