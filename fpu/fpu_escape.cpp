@@ -1,5 +1,34 @@
+// Escape dispatch: D8 to DF, memory and register forms, to sixteen handlers.
 #include "fpu/fpu_escape.h"
 
-// The x87 instruction set is not executed yet: the decoder has consumed the
-// instruction's bytes and the escape changes nothing.
-void FpuEscape(CpuState&, uint32_t, uint32_t, uint32_t) {}
+#include "fpu/fpu_handlers.h"
+
+namespace {
+
+// Index: escape number + 8 when the ModRM byte names a register (mod = 3).
+constexpr FpuHandler EscapeHandlers[16] = {
+    /* 0 D8 mem */ FpuMemoryD8,
+    /* 1 D9 mem */ FpuMemoryD9,
+    /* 2 DA mem */ FpuMemoryDA,
+    /* 3 DB mem */ FpuMemoryDB,
+    /* 4 DC mem */ FpuMemoryDC,
+    /* 5 DD mem */ FpuMemoryDD,
+    /* 6 DE mem */ FpuMemoryDE,
+    /* 7 DF mem */ FpuMemoryDF,
+    /* 8 D8 reg */ FpuRegisterD8,
+    /* 9 D9 reg */ FpuRegisterD9,
+    /* A DA reg */ FpuRegisterDA,
+    /* B DB reg */ FpuRegisterDB,
+    /* C DC reg */ FpuRegisterDC,
+    /* D DD reg */ FpuRegisterDD,
+    /* E DE reg */ FpuRegisterDE,
+    /* F DF reg */ FpuRegisterDF,
+};
+
+}  // namespace
+
+void FpuEscape(CpuState& cpu, uint32_t escape, uint32_t modrm, uint32_t address) {
+  modrm &= 0xFF;
+  const uint32_t registerForm = modrm >= 0xC0 ? 8 : 0;
+  EscapeHandlers[(escape & 7) + registerForm](cpu, modrm, address);
+}

@@ -1,0 +1,48 @@
+// The control and status words: FLDCW, FNSTCW, FNSTSW to memory and to AX,
+// and the DB E0-E7 group with FNCLEX and FNINIT.
+#include "fpu/fpu_handlers.h"
+#include "fpu/fpu_ops.h"
+
+void FpuLoadControlWord(CpuState& cpu, uint32_t address) {
+  const uint32_t value = MemRead16(address);
+  cpu.Fpu.controlWord = value;  // reserved bits too, so FNSTCW gives them back
+  cpu.Fpu.roundingControl = static_cast<int32_t>((value >> 10) & 3);
+}
+
+void FpuStoreControlWord(CpuState& cpu, uint32_t address) { MemWrite16(address, cpu.Fpu.controlWord & 0xFFFF); }
+
+void FpuStoreStatusWord(CpuState& cpu, uint32_t address) { MemWrite16(address, FpuStatusImage(cpu.Fpu)); }
+
+void FpuStoreStatusToAx(CpuState& cpu) { SetReg16(cpu, EAX, FpuStatusImage(cpu.Fpu)); }
+
+// Printf-style diagnostics; nothing is printed, so a guest that runs an odd
+// encoding in a loop costs nothing.
+void FpuTrace(const char*, ...) {}
+
+namespace {
+
+using GroupOp = void (*)(CpuState& cpu, uint32_t rm);
+
+void Nothing(CpuState&, uint32_t) {}
+
+// Keeps C0-C3 and TOP (bits 8-14); clears the exception flags and busy.
+void ClearExceptions(CpuState& cpu, uint32_t) { cpu.Fpu.statusWord &= 0x7F00; }
+
+void Initialize(CpuState& cpu, uint32_t) { FpuInit(cpu.Fpu); }
+
+void Illegal(CpuState&, uint32_t rm) { FpuTrace("ESC 3:ILLEGAL OPCODE group %d subfunction %d", 4, static_cast<int>(rm)); }
+
+constexpr GroupOp DBE0Group[8] = {
+    /* E0 */ Nothing,          // - (FENI)
+    /* E1 */ Nothing,          // - (FDISI)
+    /* E2 */ ClearExceptions,  // FNCLEX
+    /* E3 */ Initialize,       // FNINIT
+    /* E4 */ Nothing,          // - (FSETPM)
+    /* E5 */ Nothing,          // -
+    /* E6 */ Illegal,          // reported, otherwise nothing
+    /* E7 */ Illegal,          // reported, otherwise nothing
+};
+
+}  // namespace
+
+void FpuGroupDBE0(CpuState& cpu, uint32_t rm) { DBE0Group[rm & 7](cpu, rm & 7); }

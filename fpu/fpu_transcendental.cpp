@@ -1,0 +1,206 @@
+// D9 E0-E7, F0-F7 and F8-FF: the sign operations, FTST and FXAM, the
+// partial remainder, square root, rounding, scaling and the transcendental
+// functions, on ST0 and ST1 with the C library's double functions.
+// Operands are read before anything is written, and pushes come last.
+#include <cmath>
+
+#include "fpu/fpu_handlers.h"
+#include "fpu/fpu_ops.h"
+
+namespace {
+
+using GroupOp = void (*)(CpuState& cpu);
+
+constexpr uint64_t SignBit = 0x8000000000000000ull;
+constexpr double Two63 = 9223372036854775808.0;
+
+void Nothing(CpuState&) {}
+
+// FCHS and FABS work on the sign bit, as the processor does, so a NaN's
+// sign changes too and nothing is quieted.
+void ChangeSign(CpuState& cpu) {
+  double& st0 = FpuSt(cpu.Fpu, 0);
+  FpuSetBits(st0, FpuBits(st0) ^ SignBit);
+}
+
+void Absolute(CpuState& cpu) {
+  double& st0 = FpuSt(cpu.Fpu, 0);
+  FpuSetBits(st0, FpuBits(st0) & ~SignBit);
+}
+
+void Test(CpuState& cpu) {
+  FpuState& fpu = cpu.Fpu;
+  fpu.regs[FpuOperandSlot] = 0.0;
+  FpuCompare(fpu, fpu.top, FpuOperandSlot);
+}
+
+// Classes as C3 C2 C0: empty 1 0 1, zero 1 0 0, NaN 0 0 1, infinity 0 1 1,
+// finite 0 1 0. A denormal double is normal in the 80-bit format, so it
+// reports finite, as it would on the processor. C1 is the sign, except
+// for an empty register, which leaves C1 alone.
+void Examine(CpuState& cpu) {
+  FpuState& fpu = cpu.Fpu;
+  uint32_t classBits;
+  if (fpu.tags[fpu.top] == TagEmpty) {
+    classBits = FpuC3 | FpuC0;
+  } else {
+    const double st0 = FpuSt(fpu, 0);
+    FpuSetFlag(fpu, FpuC1, (FpuBits(FpuSt(fpu, 0)) & SignBit) != 0);
+    if (st0 == 0.0)
+      classBits = FpuC3;
+    else if (std::isnan(st0))
+      classBits = FpuC0;
+    else if (std::isinf(st0))
+      classBits = FpuC2 | FpuC0;
+    else
+      classBits = FpuC2;
+  }
+  fpu.statusWord = (fpu.statusWord & ~(FpuC3 | FpuC2 | FpuC0)) | classBits;
+}
+
+void TwoToXMinusOne(CpuState& cpu) {
+  double& st0 = FpuSt(cpu.Fpu, 0);
+  st0 = std::pow(2.0, st0) - 1.0;
+}
+
+void YLog2X(CpuState& cpu) {
+  FpuState& fpu = cpu.Fpu;
+  double& st1 = FpuSt(fpu, 1);
+  st1 = (st1 / std::log(2.0)) * std::log(FpuSt(fpu, 0));
+  FpuPop(fpu);
+}
+
+void PartialTangent(CpuState& cpu) {
+  FpuState& fpu = cpu.Fpu;
+  double& st0 = FpuSt(fpu, 0);
+  st0 = std::tan(st0);
+  fpu.statusWord &= ~FpuC2;
+  FpuPush(fpu, 1.0);
+}
+
+void PartialArctangent(CpuState& cpu) {
+  FpuState& fpu = cpu.Fpu;
+  double& st1 = FpuSt(fpu, 1);
+  st1 = std::atan2(st1, FpuSt(fpu, 0));
+  fpu.statusWord &= ~FpuC2;
+  FpuPop(fpu);
+}
+
+// FPREM: the remainder of ST0 / ST1 with the quotient truncated, which
+// fmod gives exactly for every exponent difference. C0, C3 and C1 are bits
+// 2, 1 and 0 of the quotient's magnitude, as on the processor; those come
+// from the remainder modulo 8 * |ST1|. The reduction is always reported
+// complete (C2 = 0). Without a quotient (a NaN operand, an infinite ST0, a
+// zero ST1) the remainder is a NaN and the three bits are cleared.
+void PartialRemainder(CpuState& cpu) {
+  FpuState& fpu = cpu.Fpu;
+  double& st0 = FpuSt(fpu, 0);
+  const double divisor = FpuSt(fpu, 1);
+  const double remainder = std::fmod(st0, divisor);
+  uint32_t quotientBits = 0;
+  if (!std::isnan(remainder)) {
+    const double magnitude = std::fabs(divisor);
+    const double modEight = std::fmod(std::fabs(st0), 8.0 * magnitude);
+    // modEight = k * |ST1| + |remainder| exactly, with k in 0..7.
+    quotientBits = static_cast<uint32_t>(std::floor((modEight - std::fabs(remainder)) / magnitude + 0.5)) & 7;
+  }
+  st0 = remainder;
+  FpuSetFlag(fpu, FpuC0, (quotientBits & 4) != 0);
+  FpuSetFlag(fpu, FpuC3, (quotientBits & 2) != 0);
+  FpuSetFlag(fpu, FpuC1, (quotientBits & 1) != 0);
+  fpu.statusWord &= ~FpuC2;
+}
+
+void SquareRoot(CpuState& cpu) {
+  double& st0 = FpuSt(cpu.Fpu, 0);
+  st0 = std::sqrt(st0);
+}
+
+void SineCosine(CpuState& cpu) {
+  FpuState& fpu = cpu.Fpu;
+  double& st0 = FpuSt(fpu, 0);
+  const double value = st0;
+  st0 = std::sin(value);
+  fpu.statusWord &= ~FpuC2;
+  FpuPush(fpu, std::cos(value));
+}
+
+// Through a signed 64-bit integer, which truncates for rounding control 3
+// and makes a zero result +0.0. A NaN, an infinity or a value of 2^63 or
+// more is already integral (or has no integer) and stays as it is.
+void RoundToInteger(CpuState& cpu) {
+  FpuState& fpu = cpu.Fpu;
+  double& st0 = FpuSt(fpu, 0);
+  const double rounded = FpuRoundToIntegral(fpu, st0);
+  if (!(rounded >= -Two63 && rounded < Two63)) return;
+  st0 = static_cast<double>(static_cast<int64_t>(rounded));
+}
+
+// ST0 * 2^n with n = ST1 truncated toward zero. ldexp rounds once, as the
+// product with an exact power of two would, and stays right where 2^n alone
+// would overflow or vanish. Beyond +-4096 every finite ST0 has overflowed
+// or vanished, so n is clamped there; an infinite ST1 scales by infinity
+// or zero, and a NaN gives a NaN.
+void Scale(CpuState& cpu) {
+  FpuState& fpu = cpu.Fpu;
+  double& st0 = FpuSt(fpu, 0);
+  const double n = FpuSt(fpu, 1);
+  if (std::isnan(n) || std::isinf(n)) {
+    st0 = st0 * std::pow(2.0, n);
+    return;
+  }
+  constexpr double Limit = 4096.0;
+  const double clamped = n > Limit ? Limit : (n < -Limit ? -Limit : n);
+  st0 = std::ldexp(st0, static_cast<int>(clamped));
+}
+
+void Sine(CpuState& cpu) {
+  double& st0 = FpuSt(cpu.Fpu, 0);
+  st0 = std::sin(st0);
+  cpu.Fpu.statusWord &= ~FpuC2;
+}
+
+void Cosine(CpuState& cpu) {
+  double& st0 = FpuSt(cpu.Fpu, 0);
+  st0 = std::cos(st0);
+  cpu.Fpu.statusWord &= ~FpuC2;
+}
+
+constexpr GroupOp D9E0Group[8] = {
+    /* E0 */ ChangeSign,  // FCHS
+    /* E1 */ Absolute,    // FABS
+    /* E2 */ Nothing,     // -
+    /* E3 */ Nothing,     // -
+    /* E4 */ Test,        // FTST
+    /* E5 */ Examine,     // FXAM
+    /* E6 */ Nothing,     // -
+    /* E7 */ Nothing,     // -
+};
+
+constexpr GroupOp D9F0Group[8] = {
+    /* F0 */ TwoToXMinusOne,     // F2XM1
+    /* F1 */ YLog2X,             // FYL2X
+    /* F2 */ PartialTangent,     // FPTAN
+    /* F3 */ PartialArctangent,  // FPATAN
+    /* F4 */ Nothing,            // - (FXTRACT)
+    /* F5 */ Nothing,            // - (FPREM1)
+    /* F6 */ Nothing,            // - (FDECSTP)
+    /* F7 */ Nothing,            // - (FINCSTP)
+};
+
+constexpr GroupOp D9F8Group[8] = {
+    /* F8 */ PartialRemainder,  // FPREM
+    /* F9 */ Nothing,           // - (FYL2XP1)
+    /* FA */ SquareRoot,        // FSQRT
+    /* FB */ SineCosine,        // FSINCOS
+    /* FC */ RoundToInteger,    // FRNDINT
+    /* FD */ Scale,             // FSCALE
+    /* FE */ Sine,              // FSIN
+    /* FF */ Cosine,            // FCOS
+};
+
+}  // namespace
+
+void FpuGroupD9E0(CpuState& cpu, uint32_t rm) { D9E0Group[rm & 7](cpu); }
+void FpuGroupD9F0(CpuState& cpu, uint32_t rm) { D9F0Group[rm & 7](cpu); }
+void FpuGroupD9F8(CpuState& cpu, uint32_t rm) { D9F8Group[rm & 7](cpu); }
