@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all build test demo clean
+.PHONY: all build test demo bench clean
 
 all: build
 
@@ -16,6 +16,12 @@ test: build
 
 demo: build
 	@scripts/demo $(BUILD)
+
+# Not part of test: times the integer benchmark natively, under tarn and
+# under qemu-i386, and prints the table. bench/run builds what it needs.
+bench:
+	@scripts/setup --bench
+	@bench/run $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
