@@ -91,6 +91,48 @@ constexpr DWORD PAGE_EXECUTE_READWRITE = 0x40;
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
 BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
 
+// ---- Heaps -----------------------------------------------------------------
+
+using HLOCAL = HANDLE;
+
+constexpr DWORD HEAP_NO_SERIALIZE = 0x00000001;
+constexpr DWORD HEAP_GENERATE_EXCEPTIONS = 0x00000004;
+constexpr DWORD HEAP_ZERO_MEMORY = 0x00000008;
+constexpr DWORD HEAP_REALLOC_IN_PLACE_ONLY = 0x00000010;
+
+// Blocks live in VirtualAlloc'd memory the guest reads and writes directly
+// and are 8-byte aligned; the heap's own records are kept outside them, so
+// writing past a block cannot damage the heap. A maximum size of 0 makes a
+// growable heap; otherwise the blocks together never take more than the
+// maximum. Serialisation and exception flags are accepted and ignored: there
+// is one thread and no exceptions cross to the guest.
+HANDLE HeapCreate(DWORD options, SIZE_T initialSize, SIZE_T maximumSize);
+BOOL HeapDestroy(HANDLE heap);  // the process heap cannot be destroyed
+HANDLE GetProcessHeap();
+LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes);
+// (SIZE_T)-1 when `block` is not a live block of `heap`.
+SIZE_T HeapSize(HANDLE heap, DWORD flags, LPCVOID block);
+// An address that is not a live block of `heap` (never allocated, already
+// freed, inside a block, or from another heap) gives FALSE with
+// ERROR_INVALID_PARAMETER and changes nothing; a null block gives TRUE.
+BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID block);
+
+constexpr UINT LMEM_FIXED = 0x0000;
+constexpr UINT LMEM_MOVEABLE = 0x0002;
+constexpr UINT LMEM_NOCOMPACT = 0x0010;
+constexpr UINT LMEM_NODISCARD = 0x0020;
+constexpr UINT LMEM_ZEROINIT = 0x0040;
+constexpr UINT LMEM_MODIFY = 0x0080;
+constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
+
+// Local memory is fixed memory of the process heap, as on CE: LocalAlloc
+// refuses LMEM_MOVEABLE, and LocalReAlloc moves a block only when given it.
+HLOCAL LocalAlloc(UINT flags, UINT bytes);
+HLOCAL LocalReAlloc(HLOCAL memory, UINT bytes, UINT flags);
+HLOCAL LocalFree(HLOCAL memory);  // null on success, `memory` on failure
+UINT LocalSize(HLOCAL memory);    // 0 on failure
+
 // ---- Files ------------------------------------------------------------------
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
@@ -151,6 +193,186 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,
 // the output does not fit, the result is -1 and the text is not terminated.
 int _vsnwprintf(LPWSTR buffer, size_t count, LPCWSTR format, va_list args);
 int _snwprintf(LPWSTR buffer, size_t count, LPCWSTR format, ...);
+
+// ---- Locale and character types --------------------------------------------
+
+using LCID = DWORD;
+using LANGID = WORD;
+using LCTYPE = DWORD;
+
+// The one locale of this platform is English (United States); the two
+// default locales name it too.
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+
+constexpr LCTYPE LOCALE_NOUSEROVERRIDE = 0x80000000;  // no user overrides exist here
+constexpr LCTYPE LOCALE_USE_CP_ACP = 0x40000000;      // only the 8-bit call cares
+constexpr LCTYPE LOCALE_RETURN_NUMBER = 0x20000000;   // a DWORD instead of text
+
+constexpr LCTYPE LOCALE_ILANGUAGE = 0x0001;
+constexpr LCTYPE LOCALE_SLANGUAGE = 0x0002;
+constexpr LCTYPE LOCALE_SABBREVLANGNAME = 0x0003;
+constexpr LCTYPE LOCALE_SNATIVELANGNAME = 0x0004;
+constexpr LCTYPE LOCALE_ICOUNTRY = 0x0005;
+constexpr LCTYPE LOCALE_SCOUNTRY = 0x0006;
+constexpr LCTYPE LOCALE_SABBREVCTRYNAME = 0x0007;
+constexpr LCTYPE LOCALE_SNATIVECTRYNAME = 0x0008;
+constexpr LCTYPE LOCALE_IDEFAULTLANGUAGE = 0x0009;
+constexpr LCTYPE LOCALE_IDEFAULTCOUNTRY = 0x000A;
+constexpr LCTYPE LOCALE_IDEFAULTCODEPAGE = 0x000B;
+constexpr LCTYPE LOCALE_SLIST = 0x000C;
+constexpr LCTYPE LOCALE_IMEASURE = 0x000D;
+constexpr LCTYPE LOCALE_SDECIMAL = 0x000E;
+constexpr LCTYPE LOCALE_STHOUSAND = 0x000F;
+constexpr LCTYPE LOCALE_SGROUPING = 0x0010;
+constexpr LCTYPE LOCALE_IDIGITS = 0x0011;
+constexpr LCTYPE LOCALE_ILZERO = 0x0012;
+constexpr LCTYPE LOCALE_SNATIVEDIGITS = 0x0013;
+constexpr LCTYPE LOCALE_SCURRENCY = 0x0014;
+constexpr LCTYPE LOCALE_SINTLSYMBOL = 0x0015;
+constexpr LCTYPE LOCALE_SMONDECIMALSEP = 0x0016;
+constexpr LCTYPE LOCALE_SMONTHOUSANDSEP = 0x0017;
+constexpr LCTYPE LOCALE_SMONGROUPING = 0x0018;
+constexpr LCTYPE LOCALE_ICURRDIGITS = 0x0019;
+constexpr LCTYPE LOCALE_IINTLCURRDIGITS = 0x001A;
+constexpr LCTYPE LOCALE_ICURRENCY = 0x001B;
+constexpr LCTYPE LOCALE_INEGCURR = 0x001C;
+constexpr LCTYPE LOCALE_SDATE = 0x001D;
+constexpr LCTYPE LOCALE_STIME = 0x001E;
+constexpr LCTYPE LOCALE_SSHORTDATE = 0x001F;
+constexpr LCTYPE LOCALE_SLONGDATE = 0x0020;
+constexpr LCTYPE LOCALE_IDATE = 0x0021;
+constexpr LCTYPE LOCALE_ILDATE = 0x0022;
+constexpr LCTYPE LOCALE_ITIME = 0x0023;
+constexpr LCTYPE LOCALE_ICENTURY = 0x0024;
+constexpr LCTYPE LOCALE_ITLZERO = 0x0025;
+constexpr LCTYPE LOCALE_IDAYLZERO = 0x0026;
+constexpr LCTYPE LOCALE_IMONLZERO = 0x0027;
+constexpr LCTYPE LOCALE_S1159 = 0x0028;
+constexpr LCTYPE LOCALE_S2359 = 0x0029;
+constexpr LCTYPE LOCALE_SDAYNAME1 = 0x002A;  // Monday first
+constexpr LCTYPE LOCALE_SDAYNAME2 = 0x002B;
+constexpr LCTYPE LOCALE_SDAYNAME3 = 0x002C;
+constexpr LCTYPE LOCALE_SDAYNAME4 = 0x002D;
+constexpr LCTYPE LOCALE_SDAYNAME5 = 0x002E;
+constexpr LCTYPE LOCALE_SDAYNAME6 = 0x002F;
+constexpr LCTYPE LOCALE_SDAYNAME7 = 0x0030;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME1 = 0x0031;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME2 = 0x0032;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME3 = 0x0033;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME4 = 0x0034;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME5 = 0x0035;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME6 = 0x0036;
+constexpr LCTYPE LOCALE_SABBREVDAYNAME7 = 0x0037;
+constexpr LCTYPE LOCALE_SMONTHNAME1 = 0x0038;
+constexpr LCTYPE LOCALE_SMONTHNAME2 = 0x0039;
+constexpr LCTYPE LOCALE_SMONTHNAME3 = 0x003A;
+constexpr LCTYPE LOCALE_SMONTHNAME4 = 0x003B;
+constexpr LCTYPE LOCALE_SMONTHNAME5 = 0x003C;
+constexpr LCTYPE LOCALE_SMONTHNAME6 = 0x003D;
+constexpr LCTYPE LOCALE_SMONTHNAME7 = 0x003E;
+constexpr LCTYPE LOCALE_SMONTHNAME8 = 0x003F;
+constexpr LCTYPE LOCALE_SMONTHNAME9 = 0x0040;
+constexpr LCTYPE LOCALE_SMONTHNAME10 = 0x0041;
+constexpr LCTYPE LOCALE_SMONTHNAME11 = 0x0042;
+constexpr LCTYPE LOCALE_SMONTHNAME12 = 0x0043;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME1 = 0x0044;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME2 = 0x0045;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME3 = 0x0046;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME4 = 0x0047;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME5 = 0x0048;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME6 = 0x0049;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME7 = 0x004A;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME8 = 0x004B;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME9 = 0x004C;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME10 = 0x004D;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME11 = 0x004E;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME12 = 0x004F;
+constexpr LCTYPE LOCALE_SPOSITIVESIGN = 0x0050;
+constexpr LCTYPE LOCALE_SNEGATIVESIGN = 0x0051;
+constexpr LCTYPE LOCALE_IPOSSIGNPOSN = 0x0052;
+constexpr LCTYPE LOCALE_INEGSIGNPOSN = 0x0053;
+constexpr LCTYPE LOCALE_IPOSSYMPRECEDES = 0x0054;
+constexpr LCTYPE LOCALE_IPOSSEPBYSPACE = 0x0055;
+constexpr LCTYPE LOCALE_INEGSYMPRECEDES = 0x0056;
+constexpr LCTYPE LOCALE_INEGSEPBYSPACE = 0x0057;
+constexpr LCTYPE LOCALE_SISO639LANGNAME = 0x0059;
+constexpr LCTYPE LOCALE_SISO3166CTRYNAME = 0x005A;
+constexpr LCTYPE LOCALE_SENGLANGUAGE = 0x1001;
+constexpr LCTYPE LOCALE_SENGCOUNTRY = 0x1002;
+constexpr LCTYPE LOCALE_STIMEFORMAT = 0x1003;
+constexpr LCTYPE LOCALE_IDEFAULTANSICODEPAGE = 0x1004;
+constexpr LCTYPE LOCALE_ITIMEMARKPOSN = 0x1005;
+constexpr LCTYPE LOCALE_ICALENDARTYPE = 0x1009;
+constexpr LCTYPE LOCALE_IOPTIONALCALENDAR = 0x100B;
+constexpr LCTYPE LOCALE_IFIRSTDAYOFWEEK = 0x100C;
+constexpr LCTYPE LOCALE_IFIRSTWEEKOFYEAR = 0x100D;
+constexpr LCTYPE LOCALE_SMONTHNAME13 = 0x100E;
+constexpr LCTYPE LOCALE_SABBREVMONTHNAME13 = 0x100F;
+constexpr LCTYPE LOCALE_INEGNUMBER = 0x1010;
+constexpr LCTYPE LOCALE_IDEFAULTMACCODEPAGE = 0x1011;
+
+LCID GetUserDefaultLCID();    // 0x0409
+LCID GetSystemDefaultLCID();  // 0x0409
+LANGID GetUserDefaultLangID();
+LANGID GetSystemDefaultLangID();
+
+// The result counts the terminator. With `count` 0 it is the size needed
+// and nothing is written; a buffer too small gives 0 with
+// ERROR_INSUFFICIENT_BUFFER and is left untouched. With
+// LOCALE_RETURN_NUMBER a numeric item is stored as a DWORD (two WCHARs).
+// Another locale: ERROR_INVALID_PARAMETER; an unknown item or flag:
+// ERROR_INVALID_FLAGS.
+int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int count);
+
+constexpr DWORD CT_CTYPE1 = 0x0001;
+constexpr DWORD CT_CTYPE2 = 0x0002;
+constexpr DWORD CT_CTYPE3 = 0x0004;
+
+constexpr WORD C1_UPPER = 0x0001;
+constexpr WORD C1_LOWER = 0x0002;
+constexpr WORD C1_DIGIT = 0x0004;
+constexpr WORD C1_SPACE = 0x0008;
+constexpr WORD C1_PUNCT = 0x0010;
+constexpr WORD C1_CNTRL = 0x0020;
+constexpr WORD C1_BLANK = 0x0040;
+constexpr WORD C1_XDIGIT = 0x0080;
+constexpr WORD C1_ALPHA = 0x0100;
+constexpr WORD C1_DEFINED = 0x0200;
+
+constexpr WORD C2_NOTAPPLICABLE = 0;
+constexpr WORD C2_LEFTTORIGHT = 1;
+constexpr WORD C2_RIGHTTOLEFT = 2;
+constexpr WORD C2_EUROPENUMBER = 3;
+constexpr WORD C2_EUROPESEPARATOR = 4;
+constexpr WORD C2_EUROPETERMINATOR = 5;
+constexpr WORD C2_ARABICNUMBER = 6;
+constexpr WORD C2_COMMONSEPARATOR = 7;
+constexpr WORD C2_BLOCKSEPARATOR = 8;
+constexpr WORD C2_SEGMENTSEPARATOR = 9;
+constexpr WORD C2_WHITESPACE = 10;
+constexpr WORD C2_OTHERNEUTRAL = 11;
+
+constexpr WORD C3_NOTAPPLICABLE = 0x0000;
+constexpr WORD C3_NONSPACING = 0x0001;
+constexpr WORD C3_DIACRITIC = 0x0002;
+constexpr WORD C3_VOWELMARK = 0x0004;
+constexpr WORD C3_SYMBOL = 0x0008;
+constexpr WORD C3_KATAKANA = 0x0010;
+constexpr WORD C3_HIRAGANA = 0x0020;
+constexpr WORD C3_HALFWIDTH = 0x0040;
+constexpr WORD C3_FULLWIDTH = 0x0080;
+constexpr WORD C3_IDEOGRAPH = 0x0100;
+constexpr WORD C3_KASHIDA = 0x0200;
+constexpr WORD C3_LEXICAL = 0x0400;
+constexpr WORD C3_HIGHSURROGATE = 0x0800;
+constexpr WORD C3_LOWSURROGATE = 0x1000;
+constexpr WORD C3_ALPHA = 0x8000;
+
+// One WORD of `infoType` bits per character of `text`. A negative `length`
+// means NUL-terminated, and the terminator is classified too. The locale
+// does not change how wide characters are classified.
+BOOL GetStringTypeExW(LCID locale, DWORD infoType, LPCWSTR text, int length, WORD* charTypes);
 
 // ---- Debug output, message boxes, process -----------------------------------
 
