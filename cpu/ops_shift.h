@@ -1,7 +1,168 @@
 // Shifts and rotates (ops 34..54) and the double shifts SHLD/SHRD (ops 117..120).
+//
+// A zero count changes nothing, not even the flags: the op returns without
+// recording, and the store writes back the unchanged operand. No C++ shift
+// here reaches 32 (that would be undefined): every count is masked to 5 bits
+// first and every complementary term is guarded or masked.
 #pragma once
 
+#include "cpu/ops_arith.h"
 #include "cpu/step_decode.h"
 
+// The count as the hardware masks it: the low 5 bits of the imm8, CL or 1.
+inline uint32_t ShiftCount(uint32_t b) { return b & 31; }
+
+template <uint32_t W>
+inline void ShiftLeft(DecodeState& d, uint32_t kind) {
+  const uint32_t n = ShiftCount(d.B);
+  if (n == 0) return;
+  const uint32_t a = d.A & OperandMask<W>;
+  const uint32_t r = (a << n) & OperandMask<W>;  // a count of W or more leaves 0
+  RecordFlags(a, n, r, kind);
+  d.A = r;
+}
+
+template <uint32_t W>
+inline void ShiftRight(DecodeState& d, uint32_t kind) {
+  const uint32_t n = ShiftCount(d.B);
+  if (n == 0) return;
+  const uint32_t a = d.A & OperandMask<W>;
+  const uint32_t r = a >> n;
+  RecordFlags(a, n, r, kind);
+  d.A = r;
+}
+
+template <uint32_t W>
+inline void ShiftArithmetic(DecodeState& d, uint32_t kind) {
+  uint32_t n = ShiftCount(d.B);
+  if (n == 0) return;
+  // Past the width every result bit is the sign, so the count stops there
+  // and the recorded count still names the bit that CF comes from.
+  if (W < 32 && n > W) n = W;
+  const uint32_t a = d.A & OperandMask<W>;
+  const int32_t extended = static_cast<int32_t>((a ^ OperandSignBit<W>) - OperandSignBit<W>);
+  const uint32_t r = static_cast<uint32_t>(extended >> n) & OperandMask<W>;  // n <= 31
+  RecordFlags(a, n, r, kind);
+  d.A = r;
+}
+
+// ROL and ROR rotate by the count modulo W but still record a multiple of
+// W (count 0 in the record), whose CF the flags then derive from the result:
+// the hardware sets CF for ROR AX,16 as for ROR AL,8 and for every ROL.
+template <uint32_t W>
+inline void RotateLeft(CpuState& cpu, DecodeState& d, uint32_t kind) {
+  if (ShiftCount(d.B) == 0) return;
+  const uint32_t c = d.B & (W - 1);
+  SettlePendingFlags(cpu);  // ZF SF AF PF are not the rotate's to define
+  const uint32_t a = d.A & OperandMask<W>;
+  const uint32_t r = ((a << c) | (a >> ((W - c) & (W - 1)))) & OperandMask<W>;
+  RecordFlags(a, c, r, kind);
+  d.A = r;
+}
+
+template <uint32_t W>
+inline void RotateRight(CpuState& cpu, DecodeState& d, uint32_t kind) {
+  if (ShiftCount(d.B) == 0) return;
+  const uint32_t c = d.B & (W - 1);
+  SettlePendingFlags(cpu);
+  const uint32_t a = d.A & OperandMask<W>;
+  const uint32_t r = ((a >> c) | (a << ((W - c) & (W - 1)))) & OperandMask<W>;
+  RecordFlags(a, c, r, kind);
+  d.A = r;
+}
+
+// The rotation amount of RCL and RCR: over W + 1 bits for 8 and 16.
+template <uint32_t W>
+inline uint32_t RotateThroughCarryCount(uint32_t b) {
+  const uint32_t n = ShiftCount(b);
+  return W == 32 ? n : n % (W + 1);
+}
+
+template <uint32_t W>
+inline void RotateCarryLeft(CpuState& cpu, DecodeState& d, uint32_t kind) {
+  const uint32_t c = RotateThroughCarryCount<W>(d.B);
+  if (c == 0) return;
+  const uint32_t cf = BuildEflags(cpu) & FlagCF;
+  const uint32_t a = d.A & OperandMask<W>;
+  // W + 1 - c is 32 only for a 32-bit rotate by 1, whose term is empty.
+  const uint32_t wrapped = (W + 1 - c) < 32 ? a >> ((W + 1 - c) & 31) : 0;
+  const uint32_t r = ((a << c) | (cf << (c - 1)) | wrapped) & OperandMask<W>;
+  // The kind does not derive CF: RCL writes the last bit out itself.
+  cpu.Eflags = (cpu.Eflags & ~FlagCF) | ((a >> (W - c)) & FlagCF);
+  RecordFlags(a, c, r, kind);
+  d.A = r;
+}
+
+template <uint32_t W>
+inline void RotateCarryRight(CpuState& cpu, DecodeState& d, uint32_t kind) {
+  const uint32_t c = RotateThroughCarryCount<W>(d.B);
+  if (c == 0) return;
+  const uint32_t cf = BuildEflags(cpu) & FlagCF;
+  const uint32_t a = d.A & OperandMask<W>;
+  const uint32_t wrapped = (W + 1 - c) < 32 ? a << ((W + 1 - c) & 31) : 0;
+  const uint32_t r = ((a >> c) | (cf << (W - c)) | wrapped) & OperandMask<W>;
+  RecordFlags(a, c, r, kind);  // CF, bit c - 1 of a, comes from the record
+  d.A = r;
+}
+
+// SHLD/SHRD: A is the destination, B the source register, the count was
+// fetched with the instruction. The 16-bit forms record both operands as one
+// 32-bit value so that the flags see the bits shifted in from the source.
+inline void ShiftLeftDouble32(DecodeState& d) {
+  const uint32_t n = ShiftCount(d.count);
+  if (n == 0) return;
+  const uint32_t r = (d.A << n) | (d.B >> (32 - n));
+  RecordFlags(d.A, n, r, 59);
+  d.A = r;
+}
+
+inline void ShiftRightDouble32(DecodeState& d) {
+  const uint32_t n = ShiftCount(d.count);
+  if (n == 0) return;
+  const uint32_t r = (d.A >> n) | (d.B << (32 - n));
+  RecordFlags(d.A, n, r, 61);
+  d.A = r;
+}
+
+inline void ShiftLeftDouble16(DecodeState& d) {
+  const uint32_t n = ShiftCount(d.count);
+  if (n == 0) return;
+  const uint32_t source = d.B & 0xFFFF;
+  const uint32_t v = ((d.A & 0xFFFF) << 16) | source;
+  uint32_t shifted = v << n;
+  if (n > 16) shifted |= source << (n - 16);  // past 16 the source comes round again
+  const uint32_t r = shifted >> 16;
+  RecordFlags(v, n, r, 58);
+  d.A = r;
+}
+
+inline void ShiftRightDouble16(DecodeState& d) {
+  const uint32_t n = ShiftCount(d.count);
+  if (n == 0) return;
+  const uint32_t source = d.B & 0xFFFF;
+  const uint32_t v = (source << 16) | (d.A & 0xFFFF);
+  uint32_t shifted = v >> n;
+  if (n > 16) shifted |= source << (32 - n);
+  const uint32_t r = shifted & 0xFFFF;
+  RecordFlags(v, n, r, 60);
+  d.A = r;
+}
+
 // Returns false when the op has ended the instruction itself.
-inline bool ShiftOp(CpuState&, DecodeState&) { return true; }
+[[gnu::always_inline]] inline bool ShiftOp(CpuState& cpu, DecodeState& d) {
+  const uint32_t op = d.desc.op;
+  switch (op) {
+    /* 34 SHL */ case 34: ShiftLeft<8>(d, op); break;  case 35: ShiftLeft<16>(d, op); break;  case 36: ShiftLeft<32>(d, op); break;
+    /* 37 SHR */ case 37: ShiftRight<8>(d, op); break;  case 38: ShiftRight<16>(d, op); break;  case 39: ShiftRight<32>(d, op); break;
+    /* 40 SAR */ case 40: ShiftArithmetic<8>(d, op); break;  case 41: ShiftArithmetic<16>(d, op); break;  case 42: ShiftArithmetic<32>(d, op); break;
+    /* 43 ROL */ case 43: RotateLeft<8>(cpu, d, op); break;  case 44: RotateLeft<16>(cpu, d, op); break;  case 45: RotateLeft<32>(cpu, d, op); break;
+    /* 46 ROR */ case 46: RotateRight<8>(cpu, d, op); break;  case 47: RotateRight<16>(cpu, d, op); break;  case 48: RotateRight<32>(cpu, d, op); break;
+    /* 49 RCL */ case 49: RotateCarryLeft<8>(cpu, d, op); break;  case 50: RotateCarryLeft<16>(cpu, d, op); break;  case 51: RotateCarryLeft<32>(cpu, d, op); break;
+    /* 52 RCR */ case 52: RotateCarryRight<8>(cpu, d, op); break;  case 53: RotateCarryRight<16>(cpu, d, op); break;  case 54: RotateCarryRight<32>(cpu, d, op); break;
+    /* 117 SHLD 16 */ case 117: ShiftLeftDouble16(d); break;
+    /* 118 SHLD 32 */ case 118: ShiftLeftDouble32(d); break;
+    /* 119 SHRD 16 */ case 119: ShiftRightDouble16(d); break;
+    /* 120 SHRD 32 */ default: ShiftRightDouble32(d); break;
+  }
+  return true;
+}
