@@ -3,6 +3,7 @@
 // bytes at the same address, the data areas compared.
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <random>
@@ -68,6 +69,64 @@ TEST_P(FpuDiff, MatchesTheCpu) {
   std::printf("%s: %u cases compared, %d differ\n", form.name, compared, mismatches);
   for (const auto& [why, count] : excluded) std::printf("  %u excluded: %s\n", count, why.c_str());
   EXPECT_EQ(mismatches, 0);
+}
+
+// Operands whose exact result, rounded to the x87's 64-bit significand first
+// and to a double then, ends one unit in the last place away from the
+// correctly rounded double: what an emulation computing in extended precision
+// gets wrong. Random operands hit one in a few thousand; these always do.
+struct RoundingTrap {
+  const char* row;   // a row of the arithmetic table
+  uint64_t st0;
+  uint64_t operand;  // the m64 operand, or the deepest loaded register (ST(i) of the row)
+  uint64_t correct;  // the result rounded once
+};
+
+const RoundingTrap RoundingTraps[] = {
+    {"fadd st0, st1", 0x3FF0000000000000, 0x3CA0020000000000, 0x3FF0000000000001},  // 1 + 2^-53 + 2^-64
+    {"fadd st0, st1", 0xBFFA9CF30F7D7DF5, 0xBC9FFE8E17984555, 0xBFFA9CF30F7D7DF5},
+    {"fmul st0, st3", 0x40B91ED71CB345C1, 0x40BAE3627DA6D4A5, 0x41851B8EDE5B777B},
+    {"fmul m64", 0xBF953F3BE19B7E0B, 0xBF0AF8F129E9C488, 0x3EB1E8AAD7720237},
+    {"fdiv st0, st1", 0x41277B22F31175E1, 0xC0F131B23BFECAC6, 0xC025D9AA4D3BFAEF},
+    {"fdiv m64", 0x40A1C805F463BB1E, 0xC1043C0732C992FC, 0xBF8C1ED618EE22D7},
+    {"fsqrt", 0x416848D997F5BEDF, 0x3FF0000000000000, 0x40ABE06A86A4CF01},
+    {"fsqrt", 0x3F5EE7ADDFD323CF, 0x3FF0000000000000, 0x3FA63CA5D08BDE27},
+};
+
+double FromBits(uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, 8);
+  return value;
+}
+
+TEST(FpuDiffRounding, ResultsAreRoundedOnceLikeTheCpus) {
+  ASSERT_EQ(MapFpuAreas(), "");
+  for (const RoundingTrap& trap : RoundingTraps) {
+    const FpuForm* form = nullptr;
+    for (const FpuForm& row : ArithmeticForms)
+      if (std::strcmp(row.name, trap.row) == 0) form = &row;
+    ASSERT_NE(form, nullptr) << trap.row;
+    FpuCase c = {};
+    c.form = form;
+    c.controlWord = DoublePrecisionControlWord;
+    for (double& value : c.stack) value = 1.0;
+    c.stack[0] = FromBits(trap.st0);
+    if (form->mem == MemKind::Real64)
+      std::memcpy(c.memory, &trap.operand, 8);
+    else
+      c.stack[form->stackIn - 1] = FromBits(trap.operand);
+
+    uint32_t end = WriteSequence(*form);
+    PrepareData(c);
+    FpuRunResult native = RunFpuNative();
+    uint64_t stored;
+    std::memcpy(&stored, native.data + (FpuStackOutSlots - FpuDataBase), 8);
+    ASSERT_EQ(stored, trap.correct) << "the CPU itself rounds twice: the precision control did not take\n"
+                                    << DescribeCase(c);
+    PrepareData(c);
+    std::string difference = CompareRuns(*form, native, RunFpuInterpreter(end));
+    EXPECT_EQ(difference, "") << DescribeCase(c);
+  }
 }
 
 std::vector<const FpuForm*> Pointers(std::span<const FpuForm> rows) {
