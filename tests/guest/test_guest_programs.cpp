@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,8 @@ struct Case {
   const Program* program;
   const char* level;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.program->name << " -" << c.level; }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   return std::string(info.param.program->name) + "_" + info.param.level;
