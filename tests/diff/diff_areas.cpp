@@ -62,3 +62,7 @@ void FillScratch(uint32_t seed) {
     scratch[i] = static_cast<uint8_t>(x >> 24);
   }
 }
+
+void LoadScratch(const uint8_t* image) {
+  std::memcpy(reinterpret_cast<void*>(DIFF_SCRATCH_BASE), image, DIFF_SCRATCH_SIZE);
+}

@@ -19,3 +19,7 @@ uint32_t WriteCode(const uint8_t* bytes, size_t size);
 
 // Resets the scratch page to the byte pattern of the seed.
 void FillScratch(uint32_t seed);
+
+// Resets the scratch page to a prepared image of DIFF_SCRATCH_SIZE bytes, for
+// cases that place chosen values (a divisor, a return address) in memory.
+void LoadScratch(const uint8_t* image);

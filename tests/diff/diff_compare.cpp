@@ -75,6 +75,9 @@ bool SameOutcome(const RunResult& native, const RunResult& interpreter) {
 // The case itself is wrong when the bytes do not do natively what it says.
 std::string NativeSurprise(const RunContext& context, const RunResult& native) {
   std::string text;
+  if (context.allowedSignal != 0 && native.outcome == Outcome::Faulted && native.signal == context.allowedSignal &&
+      context.nativeSignal == 0)
+    return text;
   if (context.nativeSignal == 0 && native.outcome != Outcome::Completed)
     Append(text, "  the case expects the bytes to complete natively, but the CPU %s\n", Describe(native, true).c_str());
   if (context.nativeSignal != 0 && !(native.outcome == Outcome::Faulted && native.signal == context.nativeSignal))
@@ -130,8 +133,21 @@ int SignalOfVector(uint32_t vector) {
   }
 }
 
+namespace {
+
+// Most runs agree; this decides that without formatting a report.
+bool RunsAgree(const RunContext& context, const RunResult& native, const RunResult& interpreter) {
+  if (!SameOutcome(native, interpreter)) return false;
+  if (std::memcmp(native.gpr, interpreter.gpr, sizeof native.gpr) != 0) return false;
+  if (native.eip != interpreter.eip || ((native.eflags ^ interpreter.eflags) & context.flags.bits) != 0) return false;
+  return std::memcmp(native.scratch, interpreter.scratch, DIFF_SCRATCH_SIZE) == 0;
+}
+
+}  // namespace
+
 std::string CompareRuns(const RunContext& context, const RunResult& native, const RunResult& interpreter) {
   std::string differences = NativeSurprise(context, native);
+  if (differences.empty() && RunsAgree(context, native, interpreter)) return {};
   bool outcomeDiffers = !SameOutcome(native, interpreter);
   if (outcomeDiffers)
     Append(differences, "  outcome: native %s, interpreter %s\n", Describe(native, true).c_str(),

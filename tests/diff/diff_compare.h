@@ -15,6 +15,9 @@ struct RunContext {
   MachineState initial;
   FlagMask flags;
   int nativeSignal;                  // what the case expects natively, 0 to complete
+  // A signal the bytes may raise or not, depending on the operands (a divide
+  // by a register value): the CPU may complete or raise this one.
+  int allowedSignal = 0;
 };
 
 // Empty when the runs agree: same outcome, all eight registers, EIP, EFLAGS

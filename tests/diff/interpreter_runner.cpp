@@ -52,10 +52,8 @@ void StepUntilEnd(void* context) {
   }
 }
 
-}  // namespace
-
-RunResult RunInterpreter(const MachineState& initial, uint32_t codeEnd, uint32_t scratchSeed) {
-  FillScratch(scratchSeed);
+// The scratch page is already prepared.
+RunResult RunPrepared(const MachineState& initial, uint32_t codeEnd) {
   CpuState cpu;
   InitCpu(cpu);
   FpuInit(cpu.Fpu);
@@ -82,4 +80,16 @@ RunResult RunInterpreter(const MachineState& initial, uint32_t codeEnd, uint32_t
   std::memcpy(result.scratch, reinterpret_cast<const void*>(DIFF_SCRATCH_BASE), DIFF_SCRATCH_SIZE);
   ReleaseCpuMemory(cpu);
   return result;
+}
+
+}  // namespace
+
+RunResult RunInterpreter(const MachineState& initial, uint32_t codeEnd, uint32_t scratchSeed) {
+  FillScratch(scratchSeed);
+  return RunPrepared(initial, codeEnd);
+}
+
+RunResult RunInterpreterOnScratch(const MachineState& initial, uint32_t codeEnd, const uint8_t* scratchImage) {
+  LoadScratch(scratchImage);
+  return RunPrepared(initial, codeEnd);
 }

@@ -18,10 +18,8 @@ void* At(uint32_t address) { return reinterpret_cast<void*>(static_cast<uintptr_
 
 void EnterNative(void*) { DiffEnterNative(); }
 
-}  // namespace
-
-RunResult RunNative(const MachineState& initial, uint32_t codeEnd, uint32_t scratchSeed) {
-  FillScratch(scratchSeed);
+// The scratch page is already prepared.
+RunResult RunPrepared(const MachineState& initial, uint32_t codeEnd) {
   std::memcpy(At(DIFF_IN_GPR), initial.gpr, sizeof initial.gpr);
   std::memcpy(At(DIFF_IN_EFLAGS), &initial.eflags, 4);
   uint32_t entry = DIFF_CODE_BASE;
@@ -44,4 +42,16 @@ RunResult RunNative(const MachineState& initial, uint32_t codeEnd, uint32_t scra
   }
   std::memcpy(result.scratch, At(DIFF_SCRATCH_BASE), DIFF_SCRATCH_SIZE);
   return result;
+}
+
+}  // namespace
+
+RunResult RunNative(const MachineState& initial, uint32_t codeEnd, uint32_t scratchSeed) {
+  FillScratch(scratchSeed);
+  return RunPrepared(initial, codeEnd);
+}
+
+RunResult RunNativeOnScratch(const MachineState& initial, uint32_t codeEnd, const uint8_t* scratchImage) {
+  LoadScratch(scratchImage);
+  return RunPrepared(initial, codeEnd);
 }
