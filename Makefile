@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all build test demo bench clean
+.PHONY: all build test demo bench clean soak
 
 all: build
 
@@ -16,6 +16,11 @@ test: build
 
 demo: build
 	@scripts/demo $(BUILD)
+
+# The long randomised differential sweep; TARN_SOAK_SEED, TARN_SOAK_CASES and
+# TARN_SOAK_REPLAY choose what it runs (see scripts/soak).
+soak: build
+	@scripts/soak $(BUILD)
 
 # Not part of test: times the integer benchmark natively, under tarn and
 # under qemu-i386, and prints the table. bench/run builds what it needs.
