@@ -159,4 +159,32 @@ TEST_P(GuestProgram, ChecksumOfARunInProcessMatchesTheNativeOne) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, GuestProgram, ::testing::ValuesIn(AllCases()), CaseName);
 
+TEST(GuestRuntime, FtolTruncatesUnderEveryRoundingModeAndRestoresTheControlWord) {
+  GuestModule main;
+  const std::string image = std::string(TARN_GUEST_PROGRAMS) + "/ftol.exe";
+  ASSERT_TRUE(LoadFromFile(main, CePath(image).c_str())) << image;
+  const uint32_t results = FindExport(&main, "Results");
+  const uint32_t controlWords = FindExport(&main, "ControlWords");
+  const uint32_t converted = FindExport(&main, "Converted");
+  ASSERT_TRUE(results != 0 && controlWords != 0 && converted != 0);
+
+  alarm(TimeLimitSeconds);
+  RunGuest(main);
+  alarm(0);
+
+  const int64_t expected[4] = {2, -2, 1099511627776, 0};  // of 2.75, -2.75, 2^40 + 0.5, -0.5
+  for (uint32_t mode = 0; mode < 3; ++mode) {
+    for (uint32_t i = 0; i < 4; ++i) {
+      for (uint32_t helper = 0; helper < 2; ++helper) {
+        const uint32_t at = results + ((mode * 4 + i) * 2 + helper) * 8;
+        const int64_t value = static_cast<int64_t>(MemRead32(at) | static_cast<uint64_t>(MemRead32(at + 4)) << 32);
+        EXPECT_EQ(value, expected[i]) << (helper == 0 ? "_ftol2" : "_ftol") << ", value " << i << ", rounding mode "
+                                      << mode;
+      }
+    }
+    EXPECT_EQ(MemRead32(controlWords + 4 * mode) & 0x0C00, mode << 10) << "rounding mode " << mode << " not restored";
+  }
+  EXPECT_EQ(MemRead32(converted), 2u);
+}
+
 }  // namespace
