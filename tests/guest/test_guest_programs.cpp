@@ -93,6 +93,7 @@ TarnRun RunTarn(const std::string& image) {
   pid_t child = fork();
   if (child == 0) {
     dup2(fileno(errors), 2);
+    unsetenv("TARN_COUNT_INSTRUCTIONS");  // its report would read as a stop report
     execl(TARN_BINARY, TARN_BINARY, image.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
