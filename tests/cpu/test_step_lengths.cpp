@@ -179,7 +179,7 @@ TEST_F(LengthTest, StringInstructions) {
       {"66 F3 A5 REP MOVSW", {0x66, 0xF3, 0xA5}, 3},
       {"F2 AE REPNE SCASB", {0xF2, 0xAE}, 2},
       {"F3 A6 REPE CMPSB", {0xF3, 0xA6}, 2},
-      {"64 AC LODSB with an FS source", {0x64, 0xAC}, 2},
+      {"26 AC LODSB with an ES source override", {0x26, 0xAC}, 2},
   });
 }
 
