@@ -7,7 +7,7 @@
 #include <vector>
 
 // The format of the memory slot the instruction reads or writes.
-enum class MemKind : uint8_t { NoMemory, Real32, Real64, Real80, Int16, Int32, Int64 };
+enum class MemKind : uint8_t { NoMemory, Real32, Real64, Real80, Int16, Int32, Int64, Bcd80 };
 
 // Where random values for a stack register or the memory slot come from
 // (fpu_operands.cpp). Every domain stays in the normal double range, so
@@ -28,6 +28,8 @@ enum class Domain : uint8_t {
   Fist32,      // the same for 32 bits
   Fist64,      // the same for 64 bits
   Fraction,    // |x| below 2^54, mostly non-integral, halves frequent
+  Scale,       // ST(0) Wide within 2^-300..2^300, the others a fraction in -40..40
+  Integral,    // an integer below 10^18 in magnitude
 };
 
 // How many control words a row runs under: double precision with rounding to

@@ -100,6 +100,11 @@ const FpuForm Rows[] = {
     {"fchs",               "D9 E0",   2, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusExact},
     {"fabs",               "D9 E1",   2, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusExact},
     {"frndint",            "D9 FC",   2, 2, NoMemory, Fraction, Unused,   All,     Memory, StatusRounded, NegativeRoundedToZero},
+    // ST(0) * 2^n, n = ST(1) truncated toward zero: exact in both
+    {"fscale",             "D9 FD",   2, 2, NoMemory, Scale,    Unused,   Nearest, Memory, StatusRounded},
+    // With valid registers and normal or zero values the emulation's three
+    // classes are the hardware's: normal, zero, and C1 the sign
+    {"fxam",               "D9 E5",   2, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusAll},
 };
 
 }  // namespace

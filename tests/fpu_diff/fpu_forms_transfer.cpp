@@ -19,6 +19,12 @@ const char* ZeroToReal80(const FpuCase& c) {
   return c.stack[0] == 0 ? "FSTP m80 of a zero writes exponent 0x3C00" : nullptr;
 }
 
+// The emulation counts -0.0 as not negative and writes a plain zero; the
+// hardware sets the sign byte.
+const char* NegativeZeroToBcd(const FpuCase& c) {
+  return c.stack[0] == 0 && std::signbit(c.stack[0]) ? "FBSTP of -0.0 writes no sign" : nullptr;
+}
+
 const FpuForm Rows[] = {
     // name            bytes      in/out mem      stack        memory       rounding status  status mask
     // Real loads: exact, so any rounding control
@@ -49,6 +55,21 @@ const FpuForm Rows[] = {
     {"fist m32",       "DB 15 m", 1, 1, Int32,    Fist32,      Unused,      All,     Memory, StatusRounded},
     {"fistp m32",      "DB 1D m", 2, 1, Int32,    Fist32,      Unused,      All,     Memory, StatusRounded},
     {"fistp m64",      "DF 3D m", 2, 1, Int64,    Fist64,      Unused,      All,     Memory, StatusRounded},
+    // FBSTP of integers: the emulation drops a fraction where the hardware
+    // rounds it by the control word
+    {"fbstp",          "DF 35 m", 2, 1, Bcd80,    Integral,    Unused,      All,     Memory, StatusExact, NegativeZeroToBcd},
+    // Constants, the double nearest to each: the hardware rounds its 64-bit
+    // constant by the control word, so only under rounding to nearest
+    {"fld1",           "D9 E8",   1, 2, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact},
+    {"fldl2t",         "D9 E9",   0, 1, NoMemory, Unused,      Unused,      Nearest, Memory, StatusExact},
+    {"fldl2e",         "D9 EA",   0, 1, NoMemory, Unused,      Unused,      Nearest, Memory, StatusExact},
+    {"fldpi",          "D9 EB",   0, 1, NoMemory, Unused,      Unused,      Nearest, Memory, StatusExact},
+    {"fldlg2",         "D9 EC",   0, 1, NoMemory, Unused,      Unused,      Nearest, Memory, StatusExact},
+    {"fldln2",         "D9 ED",   0, 1, NoMemory, Unused,      Unused,      Nearest, Memory, StatusExact},
+    {"fldz",           "D9 EE",   1, 2, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact},
+    // The control word as loaded: the values loaded here have no reserved
+    // bit that the hardware would read back differently
+    {"fnstcw",         "D9 3D m", 1, 1, Int16,    Wide,        Unused,      All,     Memory, StatusExact},
     // Register moves
     {"fld st0",        "D9 C0",   1, 2, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact},
     {"fld st2",        "D9 C2",   3, 4, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact},

@@ -113,8 +113,14 @@ int64_t IntegerValue(Domain domain, Random& random) {
   return shift == 0 ? value : static_cast<int64_t>(static_cast<uint64_t>(value) << shift) >> shift;
 }
 
-double RealValue(Domain domain, Random& random) {
+double RealValue(Domain domain, int index, Random& random) {
   switch (domain) {
+    case Domain::Scale: return index == 0 ? WideValue(random, 300) : Between(random, -320, 320) / 8.0;
+    case Domain::Integral: {
+      // Every magnitude up to 2^59, the largest below 10^18.
+      double value = std::floor(std::fabs(RandomNormal(random, 0)) * std::ldexp(1.0, Between(random, -1, 58)));
+      return OneIn(random, 2) ? -value : value;
+    }
     case Domain::Wide:
     case Domain::Real80Image: return WideValue(random, 400);
     case Domain::Single: return static_cast<float>(WideValue(random, 100));
@@ -174,7 +180,7 @@ FpuCase GenerateCase(const FpuForm& form, uint32_t index, Random& random) {
   c.form = &form;
   uint16_t rounding = form.rounding == Rounding::All ? static_cast<uint16_t>(index % 4) : 0;
   c.controlWord = static_cast<uint16_t>(DoublePrecisionControlWord | (rounding << 10));
-  for (int k = 0; k < form.stackIn; ++k) c.stack[k] = RealValue(form.stackDomain, random);
+  for (int k = 0; k < form.stackIn; ++k) c.stack[k] = RealValue(form.stackDomain, k, random);
   // Equal operands, and integers against their neighbours, are what the
   // compare conditions hinge on.
   bool relate = form.stackDomain == Domain::Compare && OneIn(random, 3);
@@ -187,7 +193,7 @@ FpuCase GenerateCase(const FpuForm& form, uint32_t index, Random& random) {
     integer = IntegerValue(form.memDomain, random);
     real = static_cast<double>(integer);
   } else {
-    real = RealValue(form.memDomain, random);
+    real = RealValue(form.memDomain, 0, random);
     if (form.mem == MemKind::Real32) real = static_cast<float>(real);
   }
   if (relate && form.stackIn > 0)

@@ -48,6 +48,7 @@ uint32_t MemSize(MemKind kind) {
     case MemKind::Int16: return 2;
     case MemKind::Int32: return 4;
     case MemKind::Int64: return 8;
+    case MemKind::Bcd80: return 10;
   }
   return 0;
 }
@@ -88,7 +89,8 @@ double MemoryValue(const FpuCase& c) {
       std::memcpy(&value, m, 8);
       return static_cast<double>(value);
     }
-    case MemKind::NoMemory: break;
+    case MemKind::NoMemory:
+    case MemKind::Bcd80: break;
   }
   return 0;
 }
