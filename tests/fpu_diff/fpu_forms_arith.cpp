@@ -100,6 +100,9 @@ const FpuForm Rows[] = {
     {"fchs",               "D9 E0",   2, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusExact},
     {"fabs",               "D9 E1",   2, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusExact},
     {"frndint",            "D9 FC",   2, 2, NoMemory, Fraction, Unused,   All,     Memory, StatusRounded, NegativeRoundedToZero},
+    // Short chains as compilers emit them: a Horner step, and |a - b*b|
+    {"fmul st0, st1; fadd st0, st2",        "D8 C9 D8 C2",             3, 3, NoMemory, Wide, Unused, Nearest, Memory, StatusRounded},
+    {"fld st1; fmul st0, st0; fsubp; fabs", "D9 C1 D8 C8 DE E9 D9 E1", 2, 2, NoMemory, Wide, Unused, Nearest, Memory, StatusRounded},
     // ST(0) * 2^n, n = ST(1) truncated toward zero: exact in both
     {"fscale",             "D9 FD",   2, 2, NoMemory, Scale,    Unused,   Nearest, Memory, StatusRounded},
     // With valid registers and normal or zero values the emulation's three
