@@ -1,6 +1,7 @@
 // Turns a row and a case number into a case: the random initial state, the
 // prefixes, then the row's form.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "cpu/cpu_state.h"
@@ -61,6 +62,7 @@ void RandomState(SweepCase& c, SweepRandom& random) {
   for (uint32_t bit : Status)
     if (random.Percent(50)) c.state.eflags |= bit;
   if (random.Percent(25)) c.state.eflags |= FlagDF;
+  if (random.Percent(10)) c.state.eflags |= 0x4000;  // NT: nothing but IRET reads it, so it must come through
   for (uint32_t i = 0; i < DIFF_SCRATCH_SIZE; i += 8) {
     uint64_t word = random.Next64();
     for (uint32_t k = 0; k < 8; ++k) c.scratch[i + k] = static_cast<uint8_t>(word >> (8 * k));
@@ -119,10 +121,15 @@ void GenerateCaseForRow(const SweepRow& row, uint64_t seed, uint32_t index, Swee
   Builder b{out, random};
   b.memoryE = HasModRm(row.form) && random.Percent(50);
   out.segment = PickSegment(out, random, b.memoryE);
+  // A 16-bit address lies in the low 64 KiB, which Linux never maps: 0x67
+  // goes only where it addresses nothing (LEA, LOOP's CX, operands in
+  // registers).
   if (row.form == Form::Lea || row.form == Form::Loop)
     out.address16 = random.Percent(50);
   else if (IgnoresAddressSize(out, b.memoryE))
     out.address16 = random.Percent(10);
+  // REP only before the string instructions: before 0F BC and 0F BD, F3 makes
+  // TZCNT and LZCNT on the CPUs that have them.
   if (row.form == Form::String && random.Percent(60)) out.rep = random.Percent(50) ? 0xF3 : 0xF2;
 
   if (IsControlForm(row.form))
@@ -133,14 +140,23 @@ void GenerateCaseForRow(const SweepRow& row, uint64_t seed, uint32_t index, Swee
 }
 
 std::string DescribeCase(const SweepCase& c) {
-  char text[256];
-  int n = std::snprintf(text, sizeof text, "%s (%s%02X", c.row->name, (c.opcode & 0x100) ? "0F " : "", c.opcode & 0xFF);
-  if (c.row->reg != AnyReg && n < 200) n += std::snprintf(text + n, sizeof text - n, " /%u", c.row->reg);
-  n += std::snprintf(text + n, sizeof text - n, "), %s operands", c.size16 ? "16-bit" : "32-bit");
-  if (const char* address = AddressName(c.address); address != nullptr && n < 200) {
-    n += std::snprintf(text + n, sizeof text - n, ", E %s", address);
-    if (c.operandAddress != 0) n += std::snprintf(text + n, sizeof text - n, " at 0x%08X", c.operandAddress);
+  char part[96];
+  std::snprintf(part, sizeof part, "%s (%s%02X", c.row->name, (c.opcode & 0x100) ? "0F " : "", c.opcode & 0xFF);
+  std::string text = part;
+  if (c.row->reg != AnyReg) text += " /" + std::to_string(c.row->reg);
+  text += c.size16 ? "), 16-bit operands" : "), 32-bit operands";
+  if (const char* address = AddressName(c.address); address != nullptr) {
+    text += std::string(", E ") + address;
+    if (c.operandAddress != 0) {
+      // The operand's initial value: the register table shows the rest of the state.
+      const uint32_t width = c.row->width != 0 ? c.row->width : c.size16 ? 16 : 32;
+      uint32_t value = 0;
+      for (uint32_t i = 0; i < width / 8; ++i)
+        value |= static_cast<uint32_t>(c.scratch[c.operandAddress - DIFF_SCRATCH_BASE + i]) << (8 * i);
+      std::snprintf(part, sizeof part, " at 0x%08X holding 0x%0*X", c.operandAddress, static_cast<int>(width / 4), value);
+      text += part;
+    }
   }
-  if (c.count != NoCount && n < 220) n += std::snprintf(text + n, sizeof text - n, ", count %u%s", c.count, c.countInCl ? " in CL" : "");
+  if (c.count != NoCount) text += ", count " + std::to_string(c.count) + (c.countInCl ? " in CL" : "");
   return text;
 }
