@@ -44,8 +44,8 @@ void Examine(CpuState& cpu) {
   if (fpu.tags[fpu.top] == TagEmpty) {
     classBits = FpuC3 | FpuC0;
   } else {
-    const double st0 = FpuSt(fpu, 0);
-    FpuSetFlag(fpu, FpuC1, (FpuBits(FpuSt(fpu, 0)) & SignBit) != 0);
+    const double& st0 = FpuSt(fpu, 0);
+    FpuSetFlag(fpu, FpuC1, (FpuBits(st0) & SignBit) != 0);
     if (st0 == 0.0)
       classBits = FpuC3;
     else if (std::isnan(st0))
