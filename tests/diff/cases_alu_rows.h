@@ -13,18 +13,21 @@
 
 class GeneratedRows {
  public:
-  // printf-style text; the returned pointer stays valid.
+  // printf-style text of any length; the returned pointer stays valid.
   const char* Text(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    char buffer[160];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    return texts_.emplace_back(buffer).c_str();
+    std::string& text = texts_.emplace_back(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text.c_str();
   }
 
   void Add(const DiffCase& row) { rows_.push_back(row); }
-  void Add(const DiffCase* first, const DiffCase* last) { rows_.insert(rows_.end(), first, last); }
 
   const std::vector<DiffCase>& Rows() const { return rows_; }
 
