@@ -374,6 +374,41 @@ constexpr WORD C3_ALPHA = 0x8000;
 // does not change how wide characters are classified.
 BOOL GetStringTypeExW(LCID locale, DWORD infoType, LPCWSTR text, int length, WORD* charTypes);
 
+// ---- Time -------------------------------------------------------------------
+
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;      // 1 = January
+  WORD wDayOfWeek;  // 0 = Sunday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+static_assert(sizeof(SYSTEMTIME) == 16);
+static_assert(offsetof(SYSTEMTIME, wDayOfWeek) == 4 && offsetof(SYSTEMTIME, wDay) == 6);
+static_assert(offsetof(SYSTEMTIME, wSecond) == 12 && offsetof(SYSTEMTIME, wMilliseconds) == 14);
+
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+
+// All three read one virtual clock (platform/virtual_clock.h): it starts at
+// TARN_CLOCK_START or the current time, runs with real time unless
+// TARN_CLOCK_FROZEN=1, and jumps when the guest waits. Local time is UTC
+// unless the host's TZ variable names a zone, so headless runs do not
+// depend on the machine's own zone.
+void GetSystemTime(SYSTEMTIME* time);
+void GetLocalTime(SYSTEMTIME* time);
+DWORD GetTickCount();  // milliseconds since the platform started, wrapping at 2^32
+
+// Moves the virtual clock on at once instead of waiting; INFINITE moves it
+// by 0xFFFFFFFF ms and returns, since no event can wake this one thread.
+void Sleep(DWORD milliseconds);
+
+// number * numerator / denominator with a 64-bit product, rounded half away
+// from zero; -1 when the denominator is 0 or the result does not fit.
+int MulDiv(int number, int numerator, int denominator);
+
 // ---- Debug output, message boxes, process -----------------------------------
 
 // Goes to standard error as UTF-8, one write per call.
