@@ -8,6 +8,7 @@ double Terms = 400.0;
 
 /* Globals rather than locals: the guest stack is small. */
 double Sum, Product, Mean, Squares;
+volatile float SingleA, SingleB, SingleResult;
 
 static unsigned HarmonicAndAlternating(unsigned sum) {
   double harmonic = 0, alternating = 0, sign = 1;
@@ -48,10 +49,31 @@ static double Reciprocal(double a) {
   return x;
 }
 
+/* Single precision: each result is rounded to a float by its store. */
+static unsigned SinglePrecision(unsigned sum) {
+  for (int i = 0; i < 12; ++i) {
+    for (int j = 0; j < 12; ++j) {
+      double a = Inputs[i], b = Inputs[j];
+      SingleA = (float)(a > 1e30 || a < -1e30 || (a < 1e-30 && a > -1e-30) ? 0.75 : a);
+      SingleB = (float)(b > 1e30 || b < -1e30 || (b < 1e-30 && b > -1e-30) ? -1.25 : b);
+      SingleResult = SingleA + SingleB;
+      sum = FoldFloat(sum, SingleResult);
+      SingleResult = SingleA * SingleB;
+      sum = FoldFloat(sum, SingleResult);
+      SingleResult = SingleA / SingleB;
+      sum = FoldFloat(sum, SingleResult);
+      SingleResult = SingleResult - SingleA;
+      sum = FoldFloat(sum, SingleResult);
+    }
+  }
+  return sum;
+}
+
 unsigned RunProgram(void) {
   unsigned sum = 0x2545F491u;
   sum = HarmonicAndAlternating(sum);
   sum = Pairwise(sum);
+  sum = SinglePrecision(sum);
   for (double x = -2; x <= 2; x += 0.125) sum = FoldDouble(sum, Polynomial(x));
   for (double a = 0.25; a < 3.5; a += 0.3) sum = FoldDouble(sum, Reciprocal(a));
 
