@@ -62,13 +62,15 @@ void FpuWriteReal32(uint32_t address, double value);
 
 // --- arithmetic and compare --------------------------------------------
 
-// ST0 op x for the arithmetic rows 0, 1 and 4 to 7 of D8, DC and DE:
-// + x - (x - st0) / (x / st0).
+// The arithmetic rows of D8, DC and DE by reg: 0 st0 + x, 1 st0 * x,
+// 4 st0 - x, 5 x - st0, 6 st0 / x, 7 x / st0. x is the operand or ST(i);
+// D8 stores the result in ST0, DC and DE in ST(i).
 double FpuCombine(uint32_t reg, double st0, double x);
 // Shared arithmetic of the memory forms of D8, DA, DC and DE on ST0 and the
 // operand slot.
 void FpuOperandArith(CpuState& cpu, uint32_t reg);
-// Compares regs[a] (the top) with regs[b] and sets C0, C2 and C3.
+// Compares regs[a] (the top) with regs[b] and sets C3, C2 and C0: lower
+// 0 0 1, equal 1 0 0, greater 0 0 0, unordered (empty or NaN) 1 1 1.
 void FpuCompare(FpuState& fpu, int32_t a, int32_t b);
 
 // --- conversions -------------------------------------------------------
