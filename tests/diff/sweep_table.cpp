@@ -324,6 +324,8 @@ constexpr SweepRow SweepRows[] = {
     /* 0F BA */ {X | 0xBA, 1, 6, V, Form::EImm8, FlagRule::BitTest, BothSizes, "BTR Ev,Ib"},
     /* 0F BA */ {X | 0xBA, 1, 7, V, Form::EImm8, FlagRule::BitTest, BothSizes, "BTC Ev,Ib"},
     /* 0F BB */ {X | 0xBB, 1, R, V, Form::BitOffset, FlagRule::BitTest, BothSizes, "BTC Ev,Gv"},
+    // BSF and BSR with a zero source leave the destination as it was: AMD
+    // documents that, Intel calls it undefined but does the same.
     /* 0F BC */ {X | 0xBC, 1, R, V, Form::EG, FlagRule::BitScan, BothSizes, "BSF Gv,Ev"},
     /* 0F BD */ {X | 0xBD, 1, R, V, Form::EG, FlagRule::BitScan, BothSizes, "BSR Gv,Ev"},
     /* 0F BE */ {X | 0xBE, 1, R, 8, Form::EG, FlagRule::None, BothSizes, "MOVSX Gv,Eb"},
