@@ -39,6 +39,15 @@ std::string CompareCase(const SweepCase& c, Results& results) {
   return Format("case %u: %s\n  %s\n", c.index, DescribeCase(c).c_str(), ReplayLine(c.seed, c.index).c_str()) + report;
 }
 
+// "ADD Ev,Gv  01", "SHL Eb,CL  D2 /4", "Jcc rel8  70..7F".
+std::string RowLabel(const SweepRow& row) {
+  const char* escape = (row.opcode & 0x100) ? "0F " : "";
+  std::string label = Format("%-22s %s%02X", row.name, escape, row.opcode & 0xFF);
+  if (row.span > 1) label += Format("..%02X", (row.opcode + row.span - 1) & 0xFF);
+  if (row.reg != AnyReg) label += Format(" /%u", row.reg);
+  return label;
+}
+
 }  // namespace
 
 std::string ReplayLine(uint64_t seed, uint32_t index) {
@@ -94,7 +103,7 @@ std::string FormatSummary(const SweepSummary& s) {
   text += Format(", in %u instructions:\n", rowsDiffering);
   for (const RowTally& tally : s.rows)
     if (tally.differing != 0)
-      text += Format("  %-28s %4u of %4u cases differ\n", tally.row->name, tally.differing, tally.cases);
+      text += Format("  %-36s %5u of %5u cases differ\n", RowLabel(*tally.row).c_str(), tally.differing, tally.cases);
   text += "\nthe first differing case of each:\n\n";
   for (const RowTally& tally : s.rows)
     if (tally.differing != 0) text += tally.example + "\n";
