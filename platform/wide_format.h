@@ -1,12 +1,13 @@
 // The wide printf engine behind _vsnwprintf and _snwprintf, with the
-// Windows meanings of the conversions (%s wide, %S 8-bit, I64, ...).
+// Windows meanings of the conversions (%s wide, %S 8-bit, I64, ...). In
+// dialects of its own it also runs wvsprintfW and the 8-bit vsprintf.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// Where the arguments come from: a host va_list, or later the guest's
-// stack. Each conversion asks for exactly the arguments it consumes.
+// Where the arguments come from: a host va_list, or the guest's stack
+// (slot_args.h). Each conversion asks for exactly the arguments it consumes.
 struct FormatArgs {
   void* state;
   uint32_t (*nextWord)(void* state);  // int, char, pointer

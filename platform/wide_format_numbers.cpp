@@ -111,7 +111,9 @@ void PutFloat(WideSink& out, const FormatSpec& spec, double value) {
   std::strcat(format, ".*");
   const char letter[2] = {static_cast<char>(spec.conversion), 0};
   std::strcat(format, letter);
-  const int precision = spec.precision < 0 ? 6 : std::min(spec.precision, kMaxFloatPrecision);
+  // %a shows every bit of the mantissa by default: thirteen hex digits.
+  const bool hex = spec.conversion == u'a' || spec.conversion == u'A';
+  const int precision = spec.precision < 0 ? (hex ? 13 : 6) : std::min(spec.precision, kMaxFloatPrecision);
 
   // The sign is formatted apart so that '0' can pad between it and the digits.
   const double magnitude = std::fabs(value);
@@ -119,6 +121,14 @@ void PutFloat(WideSink& out, const FormatSpec& spec, double value) {
   std::string text(static_cast<size_t>(size) + 1, '\0');
   std::snprintf(text.data(), text.size(), format, precision, magnitude);
   text.resize(static_cast<size_t>(size));
-  WidenExponent(text);
-  PutPadded(out, spec, SignPrefix(spec, negative), Widen(text), true);
+  std::u16string prefix = SignPrefix(spec, negative);
+  if (hex) {
+    // "0x" goes before any padding zeros, and the binary exponent keeps its
+    // digits (the hex digits may hold an 'e').
+    prefix += Widen(text.substr(0, 2));
+    text.erase(0, 2);
+  } else {
+    WidenExponent(text);
+  }
+  PutPadded(out, spec, prefix, Widen(text), true);
 }

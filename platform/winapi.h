@@ -194,6 +194,30 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,
 int _vsnwprintf(LPWSTR buffer, size_t count, LPCWSTR format, va_list args);
 int _snwprintf(LPWSTR buffer, size_t count, LPCWSTR format, ...);
 
+// The formatters of the guest's variadic calls take their arguments from the
+// guest's stack. `argumentSlots` is what a Windows x86 va_list is: the
+// address of the first 32-bit stack slot after the fixed arguments. Each
+// argument takes one slot in order, a 64-bit integer or a double two (low
+// word first), and only the slots the format asks for are read. A null
+// buffer or format writes nothing and gives -1.
+
+// wsprintf's conversions: %d %i %u %x %X, %c and %s wide, %C, %hc, %S and
+// %hs 8-bit (Windows-1252), %lc and %ls wide, %p (eight hex digits), sizes h,
+// l and I64, flags '-', '#' (0x before %x) and '0', width and precision.
+// No floating point, %o, %n, '*', '+' or ' ': their letters print as
+// themselves and read nothing; a %c of 0 adds no character. At most 1024
+// characters with the terminator are stored: longer output is cut to 1023
+// characters and terminated. The result counts the characters stored,
+// without the terminator.
+int wvsprintfW(LPWSTR buffer, LPCWSTR format, const void* argumentSlots);
+int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);  // for host callers
+
+// The platform's own 8-bit vsprintf, with the C library's conversions as the
+// wide family has them (floats included, %s and %c 8-bit, %S and %C wide,
+// which become Windows-1252 or '?'). The output is not bounded, as with
+// vsprintf. The result is its length without the terminator.
+int PlatformVsprintf(char* buffer, const char* format, const void* argumentSlots);
+
 // ---- Locale and character types --------------------------------------------
 
 using LCID = DWORD;
