@@ -22,6 +22,8 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
+constexpr FlagMask FaultFlags = {0xFFFFFFFF, "a faulting instruction changes no flag: all of EFLAGS compared"};
+
 // The results are a page each: kept off the stack and reused.
 struct Results {
   RunResult native;
@@ -34,6 +36,9 @@ std::string CompareCase(const SweepCase& c, Results& results) {
   results.interpreter = RunInterpreterOnScratch(c.state, end, c.scratch);
   const std::vector<uint8_t> bytes(c.bytes, c.bytes + c.size);
   RunContext context = {c.row->name, &bytes, c.state, c.flags, 0, c.allowedSignal};
+  // The flags a divide leaves undefined are those of a divide that completes:
+  // one that faults changes nothing at all.
+  if (results.native.outcome == Outcome::Faulted && results.native.signal == c.allowedSignal) context.flags = FaultFlags;
   std::string report = CompareRuns(context, results.native, results.interpreter);
   if (report.empty()) return report;
   return Format("case %u: %s\n  %s\n", c.index, DescribeCase(c).c_str(), ReplayLine(c.seed, c.index).c_str()) + report;
