@@ -171,7 +171,7 @@ void Builder::MemoryOperand(uint32_t reg) {
     if (f.hasBase && !baseFixed) Pin(f.base, vb);
     if (f.hasIndex && !indexFixed) Pin(f.index, vx);
     uint32_t formed = FormedAddress(f, c.state);
-    if (formed >= OperandLow && formed + bytes <= OperandHigh) {
+    if (formed >= OperandLow && formed <= OperandHigh - bytes) {
       if (formed != target && !(baseFixed || indexFixed)) GeneratorFault(c, "memory operand solved wrongly", formed);
       target = formed;
       break;
