@@ -177,6 +177,11 @@ TEST(StringTypes, LengthsAndTerminator) {
   EXPECT_EQ(types[2], C1_SPACE | C1_BLANK | D);
   EXPECT_EQ(types[3], C1_CNTRL | D);
   EXPECT_EQ(types[4], 0xDEAD);
+  // Any negative length means the same.
+  std::fill(std::begin(types), std::end(types), 0xDEAD);
+  ASSERT_TRUE(GetStringTypeExW(LOCALE_USER_DEFAULT, CT_CTYPE1, text, -7, types));
+  EXPECT_EQ(types[3], C1_CNTRL | D);
+  EXPECT_EQ(types[4], 0xDEAD);
   // An explicit length goes past an embedded NUL and no further.
   std::fill(std::begin(types), std::end(types), 0xDEAD);
   ASSERT_TRUE(GetStringTypeExW(LOCALE_USER_DEFAULT, CT_CTYPE2, text, 5, types));

@@ -122,6 +122,12 @@ TEST(Vsprintf, NullBufferOrFormat) {
   EXPECT_STREQ(buffer, "keep");
 }
 
+TEST(Vsprintf, WideFamilyHasHexFloatsToo) {
+  char16_t buffer[64];
+  EXPECT_EQ(_snwprintf(buffer, 64, u"%a|%010.1A", 1.0, -2.0), 31);
+  EXPECT_EQ(std::u16string(buffer), u"0x1.0000000000000p+0|-0X01.0P+1");
+}
+
 TEST(VsprintfDeathTest, GuardedSlotsCatchAReadTooMany) {
   // A double needs two slots: with only one there the formatter would read
   // past the guest's arguments, and the fixture makes that a crash.
