@@ -203,7 +203,7 @@ int _snwprintf(LPWSTR buffer, size_t count, LPCWSTR format, ...);
 
 // wsprintf's conversions: %d %i %u %x %X, %c and %s wide, %C, %hc, %S and
 // %hs 8-bit (Windows-1252), %lc and %ls wide, %p (eight hex digits), sizes h,
-// l and I64, flags '-', '#' (0x before %x) and '0', width and precision.
+// l (or w) and I64, flags '-', '#' (0x before %x) and '0', width and precision.
 // No floating point, %o, %n, '*', '+' or ' ': their letters print as
 // themselves and read nothing; a %c of 0 adds no character. At most 1024
 // characters with the terminator are stored: longer output is cut to 1023
