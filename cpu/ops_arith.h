@@ -18,7 +18,7 @@ inline void SettlePendingFlags(CpuState& cpu) {
 }
 
 // CF as 0 or 1, without a call when EFLAGS is current.
-inline uint32_t CarryIn(const CpuState& cpu) {
+inline uint32_t CurrentCarry(const CpuState& cpu) {
   return LazyFlags.Kind == FlagsCurrent ? (cpu.Eflags & FlagCF) : GetCarryFlag(cpu);
 }
 
@@ -60,13 +60,13 @@ inline void Negate(DecodeState& d, uint32_t kind) {
     case 1: case 2: case 3: r = a + b; break;  // ADD
     case 4: case 5: case 6: r = a | b; break;  // OR
     case 7: case 8: case 9: {                  // ADC
-      const uint32_t carry = CarryIn(cpu);
+      const uint32_t carry = CurrentCarry(cpu);
       LazyFlags.CarryIn = carry;
       r = a + b + carry;
       break;
     }
     case 10: case 11: case 12: {  // SBB
-      const uint32_t carry = CarryIn(cpu);
+      const uint32_t carry = CurrentCarry(cpu);
       LazyFlags.CarryIn = carry;
       r = a - b - carry;
       break;

@@ -2,9 +2,9 @@
 //
 // The one-operand forms and AAM/AAD write their registers themselves (their
 // descriptors store nothing); the two- and three-operand IMUL leaves its
-// product in A for the store into G. All products and quotients are formed
-// on unsigned values of twice the width, so no signed overflow (and no
-// INT_MIN / -1) can happen in C++.
+// product in A for the store into G. Products and quotients are formed on
+// values of twice the width, the divisions on magnitudes, so no signed
+// overflow (and no INT_MIN / -1) can happen in C++.
 #pragma once
 
 #include <type_traits>
