@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* DividePending = "the interpreter does not execute DIV and IDIV yet";
-
 constexpr RegisterPin ZeroInEcx = {ECX, 0};
 constexpr RegisterPin MinInEax = {EAX, 0x80000000};
 constexpr RegisterPin SignInEdx = {EDX, 0xFFFFFFFF};
@@ -16,12 +14,12 @@ constexpr RegisterPin MinusOneInEcx = {ECX, 0xFFFFFFFF};
 
 constexpr DiffCase FaultCases[] = {
     {.text = "div ecx with ECX = 0", .bytes = "F7 F1", .flags = AllFlags, .states = SweepRegisters,
-     .pins = {ZeroInEcx}, .nativeSignal = SIGFPE, .notYetImplemented = DividePending},
+     .pins = {ZeroInEcx}, .nativeSignal = SIGFPE},
     // -2^31 / -1 does not fit: the same divide error.
     {.text = "idiv ecx overflowing", .bytes = "F7 F9", .flags = AllFlags, .states = SweepRegisters,
-     .pins = {MinInEax, SignInEdx, MinusOneInEcx}, .nativeSignal = SIGFPE, .notYetImplemented = DividePending},
+     .pins = {MinInEax, SignInEdx, MinusOneInEcx}, .nativeSignal = SIGFPE},
     {.text = "push eax; div cl with CL = 0 (the push stays)", .bytes = "50 F6 F1", .flags = AllFlags,
-     .states = SweepRegisters, .pins = {ZeroInEcx}, .nativeSignal = SIGFPE, .notYetImplemented = DividePending},
+     .states = SweepRegisters, .pins = {ZeroInEcx}, .nativeSignal = SIGFPE},
 };
 
 }  // namespace
