@@ -471,3 +471,9 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode);
 // Called by the platform's start-up code with the CE command line: the
 // program's arguments joined by blanks, with '\' as path separator.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine, int showCommand);
+
+// ---- Windows and drawing ----------------------------------------------------
+
+#include "platform/winapi_gui_types.h"
+#include "platform/winapi_user.h"
+#include "platform/winapi_gdi.h"
