@@ -1,4 +1,5 @@
 // Device contexts, GDI objects, drawing and text output.
+// A part of platform/winapi.h: include that header, not this one.
 #pragma once
 
 #include "platform/winapi_gui_types.h"

@@ -1,8 +1,7 @@
 // Types and records shared by the window system and the drawing calls, with
 // their exact Win32 layouts (guest code reads and writes them in place).
+// A part of platform/winapi.h: include that header, not this one.
 #pragma once
-
-#include "platform/winapi.h"
 
 using HDC = void*;
 using HGDIOBJ = void*;
