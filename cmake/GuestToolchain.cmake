@@ -8,11 +8,13 @@
 #   add_guest_image(<target> EXE|DLL BASE <address>
 #                   SOURCES <file.c|file.s>...
 #                   [DEF <file.def>] [LIBS <guest target or .lib file>...]
+#                   [RESOURCES <file.rc>...]
 #                   [OUTPUT_DIR <dir>] [OUTPUT_NAME <file name>])
 #     Links <OUTPUT_DIR>/<OUTPUT_NAME> (default: the current binary dir and
 #     <target>.exe or <target>.dll) at the fixed base. A DLL, and an EXE with
-#     a DEF, also gets an import library. The target's properties
-#     GUEST_IMAGE_FILE and GUEST_IMPORT_LIBRARY give the paths.
+#     a DEF, also gets an import library. RESOURCES scripts are compiled with
+#     llvm-rc and linked into the image's resource section. The target's
+#     properties GUEST_IMAGE_FILE and GUEST_IMPORT_LIBRARY give the paths.
 #
 #   add_guest_import_library(<target> DEF <file.def> [OUTPUT_DIR <dir>])
 #     An import library made from a .def alone, for images that import from
@@ -29,6 +31,8 @@ include_guard(GLOBAL)
 find_program(TARN_GUEST_CC NAMES clang clang-14 clang-15 clang-16)
 find_program(TARN_GUEST_LINK NAMES lld-link lld-link-14 lld-link-15 lld-link-16)
 find_program(TARN_GUEST_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 llvm-dlltool-15 llvm-dlltool-16)
+# Only images with RESOURCES need the resource compiler.
+find_program(TARN_GUEST_RC NAMES llvm-rc llvm-rc-14 llvm-rc-15 llvm-rc-16)
 foreach(tool TARN_GUEST_CC TARN_GUEST_LINK TARN_GUEST_DLLTOOL)
   if(NOT ${tool})
     message(FATAL_ERROR
@@ -73,6 +77,25 @@ function(_tarn_guest_object target source out_var)
   set(${out_var} ${object} PARENT_SCOPE)
 endfunction()
 
+# Compiles one resource script into a .res that lld-link takes as an input;
+# the .res path goes to out_var.
+function(_tarn_guest_resource target script out_var)
+  if(NOT TARN_GUEST_RC)
+    message(FATAL_ERROR
+      "add_guest_image(${target}): RESOURCES need llvm-rc (Debian package llvm).")
+  endif()
+  get_filename_component(script ${script} ABSOLUTE)
+  get_filename_component(stem ${script} NAME_WE)
+  set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}.dir/${stem}.res)
+  add_custom_command(OUTPUT ${res}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${target}.dir
+    COMMAND ${TARN_GUEST_RC} /FO ${res} ${script}
+    DEPENDS ${script}
+    COMMENT "Guest resources ${target}: ${stem}.rc"
+    VERBATIM)
+  set(${out_var} ${res} PARENT_SCOPE)
+endfunction()
+
 # Resolves LIBS entries: guest targets become their import library (and a
 # dependency), anything else is taken as a path.
 function(_tarn_guest_libs out_files out_targets)
@@ -96,7 +119,7 @@ function(_tarn_guest_libs out_files out_targets)
 endfunction()
 
 function(add_guest_image target kind)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BASE;DEF;OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BASE;DEF;OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS;RESOURCES")
   if(NOT kind MATCHES "^(EXE|DLL)$")
     message(FATAL_ERROR "add_guest_image(${target}): kind must be EXE or DLL, not ${kind}")
   endif()
@@ -118,6 +141,10 @@ function(add_guest_image target kind)
   foreach(source ${arg_SOURCES})
     _tarn_guest_object(${target} ${source} object)
     list(APPEND objects ${object})
+  endforeach()
+  foreach(script ${arg_RESOURCES})
+    _tarn_guest_resource(${target} ${script} res)
+    list(APPEND objects ${res})
   endforeach()
   _tarn_guest_libs(lib_files lib_targets ${arg_LIBS})
 
