@@ -477,3 +477,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
 #include "platform/winapi_gui_types.h"
 #include "platform/winapi_user.h"
 #include "platform/winapi_gdi.h"
+
+// ---- Rectangles -------------------------------------------------------------
+
+// A null rectangle gives FALSE. Coordinates wrap at 32 bits instead of
+// overflowing; the edges are stored as given, never normalised.
+BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
+BOOL OffsetRect(RECT* rect, int dx, int dy);
+BOOL InflateRect(RECT* rect, int dx, int dy);  // left and right move out by dx, top and bottom by dy
+BOOL PtInRect(const RECT* rect, POINT point);  // left <= x < right and top <= y < bottom
