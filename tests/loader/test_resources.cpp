@@ -67,6 +67,23 @@ TEST_F(ResourceTest, HashSixFindsTheStringTableLikeTheInteger) {
   EXPECT_EQ(FindResourceEntry(module_, Key(u"#1"), Key(u"#6")), entry);
 }
 
+// Keys without a terminator, in heap blocks of exactly their characters so
+// that AddressSanitizer sees a read past them: a name key is read no
+// further than the stored name, a "#" key no further than 65535 characters.
+TEST_F(ResourceTest, KeysWithoutTerminatorAreReadWithinABound) {
+  std::vector<char16_t> type{u'B', u'L', u'O', u'B'};
+  std::vector<char16_t> name{u'M', u'Y', u'D', u'A', u'T', u'A'};
+  uint32_t entry = FindResourceEntry(module_, Key(name.data()), Key(type.data()));
+  EXPECT_EQ(ResourceText(module_, entry), "mydata");
+
+  std::vector<char16_t> number(65535, u'0');
+  number[0] = u'#';
+  number[65533] = u'4';
+  number[65534] = u'2';
+  entry = FindResourceEntry(module_, Key(number.data()), CustomType);
+  EXPECT_EQ(ResourceText(module_, entry), "int42");
+}
+
 TEST_F(ResourceTest, ResourceDataRefusesEntriesOutsideTheImage) {
   uint32_t base = module_->imageBase, end = base + module_->imageSize;
   EXPECT_EQ(ResourceData(module_, 0), 0u);
