@@ -41,6 +41,8 @@ const LookupCase LookupCases[] = {
     {"type key 0", 42, 0, nullptr},
 };
 
+void PrintTo(const LookupCase& row, std::ostream* out) { *out << row.why; }
+
 class Lookup : public ResourceTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(Lookup, FindsTheResourceOrNothing) {
@@ -114,6 +116,8 @@ const StringCase StringCases[] = {
     {"block 4 is missing", 48, 64, 0, u""},
     {"the block id wraps to 0, which is no key", 0xFFFFFFFF, 64, 0, u""},
 };
+
+void PrintTo(const StringCase& row, std::ostream* out) { *out << row.why; }
 
 class StringLoad : public ResourceTest, public ::testing::WithParamInterface<StringCase> {};
 
