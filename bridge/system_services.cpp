@@ -1,5 +1,23 @@
-// Services 0x10001 to 0x1003E: memory, modules, files, strings, locale, time, resources, debug output.
-#include "bridge/service_tables.h"
+// Services 0x10001 to 0x1003E: memory, modules, files, strings, locale, time,
+// resources, debug output. Each group's rows live in its own file.
+#include "bridge/service_rows.h"
 
-// No number of this group is served yet: each leaves EAX unchanged.
-void SystemServices(CpuState&, uint32_t) {}
+const ServiceIndex& SystemServiceIndex() {
+  static const ServiceIndex index = BuildServiceIndex(0x10001, 0x1003E, {
+      MemoryServiceRows(),
+      ModuleServiceRows(),
+      FileServiceRows(),
+      StringServiceRows(),
+      ProcessServiceRows(),
+      ArithmeticServiceRows(),
+      LocaleTimeServiceRows(),
+      ResourceServiceRows(),
+      DebugServiceRows(),
+      FixedSystemServiceRows(),
+  });
+  return index;
+}
+
+void SystemServices(CpuState& cpu, uint32_t serviceNumber) {
+  if (const ServiceRow* row = FindServiceRow(SystemServiceIndex(), serviceNumber)) ServeRow(cpu, *row);
+}

@@ -1,0 +1,26 @@
+// Debug output: one line of the guest's text on the platform's debug output.
+#include "bridge/service_rows.h"
+#include "bridge/text_buffers.h"
+
+namespace {
+
+uint32_t ServeDebugTextNarrow(CpuState& cpu) {
+  // Text that does not convert into WideBuffer (over 1022 bytes, or null) is
+  // not written: the buffer would still hold an older text.
+  if (ToWide(ArgPointer<const char>(cpu, 1), WideBuffer, SharedBufferCount) != 0) OutputDebugStringW(WideBuffer);
+  return 0;
+}
+
+uint32_t ServeDebugText(CpuState& cpu) {
+  OutputDebugStringW(ArgPointer<const WCHAR>(cpu, 1));
+  return 0;
+}
+
+constexpr ServiceRow Rows[] = {
+    /* 0x1003D OutputDebugStringA */ {0x1003D, ServeDebugTextNarrow, Eax::Unchanged},
+    /* 0x1003E OutputDebugStringW */ {0x1003E, ServeDebugText, Eax::Unchanged},
+};
+
+}  // namespace
+
+std::span<const ServiceRow> DebugServiceRows() { return Rows; }

@@ -1,0 +1,44 @@
+// Files: open, read, write, size and close. File handles are the host's own.
+// Security attributes and overlapped records are never passed on: the host
+// has neither.
+#include "bridge/service_rows.h"
+#include "bridge/text_buffers.h"
+
+namespace {
+
+HANDLE OpenFile(CpuState& cpu, LPCWSTR name) {
+  return CreateFileW(name, Arg(cpu, 2), Arg(cpu, 3), nullptr, Arg(cpu, 5), Arg(cpu, 6), ArgHandle(cpu, 7));
+}
+
+uint32_t ServeCreateFileNarrow(CpuState& cpu) {
+  // A name that does not convert (too long, or null) opens nothing.
+  if (ToWide(ArgPointer<const char>(cpu, 1), WideBuffer, SharedBufferCount) == 0) return FromHost(INVALID_HANDLE_VALUE);
+  return FromHost(OpenFile(cpu, WideBuffer));
+}
+
+uint32_t ServeCreateFile(CpuState& cpu) { return FromHost(OpenFile(cpu, ArgPointer<const WCHAR>(cpu, 1))); }
+
+uint32_t ServeWriteFile(CpuState& cpu) {
+  return FromHost(WriteFile(ArgHandle(cpu, 1), ArgHandle(cpu, 2), Arg(cpu, 3), ArgPointer<DWORD>(cpu, 4), nullptr));
+}
+
+uint32_t ServeReadFile(CpuState& cpu) {
+  return FromHost(ReadFile(ArgHandle(cpu, 1), ArgHandle(cpu, 2), Arg(cpu, 3), ArgPointer<DWORD>(cpu, 4), nullptr));
+}
+
+uint32_t ServeGetFileSize(CpuState& cpu) { return GetFileSize(ArgHandle(cpu, 1), ArgPointer<DWORD>(cpu, 2)); }
+
+uint32_t ServeCloseHandle(CpuState& cpu) { return FromHost(CloseHandle(ArgHandle(cpu, 1))); }
+
+constexpr ServiceRow Rows[] = {
+    /* 0x1000E CloseHandle */ {0x1000E, ServeCloseHandle, Eax::Result},
+    /* 0x1000F CreateFileA */ {0x1000F, ServeCreateFileNarrow, Eax::Result},
+    /* 0x10010 CreateFileW */ {0x10010, ServeCreateFile, Eax::Result},
+    /* 0x10011 WriteFile   */ {0x10011, ServeWriteFile, Eax::Result},
+    /* 0x10012 ReadFile    */ {0x10012, ServeReadFile, Eax::Result},
+    /* 0x1001B GetFileSize */ {0x1001B, ServeGetFileSize, Eax::Result},
+};
+
+}  // namespace
+
+std::span<const ServiceRow> FileServiceRows() { return Rows; }

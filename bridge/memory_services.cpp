@@ -1,0 +1,28 @@
+// Heaps and local memory. Heap handles are the host's own and pass through.
+#include "bridge/service_rows.h"
+#include "platform/winapi.h"
+
+namespace {
+
+// Options are always 0: the guest's serialisation and exception flags mean
+// nothing on the one thread of a guest that cannot take host exceptions.
+uint32_t ServeHeapCreate(CpuState& cpu) { return FromHost(HeapCreate(0, Arg(cpu, 2), Arg(cpu, 3))); }
+uint32_t ServeHeapAlloc(CpuState& cpu) { return FromHost(HeapAlloc(ArgHandle(cpu, 1), Arg(cpu, 2), Arg(cpu, 3))); }
+// Flags are always 0, as for HeapCreate.
+uint32_t ServeHeapFree(CpuState& cpu) { return FromHost(HeapFree(ArgHandle(cpu, 1), 0, ArgHandle(cpu, 3))); }
+uint32_t ServeHeapDestroy(CpuState& cpu) { return FromHost(HeapDestroy(ArgHandle(cpu, 1))); }
+uint32_t ServeGetProcessHeap(CpuState&) { return FromHost(GetProcessHeap()); }
+uint32_t ServeLocalAlloc(CpuState& cpu) { return FromHost(LocalAlloc(Arg(cpu, 1), Arg(cpu, 2))); }
+
+constexpr ServiceRow Rows[] = {
+    /* 0x10002 HeapCreate     */ {0x10002, ServeHeapCreate, Eax::Result},
+    /* 0x10003 HeapAlloc      */ {0x10003, ServeHeapAlloc, Eax::Result},
+    /* 0x10004 HeapFree       */ {0x10004, ServeHeapFree, Eax::Result},
+    /* 0x10005 HeapDestroy    */ {0x10005, ServeHeapDestroy, Eax::Result},
+    /* 0x10025 GetProcessHeap */ {0x10025, ServeGetProcessHeap, Eax::Result},
+    /* 0x10030 LocalAlloc     */ {0x10030, ServeLocalAlloc, Eax::Result},
+};
+
+}  // namespace
+
+std::span<const ServiceRow> MemoryServiceRows() { return Rows; }

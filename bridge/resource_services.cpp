@@ -1,0 +1,65 @@
+// Resources of mapped guest modules: finding a resource, its bytes, and
+// strings of string tables, wide and 8-bit.
+#include <cstring>
+
+#include "bridge/module_handles.h"
+#include "bridge/service_rows.h"
+#include "bridge/text_buffers.h"
+#include "loader/resources.h"
+
+namespace {
+
+uint32_t ServeFindResource(CpuState& cpu) {
+  return FindResourceEntry(ModuleOrMain(Arg(cpu, 1)), Arg(cpu, 2), Arg(cpu, 3));
+}
+
+uint32_t ServeResourceData(CpuState& cpu) { return ResourceData(ModuleOrMain(Arg(cpu, 1)), Arg(cpu, 2)); }
+
+// The resource's bytes are already mapped: the data address is the pointer.
+uint32_t ServeLockResource(CpuState& cpu) { return Arg(cpu, 1); }
+
+// String loading has no fall-back to the main module: a null handle, like
+// one that is no registered module, finds nothing.
+uint32_t ServeLoadString(CpuState& cpu) {
+  const GuestModule* module = RegisteredModule(Arg(cpu, 1));
+  if (module == nullptr) return 0;
+  return FromHost(LoadStringResource(module, Arg(cpu, 2), ArgPointer<WCHAR>(cpu, 3), static_cast<int32_t>(Arg(cpu, 4))));
+}
+
+// Through WideBuffer, then converted into the guest's bytes; EAX is the
+// length of the 8-bit text there. A string that fits neither WideBuffer nor
+// the guest's buffer fails with ERROR_INSUFFICIENT_BUFFER and an empty
+// string, never with a part of the text.
+uint32_t ServeLoadStringNarrow(CpuState& cpu) {
+  const GuestModule* module = RegisteredModule(Arg(cpu, 1));
+  char* buffer = ArgPointer<char>(cpu, 3);
+  const int32_t size = static_cast<int32_t>(Arg(cpu, 4));
+  if (module == nullptr || size <= 0) return 0;
+  const int32_t length = LoadStringResource(module, Arg(cpu, 2), WideBuffer, SharedBufferCount);
+  if (length >= SharedBufferCount) {
+    buffer[0] = 0;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (ToNarrow(WideBuffer, buffer, size) == 0) {
+    buffer[0] = 0;
+    return 0;
+  }
+  return static_cast<uint32_t>(std::strlen(buffer));
+}
+
+constexpr ServiceRow SystemRows[] = {
+    /* 0x10038 LoadResource  */ {0x10038, ServeResourceData, Eax::Result},
+    /* 0x1003B FindResourceW */ {0x1003B, ServeFindResource, Eax::Result},
+    /* 0x1003C LockResource  */ {0x1003C, ServeLockResource, Eax::Result},
+};
+
+constexpr ServiceRow WindowRows[] = {
+    /* 41 LoadStringW */ {41, ServeLoadString, Eax::Result},
+    /* 71 LoadStringA */ {71, ServeLoadStringNarrow, Eax::Result},
+};
+
+}  // namespace
+
+std::span<const ServiceRow> ResourceServiceRows() { return SystemRows; }
+std::span<const ServiceRow> StringResourceServiceRows() { return WindowRows; }
