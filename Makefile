@@ -22,8 +22,8 @@ demo: build
 soak: build
 	@scripts/soak $(BUILD)
 
-# Not part of test: times the integer benchmark natively, under tarn and
-# under qemu-i386, and prints the table. bench/run builds what it needs.
+# Not part of test: times the integer and the x87 benchmarks natively, under
+# tarn and under qemu-i386, and prints the tables. bench/run builds what it needs.
 bench:
 	@scripts/setup --bench
 	@bench/run $(BUILD)
