@@ -52,29 +52,30 @@ inline void Negate(DecodeState& d, uint32_t kind) {
 // Returns false when the op has ended the instruction itself.
 [[gnu::always_inline]] inline bool ArithmeticOp(CpuState& cpu, DecodeState& d) {
   const uint32_t op = d.desc.op;
-  const uint32_t a = d.A, b = d.B;
+  // B is read only by the two-operand forms: INC, DEC, NEG and NOT fetch A alone.
+  const uint32_t a = d.A;
   // Sums and differences are recorded as 32-bit values, so the flags of a
   // narrower kind still see the carry or borrow out of its width.
   uint32_t r;
   switch (op) {
-    case 1: case 2: case 3: r = a + b; break;  // ADD
-    case 4: case 5: case 6: r = a | b; break;  // OR
+    case 1: case 2: case 3: r = a + d.B; break;  // ADD
+    case 4: case 5: case 6: r = a | d.B; break;  // OR
     case 7: case 8: case 9: {                  // ADC
       const uint32_t carry = CurrentCarry(cpu);
       LazyFlags.CarryIn = carry;
-      r = a + b + carry;
+      r = a + d.B + carry;
       break;
     }
     case 10: case 11: case 12: {  // SBB
       const uint32_t carry = CurrentCarry(cpu);
       LazyFlags.CarryIn = carry;
-      r = a - b - carry;
+      r = a - d.B - carry;
       break;
     }
-    case 13: case 14: case 15: r = a & b; break;  // AND
-    case 16: case 17: case 18: r = a - b; break;  // SUB
-    case 19: case 20: case 21: r = a ^ b; break;  // XOR
-    case 22: case 23: case 24: r = a - b; break;  // CMP: store 0 drops the result
+    case 13: case 14: case 15: r = a & d.B; break;  // AND
+    case 16: case 17: case 18: r = a - d.B; break;  // SUB
+    case 19: case 20: case 21: r = a ^ d.B; break;  // XOR
+    case 22: case 23: case 24: r = a - d.B; break;  // CMP: store 0 drops the result
     case 25: case 26: case 27:                    // INC
       d.A = a + 1;
       RecordIncDec(cpu, a, d.A, op);
@@ -83,7 +84,7 @@ inline void Negate(DecodeState& d, uint32_t kind) {
       d.A = a - 1;
       RecordIncDec(cpu, a, d.A, op);
       return true;
-    case 31: case 32: case 33: r = a & b; break;  // TEST: store 0 drops the result
+    case 31: case 32: case 33: r = a & d.B; break;  // TEST: store 0 drops the result
     case 55: Negate<8>(d, op); return true;
     case 56: Negate<16>(d, op); return true;
     case 57: Negate<32>(d, op); return true;
@@ -91,7 +92,7 @@ inline void Negate(DecodeState& d, uint32_t kind) {
       d.A = ~a;
       return true;
   }
-  RecordFlags(a, b, r, op);
+  RecordFlags(a, d.B, r, op);
   d.A = r;
   return true;
 }

@@ -94,11 +94,16 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
 }
 
 inline After RunInstruction(CpuState& cpu, uint32_t& result) {
-  // Instruction start.
-  DecodeState d{};
+  // Instruction start. Only the prefix state is set here: every other field
+  // is written by the stage that owns it before anything reads it, and
+  // zeroing the whole record cost more than the rest of a simple instruction.
+  DecodeState d;
   d.start = cpu.Eip;
   d.next = cpu.Eip;
   d.addressSize32 = true;
+  d.segmentOverride = false;
+  d.rep = false;
+  d.repe = false;
   LazyFlags.Kind = FlagsCurrent;
   d.index = FetchImm8(d) | 0x200;
 
@@ -247,7 +252,7 @@ kind_stage:
       break;
 
     case 161:  // x87 escape; the store byte is the escape number
-      FpuEscape(cpu, d.desc.store, d.modrm, d.addr);
+      FpuEscape(cpu, d.desc.store, d.modrm, RegisterForm(d) ? 0 : d.addr);
       EndInstruction(cpu, d.next);
       return After::Return;
     case 162:  // service trap: EIP is set after the dispatcher, overriding it

@@ -67,7 +67,7 @@
       case 36: d.A = FetchImm16(d); break;
       case 37: d.A = FetchImm32(d); break;
       case 38: d.A = 0; break;
-      case 39: d.A = d.ea; break;
+      case 39: d.A = RegisterForm(d) ? 0 : d.ea; break;  // LEA of a register forms no address
       case 41: d.B = FetchImm8(d); goto group;
       case 42: d.B = cpu.Gpr[ECX] & 0xFF; goto group;
       case 43: d.B = 1; [[fallthrough]];
