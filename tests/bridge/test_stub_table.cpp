@@ -1,0 +1,78 @@
+// The stub table's rows for the system services against the Win32
+// signatures of their names: a RET that removes the wrong number of bytes
+// leaves every caller's stack off by the difference.
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "bridge/service_rows.h"
+
+namespace {
+
+constexpr int Variadic = -1;
+
+// Argument words of each Win32 function; a POINT by value takes two.
+const std::map<std::string, int> Signatures = {
+    {"ExitProcess", 1}, {"SetErrorMode", 1}, {"HeapCreate", 3}, {"HeapAlloc", 3}, {"HeapFree", 3},
+    {"HeapDestroy", 1}, {"GetLastError", 0}, {"LoadLibraryW", 1}, {"LoadLibraryA", 1}, {"FreeLibrary", 1},
+    {"GetProcAddress", 2}, {"GetCurrentProcess", 0}, {"GetCurrentThread", 0}, {"TerminateProcess", 2},
+    {"CloseHandle", 1}, {"CreateFileA", 7}, {"CreateFileW", 7}, {"WriteFile", 5}, {"ReadFile", 5},
+    {"GetCommandLineA", 0}, {"GetCommandLineW", 0}, {"GetEnvironmentStrings", 0}, {"GetEnvironmentStringsW", 0},
+    {"FreeEnvironmentStringsA", 1}, {"FreeEnvironmentStringsW", 1}, {"lstrlenA", 1}, {"lstrlenW", 1},
+    {"lstrcatA", 2}, {"lstrcatW", 2}, {"lstrcpyA", 2}, {"lstrcpyW", 2}, {"GetFileSize", 2},
+    {"GetModuleHandleA", 1}, {"GetModuleHandleW", 1}, {"IsDebuggerPresent", 0}, {"GetModuleFileNameA", 3},
+    {"GetModuleFileNameW", 3}, {"GetStringTypeW", 4}, {"GetProcessHeap", 0}, {"GetStartupInfoA", 1},
+    {"GetStartupInfoW", 1}, {"GetUserDefaultLCID", 0}, {"GetLocaleInfoA", 4}, {"GetLocaleInfoW", 4},
+    {"GetSystemTime", 1}, {"GetLocalTime", 1}, {"GetTickCount", 0}, {"MulDiv", 3}, {"MultiByteToWideChar", 6},
+    {"WideCharToMultiByte", 8}, {"LocalAlloc", 2}, {"FindResourceW", 3}, {"LoadResource", 2},
+    {"LockResource", 1}, {"OutputDebugStringA", 1}, {"OutputDebugStringW", 1}, {"sprintf", Variadic},
+    {"OffsetRect", 3}, {"InflateRect", 3}, {"SetRect", 5}, {"PtInRect", 3}, {"LoadStringW", 4},
+    {"LoadStringA", 4}, {"wsprintfW", Variadic},
+};
+
+struct StubRow {
+  std::string dll;
+  uint32_t service;
+  std::string bytes;
+  int line;
+};
+
+std::map<std::string, StubRow> ReadStubTable() {
+  std::map<std::string, StubRow> rows;
+  std::ifstream table(TARN_STUB_TABLE);
+  std::string line;
+  for (int number = 1; std::getline(table, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream fields(line);
+    std::string name, dll, service, bytes;
+    if (!(fields >> name >> dll >> service >> bytes)) continue;
+    rows[name] = {dll, static_cast<uint32_t>(std::stoul(service, nullptr, 0)), bytes, number};
+  }
+  return rows;
+}
+
+bool Served(uint32_t number) {
+  if (number == ExitServiceNumber) return true;
+  return FindServiceRow(number < 0x10000 ? WindowServiceIndex() : SystemServiceIndex(), number) != nullptr;
+}
+
+TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) {
+  const std::map<std::string, StubRow> rows = ReadStubTable();
+  ASSERT_FALSE(rows.empty()) << TARN_STUB_TABLE;
+  for (const auto& [name, words] : Signatures) {
+    SCOPED_TRACE(name);
+    const auto row = rows.find(name);
+    ASSERT_NE(row, rows.end()) << "no row in " << TARN_STUB_TABLE;
+    SCOPED_TRACE("line " + std::to_string(row->second.line));
+    EXPECT_EQ(row->second.bytes, words == Variadic ? "cdecl" : std::to_string(4 * words));
+    EXPECT_TRUE(Served(row->second.service)) << "service 0x" << std::hex << row->second.service;
+    // The C runtime's sprintf sits in kernel32.dll beside the system calls.
+    const bool kernel32 = row->second.service >= 0x10000 || name == "sprintf";
+    EXPECT_EQ(row->second.dll, kernel32 ? "kernel32.dll" : "user32.dll");
+  }
+}
+
+}  // namespace
