@@ -30,15 +30,15 @@ uint32_t ServeEnvironment(CpuState&) { return FromHost(&EmptyEnvironment); }
 constexpr uint32_t StartupInfoSize = 68;
 constexpr uint32_t StartupFlagsOffset = 44;       // dwFlags
 constexpr uint32_t StartupShowWindowOffset = 48;  // wShowWindow
-constexpr uint32_t STARTF_USESHOWWINDOW = 1;
-constexpr uint32_t SW_SHOW = 5;
+constexpr uint32_t UseShowWindow = 1;             // STARTF_USESHOWWINDOW
+constexpr uint32_t ShowWindowNormally = 5;        // SW_SHOW
 
 uint32_t ServeStartupInfo(CpuState& cpu) {
   const uint32_t record = Arg(cpu, 1);
   if (record == 0) return 0;
   std::memset(GuestPointer(record), 0, StartupInfoSize);
-  MemWrite32(record + StartupFlagsOffset, STARTF_USESHOWWINDOW);
-  MemWrite16(record + StartupShowWindowOffset, SW_SHOW);
+  MemWrite32(record + StartupFlagsOffset, UseShowWindow);
+  MemWrite16(record + StartupShowWindowOffset, ShowWindowNormally);
   return 0;
 }
 
