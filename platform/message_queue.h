@@ -1,0 +1,27 @@
+// The thread's one queue of posted messages and its quit flag. Internal to
+// platform/.
+#pragma once
+
+#include <deque>
+
+#include "platform/winapi.h"
+
+struct MessageQueue {
+  std::deque<MSG> posted;
+  bool quitPosted = false;
+  int quitCode = 0;
+};
+
+MessageQueue& TheMessageQueue();
+
+// A window filter takes the window and its children; (HWND)-1 takes only
+// messages without a window. A range of 0, 0 takes every message, and a
+// range whose first is above its last takes everything outside it.
+bool InMessageRange(UINT message, UINT first, UINT last);
+bool MatchesFilter(const MSG& message, HWND filter, UINT first, UINT last);
+bool IsThreadOnlyFilter(HWND filter);
+
+// Appends with the time and stylus position of now; false (last error
+// ERROR_NOT_ENOUGH_QUOTA) when the queue is full.
+bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void RemovePostedMessagesFor(HWND window);
