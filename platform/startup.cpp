@@ -4,10 +4,13 @@
 #include <string>
 
 #include "platform/command_line.h"
+#include "platform/screenshot.h"
 #include "platform/winapi.h"
 
 int main(int argc, char** argv) {
   std::u16string commandLine = BuildCeCommandLine(argc, argv);
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(kStartupInstance);
-  return WinMain(instance, nullptr, commandLine.data(), 5 /* SW_SHOW */);
+  const int exitCode = WinMain(instance, nullptr, commandLine.data(), 5 /* SW_SHOW */);
+  WriteScreenshotAtExit();
+  return exitCode;
 }
