@@ -198,6 +198,10 @@ constexpr UINT GW_CHILD = 5;
 // Z-order from top to bottom: GW_CHILD is the topmost child.
 HWND GetWindow(HWND window, UINT relation);
 
+using WNDENUMPROC = BOOL(WINAPI*)(HWND window, LPARAM lParam);
+// Every top-level window, topmost first, until the procedure says FALSE.
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
+
 // ---- Window words, properties, text -------------------------------------------------------
 
 constexpr int GWL_WNDPROC = -4;

@@ -26,12 +26,13 @@ RECT ResolvePosition(DWORD style, int x, int y, int width, int height) {
   return RECT{x, y, x + width, y + height};
 }
 
-// Runs the whole destruction of one window and its children.
-void DestroyTree(HWND window) {
+// Runs the whole destruction of one window and its children. A window whose
+// WM_NCCREATE failed was never made and hears only WM_NCDESTROY.
+void DestroyTree(HWND window, bool sendDestroy = true) {
   Window* record = LookUpWindow(window);
   if (record == nullptr || record->destroying) return;
   record->destroying = true;
-  SendMessageW(window, WM_DESTROY, 0, 0);
+  if (sendDestroy) SendMessageW(window, WM_DESTROY, 0, 0);
   record = LookUpWindow(window);
   if (record == nullptr) return;
   const std::vector<HWND> children = record->children;
@@ -110,7 +111,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                        exStyle};
   const LPARAM createParam = reinterpret_cast<LPARAM>(&create);
   if (SendMessageW(handle, WM_NCCREATE, 0, createParam) == FALSE) {
-    DestroyTree(handle);
+    DestroyTree(handle, false);
     return nullptr;
   }
   if (LookUpWindow(handle) == nullptr) return nullptr;

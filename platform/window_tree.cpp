@@ -102,3 +102,16 @@ HWND GetWindow(HWND window, UINT relation) {
       return nullptr;
   }
 }
+
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
+  if (proc == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // A copy: the procedure may create or destroy windows.
+  const std::vector<HWND> topLevels = TheWindowSystem().topLevels;
+  for (auto it = topLevels.rbegin(); it != topLevels.rend(); ++it) {
+    if (IsWindow(*it) && !proc(*it, lParam)) return FALSE;
+  }
+  return TRUE;
+}
