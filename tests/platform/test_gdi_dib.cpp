@@ -30,7 +30,7 @@ struct DibInfo {
     header.biClrUsed = clrUsed;
     bytes.resize(sizeof(header) + 4 * (extra.size() + 1));
     std::memcpy(bytes.data(), &header, sizeof(header));
-    std::memcpy(bytes.data() + sizeof(header), extra.data(), 4 * extra.size());
+    if (!extra.empty()) std::memcpy(bytes.data() + sizeof(header), extra.data(), 4 * extra.size());
   }
   const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(bytes.data()); }
   BITMAPINFOHEADER& header() { return *reinterpret_cast<BITMAPINFOHEADER*>(bytes.data()); }
