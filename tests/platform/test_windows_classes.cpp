@@ -95,6 +95,12 @@ TEST(WindowClasses, HostControlsAreSystemClassesThatAProgramMayReplace) {
   ASSERT_NE(RegisterRecordingClass(u"Static"), 0) << "an application class may take a system class's name";
   const HWND own = CreateTopLevel(u"STATIC", 0);
   EXPECT_FALSE(Messages(WM_CREATE, own).empty()) << "and then it is the one created";
+  DestroyWindow(own);
+  EXPECT_TRUE(UnregisterClassW(u"static", nullptr)) << "which gives the system class back";
+  const HWND label = CreateTopLevel(u"STATIC", 0);
+  Log().clear();
+  SendMessageW(label, WM_USER, 0, 0);
+  EXPECT_TRUE(Log().empty());
 }
 
 TEST(WindowClasses, UnregisterOnlyWithoutWindows) {
