@@ -1,7 +1,7 @@
 // Services 1 to 81: windows, messages, dialogs, timers, rectangles, text
-// formatting. Each group's rows live in its own file; the rows that need a
-// window are added here as one more group.
+// formatting. Each group's rows live in its own file.
 #include "bridge/service_rows.h"
+#include "bridge/window_rows.h"
 
 const ServiceIndex& WindowServiceIndex() {
   static const ServiceIndex index = BuildServiceIndex(1, 81, {
@@ -9,6 +9,11 @@ const ServiceIndex& WindowServiceIndex() {
       FormatServiceRows(),
       StringResourceServiceRows(),
       FixedWindowServiceRows(),
+      WindowClassServiceRows(),
+      MessageServiceRows(),
+      WindowCallServiceRows(),
+      TimerServiceRows(),
+      DialogServiceRows(),
   });
   return index;
 }

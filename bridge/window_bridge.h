@@ -1,0 +1,50 @@
+// The window bridge: guest window classes registered with one native
+// procedure, BridgeWndProc, which runs the guest's procedure for every
+// message in a nested interpreter run on a CPU context of its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/winapi.h"
+
+// CRC-32 of the name's UTF-16LE bytes, terminator excluded, initial value 0
+// and no final inversion: an empty (or null) name hashes to 0.
+uint32_t ClassNameHash(LPCWSTR name);
+
+// Entry i of every list belongs to registration i. Lists only grow.
+extern std::vector<uint32_t> GuestClassHashes;
+extern std::vector<uint32_t> GuestClassProcs;
+// Beside them, for the lookups the hash cannot serve: the atom the host gave
+// (0 when its registration failed) and the name with its letter case folded.
+extern std::vector<ATOM> GuestClassAtoms;
+extern std::vector<std::u16string> GuestClassFoldedNames;
+
+// Changes the record: no menu, HostInstance, BridgeWndProc as procedure.
+// The class atom zero-extended, 0 when the host refuses the class.
+uint32_t RegisterGuestClass(WNDCLASSW& record);
+
+// The entry of the guest class a window of `className` belongs to, or -1
+// for a host class. Exact hash first; then, since the host compares class
+// names without regard to case, a name that differs only in case; an atom
+// (a value below 0x10000) is matched against the registrations' atoms.
+int FindGuestClass(LPCWSTR className);
+
+HWND CreateGuestWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                       int height, HWND parent, HMENU menu, LPVOID parameter);
+
+LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The property on every window of a guest class that holds its guest procedure.
+inline constexpr WCHAR GuestProcProperty[] = u"TarnWndProc";
+
+// Runs the guest standard-call procedure at `proc` with the four arguments
+// of a window procedure on a fresh CPU context until it returns; its EAX.
+// False in `ran` (and 0) when no context could be had: the caller then
+// falls back to what the host would do.
+uint32_t RunGuestProcedure(uint32_t proc, uint32_t window, uint32_t message, uint32_t wParam, uint32_t lParam,
+                           bool& ran);
+
+// True for a window whose host procedure is BridgeWndProc.
+bool IsGuestClassWindow(HWND window);

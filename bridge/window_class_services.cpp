@@ -1,0 +1,114 @@
+// Registering guest classes, creating windows, and the window words, where
+// the window-procedure index of a guest window reads and replaces the guest
+// procedure that BridgeWndProc runs.
+#include <cstring>
+
+#include "bridge/text_buffers.h"
+#include "bridge/window_bridge.h"
+#include "bridge/window_rows.h"
+
+namespace {
+
+bool IsAtomValue(uint32_t value) { return value < 0x10000; }
+
+uint32_t ServeRegisterClass(CpuState& cpu) {
+  WNDCLASSW* record = ArgPointer<WNDCLASSW>(cpu, 1);
+  if (record == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return RegisterGuestClass(*record);
+}
+
+// The guest's WNDCLASSA is copied, not changed; only the class name is
+// converted (registration drops the menu name anyway).
+uint32_t ServeRegisterClassNarrow(CpuState& cpu) {
+  const void* guestRecord = ArgPointer<const void>(cpu, 1);
+  if (guestRecord == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  WNDCLASSW record;
+  static_assert(sizeof record == 40);
+  std::memcpy(&record, guestRecord, sizeof record);
+  const uint32_t name = GuestAddress(record.lpszClassName);
+  if (!IsAtomValue(name)) {
+    // A name that does not fit fails as the host would, never cut short.
+    if (ToWide(static_cast<const char*>(GuestPointer(name)), WideBuffer, SharedBufferCount) == 0) return 0;
+    record.lpszClassName = WideBuffer;
+  }
+  return RegisterGuestClass(record);
+}
+
+uint32_t CreateFromSlots(CpuState& cpu, LPCWSTR className, LPCWSTR windowName) {
+  // Slot 11, the instance, is not read: every window belongs to HostInstance.
+  return FromHost(CreateGuestWindow(Arg(cpu, 1), className, windowName, Arg(cpu, 4), SignedArg(cpu, 5),
+                                    SignedArg(cpu, 6), SignedArg(cpu, 7), SignedArg(cpu, 8), ArgHandle(cpu, 9),
+                                    ArgHandle(cpu, 10), ArgHandle(cpu, 12)));
+}
+
+uint32_t ServeCreateWindow(CpuState& cpu) {
+  return CreateFromSlots(cpu, ArgPointer<const WCHAR>(cpu, 2), ArgPointer<const WCHAR>(cpu, 3));
+}
+
+uint32_t ServeCreateWindowNarrow(CpuState& cpu) {
+  const uint32_t className = Arg(cpu, 2);
+  const char* windowName = ArgPointer<const char>(cpu, 3);
+  LPCWSTR wideClass = static_cast<LPCWSTR>(GuestPointer(className));  // an atom stays an atom
+  if (!IsAtomValue(className)) {
+    if (ToWide(static_cast<const char*>(GuestPointer(className)), WideBuffer, SharedBufferCount) == 0) return 0;
+    wideClass = WideBuffer;
+  }
+  WCHAR wideName[256];
+  if (windowName != nullptr && ToWide(windowName, wideName, 255) == 0) return 0;
+  return CreateFromSlots(cpu, wideClass, windowName != nullptr ? wideName : nullptr);
+}
+
+// A guest code address must never reach the host as a procedure: on a
+// window of a guest class the index reads or replaces the guest procedure;
+// any other window refuses it as Windows refuses another process's window.
+uint32_t ServeSetWindowLong(CpuState& cpu) {
+  HWND window = ArgHandle(cpu, 1);
+  const int index = SignedArg(cpu, 2);
+  const uint32_t value = Arg(cpu, 3);
+  if (index != GWL_WNDPROC) return FromHost(SetWindowLongW(window, index, static_cast<LONG>(value)));
+  if (!IsGuestClassWindow(window)) {
+    if (IsWindow(window)) SetLastError(ERROR_ACCESS_DENIED);
+    else SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (value == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const uint32_t previous = GuestAddress(GetPropW(window, GuestProcProperty));
+  if (!SetPropW(window, GuestProcProperty, GuestPointer(value))) return 0;
+  return previous;
+}
+
+uint32_t ServeGetWindowLong(CpuState& cpu) {
+  HWND window = ArgHandle(cpu, 1);
+  const int index = SignedArg(cpu, 2);
+  if (index != GWL_WNDPROC) return FromHost(GetWindowLongW(window, index));
+  if (!IsGuestClassWindow(window)) {
+    if (IsWindow(window)) SetLastError(ERROR_ACCESS_DENIED);
+    else SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return GuestAddress(GetPropW(window, GuestProcProperty));
+}
+
+constexpr ServiceRow Rows[] = {
+    /*  6 SetWindowLongW   */ {6, ServeSetWindowLong, Eax::Result},
+    /*  7 GetWindowLongW   */ {7, ServeGetWindowLong, Eax::Result},
+    /*  8 SetWindowLongA   */ {8, ServeSetWindowLong, Eax::Result},
+    /*  9 GetWindowLongA   */ {9, ServeGetWindowLong, Eax::Result},
+    /* 33 RegisterClassW   */ {33, ServeRegisterClass, Eax::Result},
+    /* 36 CreateWindowExW  */ {36, ServeCreateWindow, Eax::Result},
+    /* 50 CreateWindowExA  */ {50, ServeCreateWindowNarrow, Eax::Result},
+    /* 51 RegisterClassA   */ {51, ServeRegisterClassNarrow, Eax::Result},
+};
+
+}  // namespace
+
+std::span<const ServiceRow> WindowClassServiceRows() { return Rows; }
