@@ -7,6 +7,10 @@
 
 namespace {
 
+// Far more corners than a program draws; a count beyond it is a fault, and
+// its copy of the points would not fit the host's memory.
+constexpr int kMaxPolygonPoints = 1 << 20;
+
 constexpr int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 // A pixel is inside when the point at its integer coordinates is, by the
@@ -68,7 +72,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   DeviceContext* found = FindDc(dc);
   if (found == nullptr) return FALSE;
-  if (points == nullptr || count < 2) {
+  if (points == nullptr || count < 2 || count > kMaxPolygonPoints) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

@@ -238,6 +238,7 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL LineTo(HDC dc, int x, int y);
 // Filled with the brush by the alternate rule (a pixel is inside when its
 // centre is, right and bottom edges excluded), then outlined with the pen.
+// From 2 to 2^20 points; other counts give ERROR_INVALID_PARAMETER.
 BOOL Polygon(HDC dc, const POINT* points, int count);
 // The pen's outline lies inside [left, right) x [top, bottom); the inside is
 // filled with the brush. Both follow the DC's ROP2 mode.

@@ -99,6 +99,7 @@ TEST(GdiPolygon, BadArgumentsAndFarPoints) {
   EXPECT_FALSE(Polygon(canvas.dc, one, 1));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   EXPECT_FALSE(Polygon(canvas.dc, nullptr, 3));
+  EXPECT_FALSE(Polygon(canvas.dc, one, 0x40000000)) << "a count no program has points for";
   EXPECT_FALSE(Polygon(nullptr, one, 1));
   SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
   const POINT huge[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
