@@ -12,3 +12,6 @@ std::span<const ServiceRow> MessageServiceRows();      // 16 29 31 46 47 48 54 5
 std::span<const ServiceRow> WindowCallServiceRows();   // 1 2 5 14 17-23 25 27 34 35 42 44 45 56 74
 std::span<const ServiceRow> TimerServiceRows();        // 3 4
 std::span<const ServiceRow> DialogServiceRows();       // 63 64 65 66 67 69 70
+
+// The drawing table, 0x20000 to 0x2001B.
+const ServiceIndex& DrawingServiceIndex();
