@@ -1,6 +1,5 @@
 // The handle table of DCs and GDI objects, the stock objects, and the
 // surface behind each DC.
-#include <iterator>
 #include <map>
 #include <utility>
 
