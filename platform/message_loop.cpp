@@ -66,11 +66,12 @@ BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
     uint64_t due = 0;
     if (NextTimerDue(window, first, last, due) && due < next) next = due;
     if (ScriptWakeTime(due) && due < next) next = due;
-    if (RunEndDeadline(due) && due < next) next = due;
     if (next == UINT64_MAX) {
+      // Nothing can ever come: the run end does not wait for its deadline.
       RunEndIdle();
       continue;
     }
+    if (RunEndDeadline(due) && due < next) next = due;
     const uint64_t step = next > now ? next - now : 1;
     AdvanceVirtualClock(step > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(step));
   }

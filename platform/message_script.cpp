@@ -1,6 +1,7 @@
 // The input script at run time: its steps go to the windows one at a time as
 // the program looks for messages.
 #include <cerrno>
+#include <deque>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,7 +21,7 @@ struct ScriptRun {
   std::vector<ScriptStep> steps;
   size_t next = 0;
   uint64_t dueAt = 0;  // virtual elapsed ms at which the next step may run
-  int answer = 0;
+  std::deque<int> answers;  // for the next message boxes, in order
 };
 
 ScriptRun& TheScriptRun() {
@@ -77,7 +78,7 @@ bool DeliverScriptStep() {
       run.dueAt = now + step.value;
       break;
     case ScriptAction::Answer:
-      run.answer = static_cast<int>(step.value);
+      run.answers.push_back(static_cast<int>(step.value));
       break;
     case ScriptAction::Screenshot:
       // The screen is taken as the program has painted it, not half-way.
@@ -124,12 +125,13 @@ bool ScriptDone() {
 
 int TakeScriptedAnswer() {
   ScriptRun& run = LoadedScriptRun();
-  while (run.next < run.steps.size() && run.steps[run.next].action == ScriptAction::Answer &&
-         VirtualClockElapsed() >= run.dueAt) {
-    run.answer = static_cast<int>(run.steps[run.next].value);
+  if (run.answers.empty() && run.next < run.steps.size() && run.steps[run.next].action == ScriptAction::Answer &&
+      VirtualClockElapsed() >= run.dueAt) {
+    run.answers.push_back(static_cast<int>(run.steps[run.next].value));
     ++run.next;
   }
-  const int answer = run.answer;
-  run.answer = 0;
+  if (run.answers.empty()) return 0;
+  const int answer = run.answers.front();
+  run.answers.pop_front();
   return answer;
 }

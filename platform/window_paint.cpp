@@ -49,17 +49,12 @@ void CoverWindowsAbove(HWND window, const RECT& area) {
   }
 }
 
-// The screen outside every window is white, as the framebuffer starts.
-void PaintDesktop() {
-  WindowSystem& system = TheWindowSystem();
-  if (!system.desktopDirty) return;
-  system.desktopDirty = false;
-  const RECT area = Intersection(system.desktopUpdate, ScreenArea());
-  if (IsEmptyArea(area)) return;
+// The screen outside every window is white, as the framebuffer starts. The
+// desktop paints at once: everything above it is invalidated with it.
+void PaintDesktop(const RECT& area) {
   HDC dc = CreateWindowDC(POINT{0, 0}, area);
   FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   DestroyWindowDC(dc);
-  InvalidateFrom(PaintingOrder(), 0, area);
 }
 
 HDC MakeDC(HWND owner, POINT origin, RECT clip) {
@@ -115,14 +110,11 @@ void InvalidateClient(Window& window, const RECT* clientRect, bool erase) {
 void ExposeScreenArea(const RECT& area) {
   const RECT onScreen = Intersection(area, ScreenArea());
   if (IsEmptyArea(onScreen)) return;
-  WindowSystem& system = TheWindowSystem();
-  system.desktopUpdate = system.desktopDirty ? BoundingBox(system.desktopUpdate, onScreen) : onScreen;
-  system.desktopDirty = true;
+  PaintDesktop(onScreen);
   InvalidateFrom(PaintingOrder(), 0, onScreen);
 }
 
 HWND NextWindowToPaint(HWND filter) {
-  PaintDesktop();
   for (HWND handle : PaintingOrder()) {
     const Window* window = LookUpWindow(handle);
     if (window == nullptr || !IsShown(*window)) continue;
@@ -135,7 +127,6 @@ HWND NextWindowToPaint(HWND filter) {
 }
 
 bool AnyWindowNeedsPaint() {
-  if (TheWindowSystem().desktopDirty) return true;
   for (const auto& [handle, window] : TheWindowSystem().windows) {
     if ((window->hasUpdate || window->frameDirty) && IsShown(*window)) return true;
   }

@@ -72,8 +72,6 @@ struct WindowSystem {
   HWND focus = nullptr;
   HWND capture = nullptr;
   HWND active = nullptr;
-  bool desktopDirty = false;
-  RECT desktopUpdate{};  // screen coordinates
 };
 
 WindowSystem& TheWindowSystem();
@@ -133,10 +131,11 @@ HWND MainTopLevelWindow();
 
 // Adds to the update area; `clientRect` null means the whole client area.
 void InvalidateClient(Window& window, const RECT* clientRect, bool erase);
-// Repaints what lies on the screen in `area`: the desktop and every window.
+// Repaints what lies on the screen in `area`: the desktop at once, and
+// every window there through its update area.
 void ExposeScreenArea(const RECT& area);
-// The next window to receive WM_PAINT, in painting order (the desktop and
-// frames are painted on the way); null when nothing needs it.
+// The next window to receive WM_PAINT, in painting order (frames are
+// painted on the way); null when nothing needs it.
 HWND NextWindowToPaint(HWND filter);
 bool AnyWindowNeedsPaint();
 void ValidateWholeWindow(Window& window);
