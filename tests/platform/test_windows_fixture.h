@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display.h"
 #include "platform/input_script.h"
 #include "platform/virtual_clock.h"
 #include "platform/winapi.h"
@@ -76,8 +77,8 @@ inline ATOM RegisterRecordingClass(const char16_t* name, int windowExtra = 0, HB
   return RegisterClassW(&windowClass);
 }
 
-// Sets TARN_* variables for one test, starts the clock and the script
-// afresh, and puts everything back afterwards. The clock is frozen and the
+// Sets TARN_* variables for one test, starts the screen, the clock and the
+// script afresh, and puts everything back afterwards. The clock is frozen and the
 // run lingers long unless a test says otherwise.
 class RunEnvironment {
  public:
@@ -123,6 +124,7 @@ class RunEnvironment {
     std::optional<std::string> value;
   };
   static void Restart() {
+    ResetDisplay(kDefaultScreenWidth, kDefaultScreenHeight);  // white, whatever an earlier test left
     RestartVirtualClock();
     RestartInputScript();
   }
