@@ -16,6 +16,18 @@ MSG MessageOfNow(HWND window, UINT kind, WPARAM wParam) {
   return message;
 }
 
+// A window that invalidates itself whenever it paints is never idle, so the
+// clock would stand still for good under TARN_CLOCK_FROZEN: the script's
+// waits would never end. Painting the same window again at the same instant
+// therefore takes a millisecond, as a polling look does.
+void NoteRepaint(HWND window) {
+  static HWND lastWindow = nullptr;
+  static uint64_t lastTime = UINT64_MAX;
+  if (window == lastWindow && VirtualClockElapsed() == lastTime) AdvanceVirtualClock(1);
+  lastWindow = window;
+  lastTime = VirtualClockElapsed();
+}
+
 // One look at everything that may be waiting, in Windows' order.
 bool LookOnce(MSG& message, HWND filter, UINT first, UINT last, bool remove) {
   CheckRunEnd();
@@ -38,6 +50,7 @@ bool LookOnce(MSG& message, HWND filter, UINT first, UINT last, bool remove) {
   }
   if (!IsThreadOnlyFilter(filter) && InMessageRange(WM_PAINT, first, last)) {
     if (HWND window = NextWindowToPaint(filter)) {
+      NoteRepaint(window);
       message = MessageOfNow(window, WM_PAINT, 0);
       return true;
     }

@@ -92,3 +92,29 @@ TEST(RunEnd, AProgramWaitingWithNoWindowIsStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunEnd, AWindowThatRepaintsForeverStillLetsTimePass) {
+  platform_test::TempDir dir;
+  platform_test::WriteHostFile(dir / "input", "wait 50\nclose\n");
+  RunEnvironment env((dir / "input").c_str());
+  const HWND main = CreateMainWindow();
+  CurrentHandler() = [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_PAINT) {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      InvalidateRect(window, nullptr, FALSE);  // the next frame at once
+      return 0;
+    }
+    if (window == main && message == WM_DESTROY) PostQuitMessage(0);
+    return std::nullopt;
+  };
+  RunMessageLoop();
+  EXPECT_EQ(Messages(WM_CLOSE, main).size(), 1u);
+  EXPECT_GE(GetTickCount(), 50u);
+  EXPECT_LE(GetTickCount(), 52u);
+}
+
+}  // namespace
