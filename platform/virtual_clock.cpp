@@ -1,4 +1,4 @@
-// The virtual clock and the parsing of TARN_CLOCK_START.
+// The virtual clock and the parsing of TARN_CLOCK.
 #include "platform/virtual_clock.h"
 
 #include <chrono>
@@ -31,9 +31,9 @@ ClockState StartClock() {
   ClockState clock{RealNow(), std::chrono::steady_clock::now(), 0, false};
   const char* frozen = std::getenv("TARN_CLOCK_FROZEN");
   clock.frozen = frozen != nullptr && std::strcmp(frozen, "1") == 0;
-  const char* start = std::getenv("TARN_CLOCK_START");
+  const char* start = std::getenv("TARN_CLOCK");
   if (start != nullptr && start[0] != 0 && !ParseClockStart(start, clock.start)) {
-    WriteToStandardError(std::string("tarn: TARN_CLOCK_START \"") + start +
+    WriteToStandardError(std::string("tarn: TARN_CLOCK \"") + start +
                          "\" is neither a UTC time like 2026-01-01T12:00:00Z nor seconds since 1970;"
                          " the clock starts at the current time\n");
   }

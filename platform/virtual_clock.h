@@ -1,4 +1,4 @@
-// The platform's one clock. It starts at a settable instant (TARN_CLOCK_START:
+// The platform's one clock. It starts at a settable instant (TARN_CLOCK:
 // "2026-01-01T12:00:00Z" or seconds since 1970; the current time when
 // unset), runs with real time, and jumps forward when the guest waits with
 // nothing to do, so timer-driven programs run fast. With TARN_CLOCK_FROZEN=1
@@ -22,7 +22,7 @@ void AdvanceVirtualClock(uint32_t milliseconds);
 // the variables.
 void RestartVirtualClock();
 
-// A TARN_CLOCK_START value as milliseconds since 1970: a UTC time
+// A TARN_CLOCK value as milliseconds since 1970: a UTC time
 // "YYYY-MM-DD[THH:MM[:SS[.fff]]][Z]" (year 1601-9999, a blank allowed for
 // the T) or a count of seconds 0-253402300799. False when it is neither.
 bool ParseClockStart(const char* text, int64_t& milliseconds);

@@ -50,7 +50,7 @@ TarnRun RunTarn(const std::string& image, const std::string& folder, const Envir
     if (chdir(folder.c_str()) != 0) _exit(126);
     unsetenv("TARN_COUNT_INSTRUCTIONS");
     unsetenv("TZ");
-    unsetenv("TARN_CLOCK_START");
+    unsetenv("TARN_CLOCK");
     unsetenv("TARN_CLOCK_FROZEN");
     setenv("TARN_WINDOWS_DIR", TARN_STUB_FOLDER, 1);
     for (const auto& [name, value] : environment) setenv(name, value, 1);
@@ -280,7 +280,7 @@ const std::vector<std::string> TextLines = {
 };
 
 TEST_F(GuestServices, TextConversionLocaleAndAClockThatAgreesWithItself) {
-  const Environment frozen = {{"TARN_CLOCK_START", "2024-02-29T12:34:56Z"}, {"TARN_CLOCK_FROZEN", "1"}};
+  const Environment frozen = {{"TARN_CLOCK", "2024-02-29T12:34:56Z"}, {"TARN_CLOCK_FROZEN", "1"}};
   TarnRun run = Run("text.exe", frozen);
   EXPECT_EQ(run.status, 0) << run.errors;
   std::vector<std::string> expected = TextLines;

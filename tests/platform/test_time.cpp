@@ -20,7 +20,7 @@ namespace {
 class ClockEnvironment {
  public:
   ClockEnvironment(const char* start, const char* frozen, const char* zone = nullptr) {
-    Set("TARN_CLOCK_START", start);
+    Set("TARN_CLOCK", start);
     Set("TARN_CLOCK_FROZEN", frozen);
     Set("TZ", zone);
     RestartVirtualClock();
@@ -166,7 +166,7 @@ TEST(VirtualClock, AStartThatIsNoTimeIsReportedAndTheCurrentTimeUsed) {
   std::string message;
   std::optional<ClockEnvironment> env;
   message = platform_test::CaptureStderr([&] { env.emplace("next tuesday", "1"); });
-  EXPECT_NE(message.find("TARN_CLOCK_START \"next tuesday\""), std::string::npos) << message;
+  EXPECT_NE(message.find("TARN_CLOCK \"next tuesday\""), std::string::npos) << message;
   SYSTEMTIME t;
   GetSystemTime(&t);
   const time_t now = std::time(nullptr);
