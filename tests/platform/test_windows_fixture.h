@@ -84,7 +84,7 @@ class RunEnvironment {
  public:
   explicit RunEnvironment(const char* input = nullptr, const char* linger = "1000000") {
     Set("TARN_CLOCK_FROZEN", "1");
-    Set("TARN_CLOCK_START", "2026-01-01T12:00:00Z");
+    Set("TARN_CLOCK", "2026-01-01T12:00:00Z");
     Set("TARN_INPUT", input);
     Set("TARN_LINGER", linger);
     Restart();
