@@ -24,6 +24,9 @@ extern const uint16_t ParityTable[256];
 // returns the whole EFLAGS value.
 uint32_t BuildEflags(CpuState& cpu);
 
+// EFLAGS as BuildEflags would leave it, consuming nothing.
+uint32_t PendingEflags(const CpuState& cpu);
+
 // One flag as BuildEflags would leave it, as 0 or 1 (so that two getters can
 // be compared directly); they change neither EFLAGS nor the record.
 uint32_t GetCarryFlag(const CpuState& cpu);

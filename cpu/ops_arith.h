@@ -49,50 +49,50 @@ inline void Negate(DecodeState& d, uint32_t kind) {
   d.A = r;
 }
 
-// Returns false when the op has ended the instruction itself.
-[[gnu::always_inline]] inline bool ArithmeticOp(CpuState& cpu, DecodeState& d) {
-  const uint32_t op = d.desc.op;
-  // B is read only by the two-operand forms: INC, DEC, NEG and NOT fetch A alone.
+// One op of the family, chosen at compile time so that the step's op switch
+// reaches its operation with a single jump. Never ends the instruction.
+template <uint32_t Op>
+[[gnu::always_inline]] inline void ArithmeticOp(CpuState& cpu, DecodeState& d) {
+  constexpr uint32_t k = (Op - 1) / 3;  // 0 ADD .. 10 TEST, for ops 1..33
   const uint32_t a = d.A;
   // Sums and differences are recorded as 32-bit values, so the flags of a
-  // narrower kind still see the carry or borrow out of its width.
+  // narrower kind still see the carry or borrow out of its width. B is read
+  // only by the two-operand forms: INC, DEC, NEG and NOT fetch A alone.
   uint32_t r;
-  switch (op) {
-    case 1: case 2: case 3: r = a + d.B; break;  // ADD
-    case 4: case 5: case 6: r = a | d.B; break;  // OR
-    case 7: case 8: case 9: {                  // ADC
-      const uint32_t carry = CurrentCarry(cpu);
-      LazyFlags.CarryIn = carry;
-      r = a + d.B + carry;
-      break;
-    }
-    case 10: case 11: case 12: {  // SBB
-      const uint32_t carry = CurrentCarry(cpu);
-      LazyFlags.CarryIn = carry;
-      r = a - d.B - carry;
-      break;
-    }
-    case 13: case 14: case 15: r = a & d.B; break;  // AND
-    case 16: case 17: case 18: r = a - d.B; break;  // SUB
-    case 19: case 20: case 21: r = a ^ d.B; break;  // XOR
-    case 22: case 23: case 24: r = a - d.B; break;  // CMP: store 0 drops the result
-    case 25: case 26: case 27:                    // INC
-      d.A = a + 1;
-      RecordIncDec(cpu, a, d.A, op);
-      return true;
-    case 28: case 29: case 30:  // DEC
-      d.A = a - 1;
-      RecordIncDec(cpu, a, d.A, op);
-      return true;
-    case 31: case 32: case 33: r = a & d.B; break;  // TEST: store 0 drops the result
-    case 55: Negate<8>(d, op); return true;
-    case 56: Negate<16>(d, op); return true;
-    case 57: Negate<32>(d, op); return true;
-    default:  // 101 NOT: all 32 bits, the store keeps the width; no flag
-      d.A = ~a;
-      return true;
+  if constexpr (Op == 55 || Op == 56 || Op == 57) {
+    Negate<Op == 55 ? 8 : Op == 56 ? 16 : 32>(d, Op);
+    return;
+  } else if constexpr (Op == 101) {  // NOT: all 32 bits, the store keeps the width; no flag
+    d.A = ~a;
+    return;
+  } else if constexpr (k == 8) {  // INC
+    d.A = a + 1;
+    RecordIncDec(cpu, a, d.A, Op);
+    return;
+  } else if constexpr (k == 9) {  // DEC
+    d.A = a - 1;
+    RecordIncDec(cpu, a, d.A, Op);
+    return;
+  } else if constexpr (k == 0) {
+    r = a + d.B;  // ADD
+  } else if constexpr (k == 1) {
+    r = a | d.B;  // OR
+  } else if constexpr (k == 2) {  // ADC
+    const uint32_t carry = CurrentCarry(cpu);
+    LazyFlags.CarryIn = carry;
+    r = a + d.B + carry;
+  } else if constexpr (k == 3) {  // SBB
+    const uint32_t carry = CurrentCarry(cpu);
+    LazyFlags.CarryIn = carry;
+    r = a - d.B - carry;
+  } else if constexpr (k == 4 || k == 10) {
+    r = a & d.B;  // AND; TEST, whose store 0 drops the result
+  } else if constexpr (k == 5 || k == 7) {
+    r = a - d.B;  // SUB; CMP, whose store 0 drops the result
+  } else {
+    static_assert(k == 6);
+    r = a ^ d.B;  // XOR
   }
-  RecordFlags(a, d.B, r, op);
+  RecordFlags(a, d.B, r, Op);
   d.A = r;
-  return true;
 }

@@ -155,19 +155,20 @@ inline void AsciiAdjustDivide(CpuState& cpu, uint32_t base) {
   SetReg16(cpu, EAX, result);
 }
 
-// Returns false when the op has ended the instruction itself (divide error).
+// One op of the family, chosen at compile time (see ArithmeticOp). Returns
+// false when the op has ended the instruction itself (divide error).
+template <uint32_t Op>
 [[gnu::always_inline]] inline bool MultiplyDivideOp(CpuState& cpu, DecodeState& d) {
+  // Ops 104..115 are MUL, IMUL, DIV, IDIV of three widths each.
+  constexpr uint32_t W = Op >= 104 ? 8u << ((Op - 104) % 3) : 0;
+  constexpr bool Signed = Op >= 104 && ((Op - 104) / 3) % 2 == 1;
   bool divided = true;
-  switch (d.desc.op) {
-    /* 69 IMUL 16 */ case 69: MultiplyTwoOperand<16>(cpu, d); break;
-    /* 70 IMUL 32 */ case 70: MultiplyTwoOperand<32>(cpu, d); break;
-    /* 102 AAM */ case 102: divided = AsciiAdjustMultiply(cpu, d.A & 0xFF); break;
-    /* 103 AAD */ case 103: AsciiAdjustDivide(cpu, d.A & 0xFF); break;
-    /* 104 MUL */ case 104: MultiplyAccumulator<8, false>(cpu, d.A); break;  case 105: MultiplyAccumulator<16, false>(cpu, d.A); break;  case 106: MultiplyAccumulator<32, false>(cpu, d.A); break;
-    /* 107 IMUL */ case 107: MultiplyAccumulator<8, true>(cpu, d.A); break;  case 108: MultiplyAccumulator<16, true>(cpu, d.A); break;  case 109: MultiplyAccumulator<32, true>(cpu, d.A); break;
-    /* 110 DIV */ case 110: divided = DivideAccumulator<8, false>(cpu, d.A); break;  case 111: divided = DivideAccumulator<16, false>(cpu, d.A); break;  case 112: divided = DivideAccumulator<32, false>(cpu, d.A); break;
-    /* 113 IDIV */ case 113: divided = DivideAccumulator<8, true>(cpu, d.A); break;  case 114: divided = DivideAccumulator<16, true>(cpu, d.A); break;  default: divided = DivideAccumulator<32, true>(cpu, d.A); break;
-  }
+  if constexpr (Op == 69) MultiplyTwoOperand<16>(cpu, d);                        // IMUL 16
+  else if constexpr (Op == 70) MultiplyTwoOperand<32>(cpu, d);                   // IMUL 32
+  else if constexpr (Op == 102) divided = AsciiAdjustMultiply(cpu, d.A & 0xFF);  // AAM
+  else if constexpr (Op == 103) AsciiAdjustDivide(cpu, d.A & 0xFF);              // AAD
+  else if constexpr (Op <= 109) MultiplyAccumulator<W, Signed>(cpu, d.A);        // MUL, IMUL
+  else divided = DivideAccumulator<W, Signed>(cpu, d.A);                         // DIV, IDIV
   if (divided) return true;
   // EIP back at the first prefix, registers as they were.
   RaiseException(cpu, d.start, VectorDivideError);

@@ -148,21 +148,21 @@ inline void ShiftRightDouble16(DecodeState& d) {
   d.A = r;
 }
 
-// Returns false when the op has ended the instruction itself.
-[[gnu::always_inline]] inline bool ShiftOp(CpuState& cpu, DecodeState& d) {
-  const uint32_t op = d.desc.op;
-  switch (op) {
-    /* 34 SHL */ case 34: ShiftLeft<8>(d, op); break;  case 35: ShiftLeft<16>(d, op); break;  case 36: ShiftLeft<32>(d, op); break;
-    /* 37 SHR */ case 37: ShiftRight<8>(d, op); break;  case 38: ShiftRight<16>(d, op); break;  case 39: ShiftRight<32>(d, op); break;
-    /* 40 SAR */ case 40: ShiftArithmetic<8>(d, op); break;  case 41: ShiftArithmetic<16>(d, op); break;  case 42: ShiftArithmetic<32>(d, op); break;
-    /* 43 ROL */ case 43: RotateLeft<8>(cpu, d, op); break;  case 44: RotateLeft<16>(cpu, d, op); break;  case 45: RotateLeft<32>(cpu, d, op); break;
-    /* 46 ROR */ case 46: RotateRight<8>(cpu, d, op); break;  case 47: RotateRight<16>(cpu, d, op); break;  case 48: RotateRight<32>(cpu, d, op); break;
-    /* 49 RCL */ case 49: RotateCarryLeft<8>(cpu, d, op); break;  case 50: RotateCarryLeft<16>(cpu, d, op); break;  case 51: RotateCarryLeft<32>(cpu, d, op); break;
-    /* 52 RCR */ case 52: RotateCarryRight<8>(cpu, d, op); break;  case 53: RotateCarryRight<16>(cpu, d, op); break;  case 54: RotateCarryRight<32>(cpu, d, op); break;
-    /* 117 SHLD 16 */ case 117: ShiftLeftDouble16(d); break;
-    /* 118 SHLD 32 */ case 118: ShiftLeftDouble32(d); break;
-    /* 119 SHRD 16 */ case 119: ShiftRightDouble16(d); break;
-    /* 120 SHRD 32 */ default: ShiftRightDouble32(d); break;
-  }
-  return true;
+// One op of the family, chosen at compile time (see ArithmeticOp).
+template <uint32_t Op>
+[[gnu::always_inline]] inline void ShiftOp(CpuState& cpu, DecodeState& d) {
+  // Ops 34..54 are seven operations of three widths each.
+  constexpr uint32_t W = Op <= 54 ? 8u << ((Op - 34) % 3) : 0;
+  constexpr uint32_t family = Op <= 54 ? (Op - 34) / 3 : 0;
+  if constexpr (Op == 117) ShiftLeftDouble16(d);
+  else if constexpr (Op == 118) ShiftLeftDouble32(d);
+  else if constexpr (Op == 119) ShiftRightDouble16(d);
+  else if constexpr (Op == 120) ShiftRightDouble32(d);
+  else if constexpr (family == 0) ShiftLeft<W>(d, Op);             // SHL
+  else if constexpr (family == 1) ShiftRight<W>(d, Op);            // SHR
+  else if constexpr (family == 2) ShiftArithmetic<W>(d, Op);       // SAR
+  else if constexpr (family == 3) RotateLeft<W>(cpu, d, Op);       // ROL
+  else if constexpr (family == 4) RotateRight<W>(cpu, d, Op);      // ROR
+  else if constexpr (family == 5) RotateCarryLeft<W>(cpu, d, Op);  // RCL
+  else RotateCarryRight<W>(cpu, d, Op);                            // RCR
 }

@@ -5,6 +5,7 @@
 #include "bridge/service_dispatcher.h"
 #include "cpu/far_transfer.h"
 #include "cpu/lazy_flags.h"
+#include "cpu/lazy_flags_rows.h"
 #include "cpu/ops_arith.h"
 #include "cpu/ops_bits.h"
 #include "cpu/ops_control.h"
@@ -93,7 +94,7 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
   return After::Return;
 }
 
-inline After RunInstruction(CpuState& cpu, uint32_t& result) {
+[[gnu::always_inline]] inline After RunInstruction(CpuState& cpu, uint32_t& result) {
   // Instruction start. Only the prefix state is set here: every other field
   // is written by the stage that owns it before anything reads it, and
   // zeroing the whole record cost more than the rest of a simple instruction.
@@ -166,30 +167,45 @@ kind_stage:
     default: return RunCompleteInstruction(cpu, d);
   }
 
-  // Op stage.
+  // Op stage: one jump to the operation, whose family function is chosen at
+  // compile time.
   switch (d.desc.op) {
     case 0: break;  // the fetch and store stages do all the work
 
-    // ALU two-operand forms, INC, DEC, TEST (op = 3k + width).
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-    case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22:
-    case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33:
-    // NEG 8, 16, 32; NOT.
-    case 55: case 56: case 57: case 101:
-      if (!ArithmeticOp(cpu, d)) return After::Return;
-      break;
-    // Shifts and rotates: SHL SHR SAR ROL ROR RCL RCR, three widths each.
-    case 34: case 35: case 36: case 37: case 38: case 39: case 40: case 41: case 42: case 43: case 44:
-    case 45: case 46: case 47: case 48: case 49: case 50: case 51: case 52: case 53: case 54:
-    // SHLD 16, 32; SHRD 16, 32.
-    case 117: case 118: case 119: case 120:
-      if (!ShiftOp(cpu, d)) return After::Return;
-      break;
+    // ALU two-operand forms, INC, DEC, TEST (op = 3k + width, 8 16 32 bits).
+    /* 1 ADD  */ case 1: ArithmeticOp<1>(cpu, d); break;  case 2: ArithmeticOp<2>(cpu, d); break;  case 3: ArithmeticOp<3>(cpu, d); break;
+    /* 4 OR   */ case 4: ArithmeticOp<4>(cpu, d); break;  case 5: ArithmeticOp<5>(cpu, d); break;  case 6: ArithmeticOp<6>(cpu, d); break;
+    /* 7 ADC  */ case 7: ArithmeticOp<7>(cpu, d); break;  case 8: ArithmeticOp<8>(cpu, d); break;  case 9: ArithmeticOp<9>(cpu, d); break;
+    /* 10 SBB */ case 10: ArithmeticOp<10>(cpu, d); break;  case 11: ArithmeticOp<11>(cpu, d); break;  case 12: ArithmeticOp<12>(cpu, d); break;
+    /* 13 AND */ case 13: ArithmeticOp<13>(cpu, d); break;  case 14: ArithmeticOp<14>(cpu, d); break;  case 15: ArithmeticOp<15>(cpu, d); break;
+    /* 16 SUB */ case 16: ArithmeticOp<16>(cpu, d); break;  case 17: ArithmeticOp<17>(cpu, d); break;  case 18: ArithmeticOp<18>(cpu, d); break;
+    /* 19 XOR */ case 19: ArithmeticOp<19>(cpu, d); break;  case 20: ArithmeticOp<20>(cpu, d); break;  case 21: ArithmeticOp<21>(cpu, d); break;
+    /* 22 CMP */ case 22: ArithmeticOp<22>(cpu, d); break;  case 23: ArithmeticOp<23>(cpu, d); break;  case 24: ArithmeticOp<24>(cpu, d); break;
+    /* 25 INC */ case 25: ArithmeticOp<25>(cpu, d); break;  case 26: ArithmeticOp<26>(cpu, d); break;  case 27: ArithmeticOp<27>(cpu, d); break;
+    /* 28 DEC */ case 28: ArithmeticOp<28>(cpu, d); break;  case 29: ArithmeticOp<29>(cpu, d); break;  case 30: ArithmeticOp<30>(cpu, d); break;
+    /* 31 TEST */ case 31: ArithmeticOp<31>(cpu, d); break;  case 32: ArithmeticOp<32>(cpu, d); break;  case 33: ArithmeticOp<33>(cpu, d); break;
+    /* 55 NEG */ case 55: ArithmeticOp<55>(cpu, d); break;  case 56: ArithmeticOp<56>(cpu, d); break;  case 57: ArithmeticOp<57>(cpu, d); break;
+    /* 101 NOT */ case 101: ArithmeticOp<101>(cpu, d); break;
+
+    // Shifts and rotates, three widths each; SHLD 16, 32; SHRD 16, 32.
+    /* 34 SHL */ case 34: ShiftOp<34>(cpu, d); break;  case 35: ShiftOp<35>(cpu, d); break;  case 36: ShiftOp<36>(cpu, d); break;
+    /* 37 SHR */ case 37: ShiftOp<37>(cpu, d); break;  case 38: ShiftOp<38>(cpu, d); break;  case 39: ShiftOp<39>(cpu, d); break;
+    /* 40 SAR */ case 40: ShiftOp<40>(cpu, d); break;  case 41: ShiftOp<41>(cpu, d); break;  case 42: ShiftOp<42>(cpu, d); break;
+    /* 43 ROL */ case 43: ShiftOp<43>(cpu, d); break;  case 44: ShiftOp<44>(cpu, d); break;  case 45: ShiftOp<45>(cpu, d); break;
+    /* 46 ROR */ case 46: ShiftOp<46>(cpu, d); break;  case 47: ShiftOp<47>(cpu, d); break;  case 48: ShiftOp<48>(cpu, d); break;
+    /* 49 RCL */ case 49: ShiftOp<49>(cpu, d); break;  case 50: ShiftOp<50>(cpu, d); break;  case 51: ShiftOp<51>(cpu, d); break;
+    /* 52 RCR */ case 52: ShiftOp<52>(cpu, d); break;  case 53: ShiftOp<53>(cpu, d); break;  case 54: ShiftOp<54>(cpu, d); break;
+    /* 117 SHLD */ case 117: ShiftOp<117>(cpu, d); break;  case 118: ShiftOp<118>(cpu, d); break;
+    /* 119 SHRD */ case 119: ShiftOp<119>(cpu, d); break;  case 120: ShiftOp<120>(cpu, d); break;
+
     // IMUL two- and three-operand, 16 and 32; AAM, AAD; MUL, IMUL, DIV, IDIV, three widths each.
-    case 69: case 70: case 102: case 103: case 104: case 105: case 106: case 107: case 108: case 109:
-    case 110: case 111: case 112: case 113: case 114: case 115:
-      if (!MultiplyDivideOp(cpu, d)) return After::Return;
-      break;
+    /* 69 IMUL */ case 69: if (!MultiplyDivideOp<69>(cpu, d)) return After::Return; break;  case 70: if (!MultiplyDivideOp<70>(cpu, d)) return After::Return; break;
+    /* 102 AAM, AAD */ case 102: if (!MultiplyDivideOp<102>(cpu, d)) return After::Return; break;  case 103: if (!MultiplyDivideOp<103>(cpu, d)) return After::Return; break;
+    /* 104 MUL */ case 104: if (!MultiplyDivideOp<104>(cpu, d)) return After::Return; break;  case 105: if (!MultiplyDivideOp<105>(cpu, d)) return After::Return; break;  case 106: if (!MultiplyDivideOp<106>(cpu, d)) return After::Return; break;
+    /* 107 IMUL */ case 107: if (!MultiplyDivideOp<107>(cpu, d)) return After::Return; break;  case 108: if (!MultiplyDivideOp<108>(cpu, d)) return After::Return; break;  case 109: if (!MultiplyDivideOp<109>(cpu, d)) return After::Return; break;
+    /* 110 DIV */ case 110: if (!MultiplyDivideOp<110>(cpu, d)) return After::Return; break;  case 111: if (!MultiplyDivideOp<111>(cpu, d)) return After::Return; break;  case 112: if (!MultiplyDivideOp<112>(cpu, d)) return After::Return; break;
+    /* 113 IDIV */ case 113: if (!MultiplyDivideOp<113>(cpu, d)) return After::Return; break;  case 114: if (!MultiplyDivideOp<114>(cpu, d)) return After::Return; break;  case 115: if (!MultiplyDivideOp<115>(cpu, d)) return After::Return; break;
+
     // XCHG AX/EAX with a register; BOUND 16, 32; MOV moffs (addr formed by
     // kind 13); LDS LES LFS LGS LSS (stores 18, 19 do the loads); IN and OUT.
     case 67: case 68: case 71: case 72: case 79: case 80: case 81: case 82: case 83: case 84:
@@ -235,10 +251,14 @@ kind_stage:
       break;
 
     // Conditions O NO B AE E NE BE A S NS P NP L GE LE G.
-    case 121: case 122: case 123: case 124: case 125: case 126: case 127: case 128:
-    case 129: case 130: case 131: case 132: case 133: case 134: case 135: case 136:
-      d.cond = EvaluateCondition(cpu, d.desc.op);
-      break;
+    /* 121 O, NO */ case 121: d.cond = EvaluateCondition<121>(cpu); break;  case 122: d.cond = EvaluateCondition<122>(cpu); break;
+    /* 123 B, AE */ case 123: d.cond = EvaluateCondition<123>(cpu); break;  case 124: d.cond = EvaluateCondition<124>(cpu); break;
+    /* 125 E, NE */ case 125: d.cond = EvaluateCondition<125>(cpu); break;  case 126: d.cond = EvaluateCondition<126>(cpu); break;
+    /* 127 BE, A */ case 127: d.cond = EvaluateCondition<127>(cpu); break;  case 128: d.cond = EvaluateCondition<128>(cpu); break;
+    /* 129 S, NS */ case 129: d.cond = EvaluateCondition<129>(cpu); break;  case 130: d.cond = EvaluateCondition<130>(cpu); break;
+    /* 131 P, NP */ case 131: d.cond = EvaluateCondition<131>(cpu); break;  case 132: d.cond = EvaluateCondition<132>(cpu); break;
+    /* 133 L, GE */ case 133: d.cond = EvaluateCondition<133>(cpu); break;  case 134: d.cond = EvaluateCondition<134>(cpu); break;
+    /* 135 LE, G */ case 135: d.cond = EvaluateCondition<135>(cpu); break;  case 136: d.cond = EvaluateCondition<136>(cpu); break;
 
     // System groups 0F 00 / 0F 01; MOV to and from CRn and DRn; LAR LSL ARPL.
     case 137: case 138: case 139: case 140: case 141: case 142: case 143: case 144: case 145: case 146:
@@ -264,7 +284,8 @@ kind_stage:
   }
 
   StoreResult(cpu, d);
-  EndInstruction(cpu, d.next);
+  cpu.Eip = d.next;
+  BuildPendingFlags(cpu);
   return After::Return;
 }
 

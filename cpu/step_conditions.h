@@ -1,29 +1,32 @@
-// The sixteen conditions of Jcc and SETcc (ops 121..136), read through the
-// lazy flag getters so that only the flags a condition needs are derived.
+// The sixteen conditions of Jcc and SETcc (ops 121..136), read from the
+// status flags as BuildEflags would leave them.
 #pragma once
 
 #include "cpu/lazy_flags.h"
 
-[[gnu::always_inline]] inline uint32_t EvaluateCondition(const CpuState& cpu, uint32_t op) {
-  // SF and OF are compared as 0 or 1 whatever non-zero value a getter gives.
-  auto lessThan = [&cpu] { return (GetSignFlag(cpu) != 0) != (GetOverflowFlag(cpu) != 0); };
-  switch (op) {
-    case 121: return GetOverflowFlag(cpu) != 0;                           // O
-    case 122: return GetOverflowFlag(cpu) == 0;                           // NO
-    case 123: return GetCarryFlag(cpu) != 0;                              // B, C, NAE
-    case 124: return GetCarryFlag(cpu) == 0;                              // AE, NB, NC
-    case 125: return GetZeroFlag(cpu) != 0;                               // E, Z
-    case 126: return GetZeroFlag(cpu) == 0;                               // NE, NZ
-    case 127: return GetCarryFlag(cpu) != 0 || GetZeroFlag(cpu) != 0;     // BE, NA
-    case 128: return GetCarryFlag(cpu) == 0 && GetZeroFlag(cpu) == 0;     // A, NBE
-    case 129: return GetSignFlag(cpu) != 0;                               // S
-    case 130: return GetSignFlag(cpu) == 0;                               // NS
-    case 131: return GetParityFlag(cpu) != 0;                             // P, PE
-    case 132: return GetParityFlag(cpu) == 0;                             // NP, PO
-    case 133: return lessThan();                                          // L, NGE
-    case 134: return !lessThan();                                         // GE, NL
-    case 135: return GetZeroFlag(cpu) != 0 || lessThan();                 // LE, NG
-    case 136: return GetZeroFlag(cpu) == 0 && !lessThan();                // G, NLE
-    default: return 0;
+// A condition is the first thing in its instruction to touch the flags, so
+// EFLAGS is current and the pending case is only a fallback.
+[[gnu::always_inline]] inline uint32_t FlagsForCondition(const CpuState& cpu) {
+  return LazyFlags.Kind == FlagsCurrent ? cpu.Eflags : PendingEflags(cpu);
+}
+
+// Op 121 + 2n tests a condition, 122 + 2n its negation; chosen at compile
+// time so that the step's op switch reaches it with a single jump.
+template <uint32_t Op>
+[[gnu::always_inline]] inline uint32_t EvaluateCondition(const CpuState& cpu) {
+  const uint32_t f = FlagsForCondition(cpu);
+  // SF (bit 7) moved up to OF (bit 11): non-zero when SF differs from OF.
+  const uint32_t lessThan = ((f << 4) ^ f) & FlagOF;
+  bool holds;
+  switch ((Op - 121) / 2) {
+    case 0: holds = (f & FlagOF) != 0; break;                    // O / NO
+    case 1: holds = (f & FlagCF) != 0; break;                    // B, C, NAE / AE, NB, NC
+    case 2: holds = (f & FlagZF) != 0; break;                    // E, Z / NE, NZ
+    case 3: holds = (f & (FlagCF | FlagZF)) != 0; break;         // BE, NA / A, NBE
+    case 4: holds = (f & FlagSF) != 0; break;                    // S / NS
+    case 5: holds = (f & FlagPF) != 0; break;                    // P, PE / NP, PO
+    case 6: holds = lessThan != 0; break;                        // L, NGE / GE, NL
+    default: holds = (f & FlagZF) != 0 || lessThan != 0; break;  // LE, NG / G, NLE
   }
+  return (Op - 121) % 2 == 0 ? holds : !holds;
 }

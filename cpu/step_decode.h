@@ -82,8 +82,9 @@ inline void WriteG16(CpuState& cpu, const DecodeState& d, uint32_t value) { SetR
 inline void WriteG32(CpuState& cpu, const DecodeState& d, uint32_t value) { cpu.Gpr[d.reg] = value; }
 
 // EIP past the instruction (or at the jump target) and every flag in EFLAGS,
-// so that nothing is pending between instructions.
+// so that nothing is pending between instructions. The step's own common
+// exit builds the flags inline; this is for the instructions that end early.
 inline void EndInstruction(CpuState& cpu, uint32_t eip) {
   cpu.Eip = eip;
-  BuildEflags(cpu);
+  if (LazyFlags.Kind != FlagsCurrent) BuildEflags(cpu);
 }
