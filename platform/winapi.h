@@ -460,7 +460,8 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 // Headless: prints "[MessageBox] caption: text" on standard error and
-// returns the first button of the set at once (IDOK for MB_OK).
+// returns at once: the input script's answer when it gave one, else the
+// first button of the set (IDOK for MB_OK).
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 HANDLE GetCurrentProcess();  // the pseudo handle 0x42
