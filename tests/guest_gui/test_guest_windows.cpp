@@ -1,0 +1,56 @@
+// Guest programs that exercise the window bridge end to end: where windows
+// land, painting, controls, keys, timers, nested sends, class registration,
+// results the host acts on, the 8-bit paths and message boxes.
+#define STB_IMAGE_IMPLEMENTATION
+#include "test_gui_run.h"
+
+namespace {
+
+using gui_run::ExpectInOrder;
+using gui_run::FromColorRef;
+using gui_run::NumberAfter;
+using gui_run::Screenshot;
+using gui_run::TarnRun;
+
+class GuestWindows : public gui_run::GuestProgram {};
+
+constexpr uint32_t Blue = 0x0000C8;
+
+TEST_F(GuestWindows, GuestClassWindowsLandAtTenThirtyAndHostControlsStayPut) {
+  const TarnRun run = Run("place");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectInOrder(run.errors, {
+      "main at 10,30 size 120x100\n",
+      "default at 10,30 size 30x20\n",
+      "negative at 10,30 size 30x20\n",
+      "child button at 30,70 size 50x24\n",  // client (20, 40) of the window at (10, 30)
+      "top-level button at 160,250 size 40x30\n",
+      "done\n",
+  });
+  const Screenshot shot = Shot("place.png");
+  ASSERT_EQ(shot.width, 240) << run.errors;
+  // The guest window covers exactly (10, 30) to (129, 129).
+  EXPECT_EQ(shot.At(10, 30), Blue);
+  EXPECT_EQ(shot.At(129, 129), Blue);
+  EXPECT_NE(shot.At(9, 30), Blue);
+  EXPECT_NE(shot.At(10, 29), Blue);
+  EXPECT_NE(shot.At(130, 129), Blue);
+  EXPECT_NE(shot.At(129, 130), Blue);
+  EXPECT_NE(shot.At(180, 180), Blue) << "nothing was drawn where the window asked to be";
+  // The child button: its face inside, the window's blue just around it.
+  const long face = NumberAfter(run.errors, "button face");
+  ASSERT_GE(face, 0) << run.errors;
+  const uint32_t faceRgb = FromColorRef(static_cast<uint32_t>(face));
+  EXPECT_EQ(shot.At(40, 80), faceRgb);
+  EXPECT_EQ(shot.At(70, 86), faceRgb);
+  EXPECT_EQ(shot.At(29, 80), Blue);
+  EXPECT_EQ(shot.At(81, 80), Blue);
+  EXPECT_EQ(shot.At(50, 69), Blue);
+  EXPECT_EQ(shot.At(50, 95), Blue);
+  EXPECT_NE(shot.At(30, 70), Blue) << "the button's own corner";
+  // The top-level button where it was put.
+  EXPECT_EQ(shot.At(175, 262), faceRgb);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Running a guest GUI program headless under the real tarn binary, from a
+// fresh folder, on a frozen virtual clock: its standard error, its exit
+// status and the screenshot its script takes.
+#ifndef TARN_TESTS_GUEST_GUI_TEST_GUI_RUN_H
+#define TARN_TESTS_GUEST_GUI_TEST_GUI_RUN_H
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+namespace gui_run {
+
+constexpr int TimeLimitSeconds = 60;
+
+struct TarnRun {
+  bool finished = false;
+  int status = -1;
+  std::string errors;
+};
+
+inline TarnRun RunTarn(const std::string& image, const std::string& folder, const std::string& script) {
+  TarnRun run;
+  FILE* errors = std::tmpfile();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(fileno(errors), 2);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    unsetenv("TARN_COUNT_INSTRUCTIONS");
+    unsetenv("TARN_SCREENSHOT");
+    unsetenv("TARN_SCREEN");
+    unsetenv("TARN_LINGER");
+    // Timers and waits then fall on the same virtual milliseconds every run.
+    setenv("TARN_CLOCK_FROZEN", "1", 1);
+    setenv("TARN_CLOCK", "2024-03-01T12:00:00Z", 1);
+    setenv("TARN_WINDOWS_DIR", TARN_STUB_FOLDER, 1);
+    setenv("TARN_INPUT", script.c_str(), 1);
+    execl(TARN_BINARY, TARN_BINARY, image.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      std::fclose(errors);
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  run.finished = true;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::rewind(errors);
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, errors)) > 0) run.errors.append(chunk, n);
+  std::fclose(errors);
+  return run;
+}
+
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+  // 0xRRGGBB; 0xFF000000 outside the screen, so a bad probe never reads past the image.
+  uint32_t At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFF000000u;
+    const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  }
+};
+
+inline Screenshot ReadPng(const std::string& path) {
+  Screenshot shot;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &shot.width, &shot.height, &channels, 3);
+  if (data == nullptr) return shot;
+  shot.rgb.assign(data, data + 3 * shot.width * shot.height);
+  stbi_image_free(data);
+  return shot;
+}
+
+// A COLORREF (0x00BBGGRR) as the screenshot's 0xRRGGBB.
+constexpr uint32_t FromColorRef(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+
+class GuestProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarn-gui-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  // Runs programs/NAME.exe with programs/NAME.script.
+  TarnRun Run(const std::string& program) {
+    return RunTarn(std::string(TARN_GUI_PROGRAMS) + "/" + program + ".exe", folder,
+                   std::string(TARN_GUI_SOURCES) + "/" + program + ".script");
+  }
+  Screenshot Shot(const std::string& file) { return ReadPng(folder + "/" + file); }
+  std::string folder;
+};
+
+inline void ExpectInOrder(const std::string& text, std::initializer_list<const char*> lines) {
+  size_t at = 0;
+  for (const char* line : lines) {
+    const size_t found = text.find(line, at);
+    EXPECT_NE(found, std::string::npos) << "missing, or out of order: \"" << line << "\"\n" << text;
+    if (found != std::string::npos) at = found + std::strlen(line);
+  }
+}
+
+// The number after "KEY " in the output (decimal, or hexadecimal with 0x), or -1.
+inline long NumberAfter(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key + " ");
+  if (at == std::string::npos) return -1;
+  return std::strtol(text.c_str() + at + key.size() + 1, nullptr, 0);
+}
+
+}  // namespace gui_run
+
+#endif
