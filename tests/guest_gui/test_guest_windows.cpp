@@ -53,4 +53,55 @@ TEST_F(GuestWindows, GuestClassWindowsLandAtTenThirtyAndHostControlsStayPut) {
   EXPECT_EQ(shot.At(175, 262), faceRgb);
 }
 
+constexpr uint32_t Green = 0x00A000;
+
+TEST_F(GuestWindows, InvalidatingPartOfAWindowRepaintsThatPartInTheNewColour) {
+  const TarnRun run = Run("paint");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectInOrder(run.errors, {"paint 0,0,100,100\n", "tap at 20,30\n", "paint 0,0,50,100\n", "done\n"});
+  const Screenshot before = Shot("before.png");
+  ASSERT_EQ(before.width, 240) << run.errors;
+  EXPECT_EQ(before.At(10, 30), Blue);
+  EXPECT_EQ(before.At(109, 129), Blue);
+  const Screenshot after = Shot("after.png");
+  ASSERT_EQ(after.width, 240) << run.errors;
+  EXPECT_EQ(after.At(10, 30), Green);
+  EXPECT_EQ(after.At(59, 129), Green) << "the last column of the invalidated half";
+  EXPECT_EQ(after.At(60, 30), Blue) << "outside the update region the old paint stays";
+  EXPECT_EQ(after.At(109, 129), Blue);
+}
+
+TEST_F(GuestWindows, ATapOnAButtonReachesTheParentAsBnClickedWithItsId) {
+  const TarnRun run = Run("button");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectInOrder(run.errors, {
+      "command 101 code 0 from its button 1\n",  // BM_CLICK sent by the program
+      "loop\n",
+      "command 102 code 0 from its button 1\n",
+      "command 101 code 0 from its button 1\n",
+      "parent tap 150,120\n",
+      "done\n",
+  });
+  EXPECT_EQ(run.errors.find("command 103"), std::string::npos) << "a disabled button sends nothing\n" << run.errors;
+}
+
+TEST_F(GuestWindows, KeysBecomeCharactersAndEditTextReadsBack) {
+  const TarnRun run = Run("keys");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectInOrder(run.errors, {
+      "keydown 0x48\n", "char 104\n",                       // H without SHIFT: 'h'
+      "keydown 0x10\n", "keydown 0x49\n", "char 73\n",     // I with SHIFT held: 'I'
+      "keydown 0xd\n", "char 13\n",                         // RETURN
+      "edit \"abd\" length 3\n",                             // BACK took the c
+      "cut \"ab\" length 2\n",                                // the wide text is cut to the buffer
+      "narrow \"abd\" length 3\n",
+      "narrow small length 0 empty 1\n",                     // the 8-bit one is all or nothing
+      "done\n",
+  });
+  EXPECT_EQ(run.errors.find("char 97"), std::string::npos) << "the edit's text is the edit's\n" << run.errors;
+}
+
 }  // namespace
