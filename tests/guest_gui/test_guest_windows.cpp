@@ -104,4 +104,25 @@ TEST_F(GuestWindows, KeysBecomeCharactersAndEditTextReadsBack) {
   EXPECT_EQ(run.errors.find("char 97"), std::string::npos) << "the edit's text is the edit's\n" << run.errors;
 }
 
+TEST_F(GuestWindows, TimersFireInTheOrderOfTheirPeriodsOnTheVirtualClock) {
+  const TarnRun run = Run("timers");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  // Periods 30 and 70 (window messages), 50 (a timer procedure) and 110 (windowless).
+  ExpectInOrder(run.errors, {
+      "windowless id 1\n",
+      "timer 1 at 30\n",
+      "timerproc 3 at 50 message 0x113 window 1\n",
+      "timer 1 at 60\n",
+      "timer 2 at 70\n",
+      "timer 1 at 90\n",
+      "timerproc 3 at 100 message 0x113 window 1\n",
+      "windowless at 110 message 0x113 window 1\n",
+      "timer 1 at 120\n",
+      "timer 2 at 140\n",
+      "done\n",
+  });
+  EXPECT_EQ(run.errors.find("at 150"), std::string::npos) << "nothing after the quit\n" << run.errors;
+}
+
 }  // namespace
