@@ -125,4 +125,28 @@ TEST_F(GuestWindows, TimersFireInTheOrderOfTheirPeriodsOnTheVirtualClock) {
   EXPECT_EQ(run.errors.find("at 150"), std::string::npos) << "nothing after the quit\n" << run.errors;
 }
 
+TEST_F(GuestWindows, WhatAGuestProcedureReturnsReachesTheCaller) {
+  const TarnRun run = Run("results");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectInOrder(run.errors, {
+      "refused window 1\n",  // -1 from WM_CREATE fails CreateWindowExW
+      // first -> second -> first again, each send one nested level deeper
+      "first enter 5\n", "second enter\n", "first inner\n", "second leave\n", "first leave with 57\n",
+      "nested 1057\n",
+      "paint erase 1\n",     // a WM_ERASEBKGND answered 0 leaves the erasing to WM_PAINT
+      "done\n",
+  });
+  const Screenshot shot = Shot("results.png");
+  ASSERT_EQ(shot.width, 240) << run.errors;
+  constexpr uint32_t Orange = 0xFF8000;
+  // The STATIC at client (20, 20), 60x30, in the parent's WM_CTLCOLORSTATIC brush.
+  EXPECT_EQ(shot.At(30, 50), Orange);
+  EXPECT_EQ(shot.At(89, 79), Orange);
+  EXPECT_EQ(shot.At(29, 50), Blue);
+  EXPECT_EQ(shot.At(90, 79), Blue);
+  EXPECT_EQ(shot.At(10, 30), Blue) << "the class's red brush never erased the window";
+  EXPECT_EQ(shot.At(159, 129), Blue);
+}
+
 }  // namespace
