@@ -149,4 +149,43 @@ TEST_F(GuestWindows, WhatAGuestProcedureReturnsReachesTheCaller) {
   EXPECT_EQ(shot.At(159, 129), Blue);
 }
 
+TEST_F(GuestWindows, TheFirstRegistrationOfAClassWinsAndTheEightBitPathsMakeAWindow) {
+  const TarnRun run = Run("classes");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectInOrder(run.errors, {
+      "narrow registered 1, record kept 1\n",  // RegisterClassA works on a copy
+      "create parameter 0x1234\n",             // the second word of the creation block
+      "narrow window at 10,30 to 90,90\n",
+      "registered 1: procedure replaced 1, instance replaced 1, menu cleared 1\n",
+      "second registration 0\n",
+      "twice answers 1\n",                     // the first procedure, not the second
+      "through the 8-bit send 1\n",
+      "done\n",
+  });
+  const Screenshot shot = Shot("classes.png");
+  ASSERT_EQ(shot.width, 240) << run.errors;
+  EXPECT_EQ(shot.At(10, 30), Green);
+  EXPECT_EQ(shot.At(89, 89), Green);
+  EXPECT_NE(shot.At(90, 89), Green);
+  EXPECT_NE(shot.At(89, 90), Green);
+}
+
+TEST_F(GuestWindows, AMessageBoxAnsweredNoByTheScriptKeepsTheProgramGoing) {
+  const TarnRun run = Run("msgbox");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectInOrder(run.errors, {
+      "[MessageBox] Box Test: Quit now?\n",
+      "answer 7\n",
+      "[MessageBox] Box Test: Bye\n",
+      "second box 1\n",  // the script's answer was used up: IDOK
+      "done\n",
+  });
+  const Screenshot shot = Shot("msgbox.png");
+  ASSERT_EQ(shot.width, 240) << run.errors;
+  EXPECT_EQ(shot.At(10, 30), 0xC80000u) << "repainted red after IDNO";
+  EXPECT_EQ(shot.At(109, 129), 0xC80000u);
+}
+
 }  // namespace
