@@ -111,6 +111,14 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
   // Kind stage; prefixes come back here with the next byte.
 kind_stage:
   d.desc = DecodeTable[d.index];
+  // The two commonest kinds, ModRM forms and short jumps, are tested ahead
+  // of the switch: a conditional branch predicts far better than the table
+  // jump that every instruction would otherwise take here.
+  if (d.desc.kind == 2) goto modrm;
+  if (d.desc.kind == 8) {
+    d.A = SignExtend8(FetchImm8(d));
+    goto op_stage;
+  }
   switch (d.desc.kind) {
     case 0: break;  // undefined: ends having consumed its prefixes and opcode
     case 3: d.A = Pop16(cpu); goto modrm;  // POP Ew: the address is formed after the pop
@@ -169,8 +177,11 @@ kind_stage:
 
   // Op stage: one jump to the operation, whose family function is chosen at
   // compile time.
-  switch (d.desc.op) {
-    case 0: break;  // the fetch and store stages do all the work
+op_stage:
+  // Op 0 (the fetch and store stages do all the work) is over a third of
+  // all instructions; it skips the table jump.
+  if (d.desc.op != 0) switch (d.desc.op) {
+    case 0: break;
 
     // ALU two-operand forms, INC, DEC, TEST (op = 3k + width, 8 16 32 bits).
     /* 1 ADD  */ case 1: ArithmeticOp<1>(cpu, d); break;  case 2: ArithmeticOp<2>(cpu, d); break;  case 3: ArithmeticOp<3>(cpu, d); break;
