@@ -1,7 +1,5 @@
 // The C guest programs against their native builds: the exit status of the
 // real tarn binary, and the full 32-bit checksum of a run in this process.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,11 +7,11 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "cpu/guest_memory.h"
 #include "host/run_guest.h"
 #include "loader/pe_loader.h"
@@ -81,41 +79,13 @@ std::u16string CePath(const std::string& hostPath) {
   return wide;
 }
 
-struct TarnRun {
-  bool finished = false;  // false: killed at the time limit
-  int status = -1;
-  std::string errors;
-};
+using TarnRun = test_support::ChildRun;
 
 TarnRun RunTarn(const std::string& image) {
-  TarnRun run;
-  FILE* errors = std::tmpfile();
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(fileno(errors), 2);
-    unsetenv("TARN_COUNT_INSTRUCTIONS");  // its report would read as a stop report
-    execl(TARN_BINARY, TARN_BINARY, image.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      std::fclose(errors);
-      return run;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  run.finished = true;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::rewind(errors);
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, errors)) > 0) run.errors.append(chunk, n);
-  std::fclose(errors);
-  return run;
+  test_support::ChildOptions options;
+  options.unset = {"TARN_COUNT_INSTRUCTIONS"};  // its report would read as a stop report
+  options.timeout = std::chrono::seconds(TimeLimitSeconds);
+  return test_support::RunChild(TARN_BINARY, {image}, options);
 }
 
 class GuestProgram : public ::testing::TestWithParam<Case> {

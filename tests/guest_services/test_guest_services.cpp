@@ -1,8 +1,6 @@
 // The service programs under the real tarn binary, headless, each from a
 // fresh temporary folder: what they print, the status they end with, and
 // the files they leave.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,11 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "child_process.h"
 
 namespace {
 
@@ -31,51 +30,20 @@ std::string CePath(std::string path) {
   return path;
 }
 
-struct TarnRun {
-  bool finished = false;  // false: killed at the time limit
-  int status = -1;
-  std::string errors;
-};
+using TarnRun = test_support::ChildRun;
 
 using Environment = std::vector<std::pair<const char*, const char*>>;
 
 // Runs tarn on `image` with `folder` as current directory. Standard error
 // is the guest's debug output.
 TarnRun RunTarn(const std::string& image, const std::string& folder, const Environment& environment = {}) {
-  TarnRun run;
-  FILE* errors = std::tmpfile();
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(fileno(errors), 2);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    unsetenv("TARN_COUNT_INSTRUCTIONS");
-    unsetenv("TZ");
-    unsetenv("TARN_CLOCK");
-    unsetenv("TARN_CLOCK_FROZEN");
-    setenv("TARN_WINDOWS_DIR", TARN_STUB_FOLDER, 1);
-    for (const auto& [name, value] : environment) setenv(name, value, 1);
-    execl(TARN_BINARY, TARN_BINARY, image.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      std::fclose(errors);
-      return run;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  run.finished = true;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::rewind(errors);
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, errors)) > 0) run.errors.append(chunk, n);
-  std::fclose(errors);
-  return run;
+  test_support::ChildOptions options;
+  options.folder = folder;
+  options.unset = {"TARN_COUNT_INSTRUCTIONS", "TZ", "TARN_CLOCK", "TARN_CLOCK_FROZEN"};
+  options.set = {{"TARN_WINDOWS_DIR", TARN_STUB_FOLDER}};
+  for (const auto& [name, value] : environment) options.set.emplace_back(name, value);
+  options.timeout = std::chrono::seconds(TimeLimitSeconds);
+  return test_support::RunChild(TARN_BINARY, {image}, options);
 }
 
 std::string Lines(const std::vector<std::string>& lines) {

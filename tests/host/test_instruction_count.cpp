@@ -1,48 +1,26 @@
 // The guest instruction count of the real tarn binary: reported on standard
 // error when TARN_COUNT_INSTRUCTIONS is 1, on either way out of the run, and
 // absent otherwise.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
+
 namespace {
 
-struct CountedRun {
-  int exitCode = -1;
-  std::string errors;  // standard error
-};
+using test_support::ChildRun;
 
 // Runs tarn on `program` with TARN_COUNT_INSTRUCTIONS set to `setting`, or
-// unset when it is null. The child's alarm kills a guest that never ends.
-CountedRun RunCounted(const char* program, const char* setting) {
-  CountedRun result;
-  FILE* errors = std::tmpfile();
-  pid_t child = fork();
-  if (child == 0) {
-    if (setting != nullptr) {
-      setenv("TARN_COUNT_INSTRUCTIONS", setting, 1);
-    } else {
-      unsetenv("TARN_COUNT_INSTRUCTIONS");
-    }
-    dup2(fileno(errors), 2);
-    alarm(30);
-    execl(TARN_BINARY, TARN_BINARY, program, static_cast<char*>(nullptr));
-    _exit(127);
+// unset when it is null. A guest that never ends is killed at the limit.
+ChildRun RunCounted(const char* program, const char* setting) {
+  test_support::ChildOptions options;
+  if (setting != nullptr) {
+    options.set = {{"TARN_COUNT_INSTRUCTIONS", setting}};
+  } else {
+    options.unset = {"TARN_COUNT_INSTRUCTIONS"};
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::rewind(errors);
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, errors)) > 0) result.errors.append(chunk, n);
-  std::fclose(errors);
-  return result;
+  return test_support::RunChild(TARN_BINARY, {program}, options);
 }
 
 struct CountCase {
@@ -67,8 +45,8 @@ const CountCase Cases[] = {
 
 TEST(InstructionCount, ReportedOnlyWhenTheVariableIsOne) {
   for (const CountCase& row : Cases) {
-    CountedRun run = RunCounted(row.program, row.setting);
-    EXPECT_EQ(run.exitCode, row.exitCode) << row.what << ":\n" << run.errors;
+    ChildRun run = RunCounted(row.program, row.setting);
+    EXPECT_EQ(run.status, row.exitCode) << row.what << ":\n" << run.errors;
     if (row.line != nullptr) {
       const std::string line = row.line;
       const size_t at = run.errors.find(line);

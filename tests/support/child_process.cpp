@@ -1,0 +1,102 @@
+#include "child_process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace test_support {
+namespace {
+
+// The child's environment: this process's, less `unset`, then `set`.
+std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  auto remove = [&entries](const std::string& name) {
+    const std::string prefix = name + "=";
+    std::erase_if(entries, [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
+  };
+  for (const std::string& name : options.unset) remove(name);
+  for (const auto& [name, value] : options.set) {
+    remove(name);
+    entries.push_back(name + "=" + value);
+  }
+  return entries;
+}
+
+std::string ReadAll(FILE* file) {
+  std::string text;
+  std::fflush(file);
+  std::rewind(file);
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+  return text;
+}
+
+}  // namespace
+
+ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options) {
+  ChildRun run;
+  FILE* errors = std::tmpfile();
+  if (errors == nullptr) {
+    run.errors = "no temporary file for the standard error of " + program + ": " + std::strerror(errno);
+    return run;
+  }
+
+  // Everything the child needs is built here: between fork and exec it
+  // only redirects, changes folder and executes.
+  std::vector<std::string> argvText = {program};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argvText) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envText = ChildEnvironment(options);
+  std::vector<char*> envp;
+  for (std::string& entry : envText) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    run.errors = "fork failed for " + program + ": " + std::strerror(errno);
+    std::fclose(errors);
+    return run;
+  }
+  if (child == 0) {
+    dup2(fileno(errors), 2);
+    if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+
+  const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+  int status = 0;
+  pid_t done = 0;
+  while ((done = waitpid(child, &status, WNOHANG)) == 0 || (done < 0 && errno == EINTR)) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      // What it wrote before the kill tells where it hung.
+      run.errors = ReadAll(errors);
+      std::fclose(errors);
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (done == child) {
+    run.finished = true;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  run.errors = ReadAll(errors);
+  std::fclose(errors);
+  return run;
+}
+
+}  // namespace test_support

@@ -1,0 +1,22 @@
+// The stub table's rows, read from the table the stub DLLs are generated
+// from: export name, DLL, service number, argument bytes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace test_support {
+
+struct StubRow {
+  std::string dll;
+  uint32_t service;
+  std::string bytes;  // the RET's argument bytes, or "cdecl"
+  int line;           // in the table, for messages
+};
+
+// Rows by export name; comments after '#' and short lines are skipped. An
+// unreadable table gives no rows.
+std::map<std::string, StubRow> ReadStubTable(const std::string& path);
+
+}  // namespace test_support
