@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stderr_capture.h"
 #include "bridge/service_dispatcher.h"
 #include "cpu/cpu_state.h"
 #include "cpu/guest_memory.h"
@@ -41,32 +42,4 @@ class ServiceTest : public ::testing::Test {
   }
 };
 
-// Standard error redirected into a temporary file until Finish().
-class StderrCapture {
- public:
-  StderrCapture() {
-    std::fflush(stderr);
-    saved_ = dup(2);
-    file_ = std::tmpfile();
-    dup2(fileno(file_), 2);
-  }
-  ~StderrCapture() { Finish(); }
-  std::string Finish() {
-    if (file_ == nullptr) return text_;
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    std::rewind(file_);
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file_)) > 0) text_.append(chunk, n);
-    std::fclose(file_);
-    file_ = nullptr;
-    return text_;
-  }
-
- private:
-  int saved_ = -1;
-  FILE* file_ = nullptr;
-  std::string text_;
-};
+using test_support::StderrCapture;

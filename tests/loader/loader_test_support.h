@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stderr_capture.h"
 #include "cpu/guest_memory.h"
 #include "loader/guest_module.h"
 #include "loader/pe_loader.h"
@@ -29,35 +30,7 @@ inline std::u16string Wide(const std::string& text) {
 
 inline std::string FixturePath(const std::string& name) { return std::string(TARN_LOADER_FIXTURES) + "/" + name; }
 
-// Standard error redirected into a temporary file until Finish().
-class StderrCapture {
- public:
-  StderrCapture() {
-    std::fflush(stderr);
-    saved_ = dup(2);
-    file_ = std::tmpfile();
-    dup2(fileno(file_), 2);
-  }
-  ~StderrCapture() { Finish(); }
-  std::string Finish() {
-    if (file_ == nullptr) return text_;
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    std::rewind(file_);
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file_)) > 0) text_.append(chunk, n);
-    std::fclose(file_);
-    file_ = nullptr;
-    return text_;
-  }
-
- private:
-  int saved_ = -1;
-  FILE* file_ = nullptr;
-  std::string text_;
-};
+using test_support::StderrCapture;
 
 // Runs each test from the fixture folder, where the DLLs are found by their
 // bare names as the loader asks for them.
