@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all build test demo bench clean soak
+.PHONY: all build test demo bench clean soak fuzz test-asan
 
 all: build
 
@@ -27,6 +27,16 @@ soak: build
 bench:
 	@scripts/setup --bench
 	@bench/run $(BUILD)
+
+# The libFuzzer targets (PE loader, resource walker, decoder), built with
+# clang in build-fuzz and run FUZZ_SECONDS each (default 60); see scripts/fuzz.
+fuzz:
+	@scripts/fuzz
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in
+# build-asan.
+test-asan:
+	@scripts/test-asan
 
 clean:
 	rm -rf $(BUILD)
