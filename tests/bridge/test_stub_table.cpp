@@ -1,16 +1,18 @@
 // The stub table's rows for the system services against the Win32
 // signatures of their names: a RET that removes the wrong number of bytes
 // leaves every caller's stack off by the difference.
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "stub_table.h"
 #include "bridge/service_rows.h"
 
 namespace {
+
+using test_support::ReadStubTable;
+using test_support::StubRow;
 
 constexpr int Variadic = -1;
 
@@ -33,34 +35,13 @@ const std::map<std::string, int> Signatures = {
     {"LoadStringA", 4}, {"wsprintfW", Variadic},
 };
 
-struct StubRow {
-  std::string dll;
-  uint32_t service;
-  std::string bytes;
-  int line;
-};
-
-std::map<std::string, StubRow> ReadStubTable() {
-  std::map<std::string, StubRow> rows;
-  std::ifstream table(TARN_STUB_TABLE);
-  std::string line;
-  for (int number = 1; std::getline(table, line); ++number) {
-    line = line.substr(0, line.find('#'));
-    std::istringstream fields(line);
-    std::string name, dll, service, bytes;
-    if (!(fields >> name >> dll >> service >> bytes)) continue;
-    rows[name] = {dll, static_cast<uint32_t>(std::stoul(service, nullptr, 0)), bytes, number};
-  }
-  return rows;
-}
-
 bool Served(uint32_t number) {
   if (number == ExitServiceNumber) return true;
   return FindServiceRow(number < 0x10000 ? WindowServiceIndex() : SystemServiceIndex(), number) != nullptr;
 }
 
 TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) {
-  const std::map<std::string, StubRow> rows = ReadStubTable();
+  const std::map<std::string, StubRow> rows = ReadStubTable(TARN_STUB_TABLE);
   ASSERT_FALSE(rows.empty()) << TARN_STUB_TABLE;
   for (const auto& [name, words] : Signatures) {
     SCOPED_TRACE(name);

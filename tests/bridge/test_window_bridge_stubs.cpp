@@ -1,16 +1,18 @@
 // The user32 and gdi32 rows of the stub table against the Win32 signatures
 // of their names: the service each names must exist, and its RET must
 // remove exactly the arguments of the Win32 function.
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "stub_table.h"
 #include "bridge/window_rows.h"
 
 namespace {
+
+using test_support::ReadStubTable;
+using test_support::StubRow;
 
 struct Export {
   const char* name;
@@ -62,29 +64,8 @@ constexpr Export Exports[] = {
     {"SetPixel", "gdi32.dll", 0x2001B, 4},
 };
 
-struct StubRow {
-  std::string dll;
-  uint32_t service;
-  std::string bytes;
-  int line;
-};
-
-std::map<std::string, StubRow> ReadStubTable() {
-  std::map<std::string, StubRow> rows;
-  std::ifstream table(TARN_STUB_TABLE);
-  std::string line;
-  for (int number = 1; std::getline(table, line); ++number) {
-    line = line.substr(0, line.find('#'));
-    std::istringstream fields(line);
-    std::string name, dll, service, bytes;
-    if (!(fields >> name >> dll >> service >> bytes)) continue;
-    rows[name] = {dll, static_cast<uint32_t>(std::stoul(service, nullptr, 0)), bytes, number};
-  }
-  return rows;
-}
-
 TEST(WindowStubTable, EachExportHasItsServiceDllAndTheArgumentBytesOfItsWin32Signature) {
-  const std::map<std::string, StubRow> rows = ReadStubTable();
+  const std::map<std::string, StubRow> rows = ReadStubTable(TARN_STUB_TABLE);
   ASSERT_FALSE(rows.empty()) << TARN_STUB_TABLE;
   for (const Export& expected : Exports) {
     SCOPED_TRACE(expected.name);
