@@ -1,8 +1,6 @@
 // Guest GUI programs under the real tarn binary, headless, each from a fresh
 // temporary folder with an input script: what their window procedures
 // report on standard error, and the pixels of the screenshot they take.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,57 +10,27 @@
 #include <vector>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "child_process.h"
+
 namespace {
 
 constexpr int TimeLimitSeconds = 120;
 
-struct TarnRun {
-  bool finished = false;
-  int status = -1;
-  std::string errors;
-};
+using TarnRun = test_support::ChildRun;
 
 TarnRun RunTarn(const std::string& image, const std::string& folder, const std::string& script) {
-  TarnRun run;
-  FILE* errors = std::tmpfile();
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(fileno(errors), 2);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    unsetenv("TARN_COUNT_INSTRUCTIONS");
-    unsetenv("TARN_SCREENSHOT");
-    unsetenv("TARN_SCREEN");
-    setenv("TARN_WINDOWS_DIR", TARN_STUB_FOLDER, 1);
-    setenv("TARN_INPUT", script.c_str(), 1);
-    execl(TARN_BINARY, TARN_BINARY, image.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      std::fclose(errors);
-      return run;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  run.finished = true;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::rewind(errors);
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, errors)) > 0) run.errors.append(chunk, n);
-  std::fclose(errors);
-  return run;
+  test_support::ChildOptions options;
+  options.folder = folder;
+  options.unset = {"TARN_COUNT_INSTRUCTIONS", "TARN_SCREENSHOT", "TARN_SCREEN"};
+  options.set = {{"TARN_WINDOWS_DIR", TARN_STUB_FOLDER}, {"TARN_INPUT", script}};
+  options.timeout = std::chrono::seconds(TimeLimitSeconds);
+  return test_support::RunChild(TARN_BINARY, {image}, options);
 }
 
 struct Screenshot {

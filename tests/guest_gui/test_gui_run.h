@@ -4,8 +4,6 @@
 #ifndef TARN_TESTS_GUEST_GUI_TEST_GUI_RUN_H
 #define TARN_TESTS_GUEST_GUI_TEST_GUI_RUN_H
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,60 +14,32 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include "child_process.h"
+
 namespace gui_run {
 
 constexpr int TimeLimitSeconds = 60;
 
-struct TarnRun {
-  bool finished = false;
-  int status = -1;
-  std::string errors;
-};
+using TarnRun = test_support::ChildRun;
 
 inline TarnRun RunTarn(const std::string& image, const std::string& folder, const std::string& script) {
-  TarnRun run;
-  FILE* errors = std::tmpfile();
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(fileno(errors), 2);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    unsetenv("TARN_COUNT_INSTRUCTIONS");
-    unsetenv("TARN_SCREENSHOT");
-    unsetenv("TARN_SCREEN");
-    unsetenv("TARN_LINGER");
-    // Timers and waits then fall on the same virtual milliseconds every run.
-    setenv("TARN_CLOCK_FROZEN", "1", 1);
-    setenv("TARN_CLOCK", "2024-03-01T12:00:00Z", 1);
-    setenv("TARN_WINDOWS_DIR", TARN_STUB_FOLDER, 1);
-    setenv("TARN_INPUT", script.c_str(), 1);
-    execl(TARN_BINARY, TARN_BINARY, image.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeLimitSeconds);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      std::fclose(errors);
-      return run;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  run.finished = true;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::rewind(errors);
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, errors)) > 0) run.errors.append(chunk, n);
-  std::fclose(errors);
-  return run;
+  test_support::ChildOptions options;
+  options.folder = folder;
+  options.unset = {"TARN_COUNT_INSTRUCTIONS", "TARN_SCREENSHOT", "TARN_SCREEN", "TARN_LINGER"};
+  options.set = {
+      // Timers and waits then fall on the same virtual milliseconds every run.
+      {"TARN_CLOCK_FROZEN", "1"},
+      {"TARN_CLOCK", "2024-03-01T12:00:00Z"},
+      {"TARN_WINDOWS_DIR", TARN_STUB_FOLDER},
+      {"TARN_INPUT", script},
+  };
+  options.timeout = std::chrono::seconds(TimeLimitSeconds);
+  return test_support::RunChild(TARN_BINARY, {image}, options);
 }
 
 struct Screenshot {
