@@ -23,7 +23,6 @@ constexpr uint32_t KindEnter16 = 62, KindLeave32 = 65, KindRetf16 = 66, KindRetf
 constexpr uint32_t KindXlat = 52;
 constexpr uint32_t FetchGroupFirst = 40, FetchGroupLast = 43;
 constexpr uint32_t OpFarFirst = 75, OpFarLast = 78, OpInterrupt = 85;
-constexpr uint32_t OpBitFirst = 148, OpBitLast = 151;  // BT BTS BTR BTC with a register bit offset
 
 uint32_t ReadSized(uint32_t address, bool is32) { return is32 ? MemRead32(address) : MemRead16(address); }
 
@@ -79,8 +78,10 @@ bool CheckOne(const CpuState& cpu, const Link& at, bool& continues, Link& next) 
     if (!InCode(d.next)) return false;
     if (!RegisterForm(d) && !InScratch(d.addr, WidestOperand)) return false;
     if (desc.arg >= FetchGroupFirst && desc.arg <= FetchGroupLast) desc = GroupTable[desc.op * 8 + d.reg];
-    if (!RegisterForm(d) && desc.op >= OpBitFirst && desc.op <= OpBitLast) {
-      // The bit offset in a register reaches up to 256 MiB either side.
+    const uint32_t opcode = d.index & 0x1FF;
+    if (!RegisterForm(d) && (opcode == 0x1A3 || opcode == 0x1AB || opcode == 0x1B3 || opcode == 0x1BB)) {
+      // BT BTS BTR BTC with a register bit offset: it reaches up to 256 MiB
+      // either side of the operand.
       const int32_t bits = operand32 ? static_cast<int32_t>(cpu.Gpr[d.reg]) : static_cast<int16_t>(cpu.Gpr[d.reg]);
       if (!InScratch(static_cast<int64_t>(d.addr) + (bits >> 3), 4)) return false;
     }
