@@ -302,9 +302,26 @@ op_stage:
 
 }  // namespace
 
-uint32_t StepInstruction(CpuState& cpu) {
+namespace {
+
+// StepInstruction, inline in both of its entry points.
+[[gnu::always_inline]] inline uint32_t StepBody(CpuState& cpu) {
   uint32_t result = 0;
   while (RunInstruction(cpu, result) == After::DecodeNext) {
   }
   return result;
+}
+
+}  // namespace
+
+uint32_t StepInstruction(CpuState& cpu) { return StepBody(cpu); }
+
+void RunUntilEip(CpuState& cpu, uint32_t sentinel) {
+  // The results are ignored, as every driver ignores those of RunSlice.
+  while (cpu.Eip != sentinel) {
+    if (cpu.Step == StepInstruction)
+      StepBody(cpu);
+    else
+      cpu.Step(cpu);
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
+#include "cpu/step.h"
 #include "fpu/fpu_state.h"
 #include "host/instruction_count.h"
 #include "loader/debug_trace.h"
@@ -46,7 +47,7 @@ void RunGuest(GuestModule& module) {
     }
     ReportInstructionCount();
   } else {
-    while (cpu.Eip != sentinel) RunSlice(cpu);
+    RunUntilEip(cpu, sentinel);  // RunSlice by RunSlice, the step inline
   }
   ReleaseCpuMemory(cpu);
 }
