@@ -1,4 +1,5 @@
-// The formatter engine: parses each conversion specification and dispatches
+// The formatter engine: parses each conversion (%, flags, width, precision,
+// size, letter) and dispatches
 // on the conversion table of its dialect. Numbers are rendered in
 // wide_format_numbers.
 #include "platform/wide_format.h"

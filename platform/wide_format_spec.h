@@ -1,5 +1,5 @@
 // The pieces the wide formatter's files share: the output sink and one
-// parsed conversion specification.
+// parsed conversion (flags, width, precision, size, letter).
 #pragma once
 
 #include <cstdint>
