@@ -181,8 +181,6 @@ op_stage:
   // Op 0 (the fetch and store stages do all the work) is over a third of
   // all instructions; it skips the table jump.
   if (d.desc.op != 0) switch (d.desc.op) {
-    case 0: break;
-
     // ALU two-operand forms, INC, DEC, TEST (op = 3k + width, 8 16 32 bits).
     /* 1 ADD  */ case 1: ArithmeticOp<1>(cpu, d); break;  case 2: ArithmeticOp<2>(cpu, d); break;  case 3: ArithmeticOp<3>(cpu, d); break;
     /* 4 OR   */ case 4: ArithmeticOp<4>(cpu, d); break;  case 5: ArithmeticOp<5>(cpu, d); break;  case 6: ArithmeticOp<6>(cpu, d); break;
