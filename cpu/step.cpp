@@ -26,8 +26,9 @@
 namespace {
 
 // Far transfers, INT and IRET with IF clear go on with the instruction at the
-// new EIP within the same call; everything else returns.
-enum class After { Return, DecodeNext };
+// new EIP within the same call; everything else returns: Next is the common
+// end, which also hands back the new EIP in a register.
+enum class After { Return, DecodeNext, Next };
 
 // Prefixes replace the low byte of the index and keep its 0x100/0x200 bits.
 inline void NextOpcodeByte(DecodeState& d) { d.index = (d.index & 0x300) | FetchImm8(d); }
@@ -94,13 +95,13 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
   return After::Return;
 }
 
-[[gnu::always_inline]] inline After RunInstruction(CpuState& cpu, uint32_t& result) {
+[[gnu::always_inline]] inline After RunInstruction(CpuState& cpu, uint32_t eip, uint32_t& result, uint32_t& next) {
   // Instruction start. Only the prefix state is set here: every other field
   // is written by the stage that owns it before anything reads it, and
   // zeroing the whole record cost more than the rest of a simple instruction.
   DecodeState d;
-  d.start = cpu.Eip;
-  d.next = cpu.Eip;
+  d.start = eip;
+  d.next = eip;
   d.addressSize32 = true;
   d.segmentOverride = false;
   d.rep = false;
@@ -295,31 +296,38 @@ op_stage:
   StoreResult(cpu, d);
   cpu.Eip = d.next;
   BuildPendingFlags(cpu);
-  return After::Return;
+  next = d.next;
+  return After::Next;
 }
 
-}  // namespace
-
-namespace {
-
-// StepInstruction, inline in both of its entry points.
-[[gnu::always_inline]] inline uint32_t StepBody(CpuState& cpu) {
+// StepInstruction, inline in both of its entry points: the EIP it starts
+// from and the one it leaves, in a register when the step ends normally, so
+// that the driver loop does not read back the EIP it has just stored.
+[[gnu::always_inline]] inline uint32_t StepBody(CpuState& cpu, uint32_t eip, uint32_t& after) {
   uint32_t result = 0;
-  while (RunInstruction(cpu, result) == After::DecodeNext) {
-  }
+  uint32_t next = 0;  // set by the normal end, the only one that returns Next
+  After how;
+  while ((how = RunInstruction(cpu, eip, result, next)) == After::DecodeNext) eip = cpu.Eip;
+  after = how == After::Next ? next : cpu.Eip;
   return result;
 }
 
 }  // namespace
 
-uint32_t StepInstruction(CpuState& cpu) { return StepBody(cpu); }
+uint32_t StepInstruction(CpuState& cpu) {
+  uint32_t after;
+  return StepBody(cpu, cpu.Eip, after);
+}
 
 void RunUntilEip(CpuState& cpu, uint32_t sentinel) {
   // The results are ignored, as every driver ignores those of RunSlice.
-  while (cpu.Eip != sentinel) {
-    if (cpu.Step == StepInstruction)
-      StepBody(cpu);
-    else
+  uint32_t eip = cpu.Eip;
+  while (eip != sentinel) {
+    if (cpu.Step == StepInstruction) {
+      StepBody(cpu, eip, eip);
+    } else {
       cpu.Step(cpu);
+      eip = cpu.Eip;
+    }
   }
 }
