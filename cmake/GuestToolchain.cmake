@@ -89,7 +89,9 @@ function(_tarn_guest_resource target script out_var)
   set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}.dir/${stem}.res)
   add_custom_command(OUTPUT ${res}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${target}.dir
-    COMMAND ${TARN_GUEST_RC} /FO ${res} ${script}
+    # "--" ends the options: llvm-rc reads an input path such as /check/...
+    # as the /C switch otherwise.
+    COMMAND ${TARN_GUEST_RC} /FO ${res} -- ${script}
     DEPENDS ${script}
     COMMENT "Guest resources ${target}: ${stem}.rc"
     VERBATIM)
