@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "test_window.h"
+
 static HWND Buttons[3];
 
 static LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -26,14 +28,7 @@ static LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPA
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
-  WNDCLASSW wc = {0};
-  wc.lpfnWndProc = ParentProc;
-  wc.hInstance = instance;
-  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-  wc.lpszClassName = L"ButtonTest";
-  RegisterClassW(&wc);
-  HWND main = CreateWindowExW(0, L"ButtonTest", L"buttons", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, NULL, NULL,
-                              instance, NULL);
+  HWND main = OpenTestWindow(instance, ParentProc, L"ButtonTest", (HBRUSH)(COLOR_WINDOW + 1), 200, 200);
   Buttons[0] = CreateWindowExW(0, L"BUTTON", L"One", WS_CHILD | WS_VISIBLE, 10, 10, 60, 30, main, (HMENU)101,
                                instance, NULL);
   Buttons[1] = CreateWindowExW(0, L"BUTTON", L"Two", WS_CHILD | WS_VISIBLE, 10, 50, 60, 30, main, (HMENU)102,
@@ -42,11 +37,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
                                (HMENU)103, instance, NULL);
   SendMessageW(Buttons[0], BM_CLICK, 0, 0);
   printf("loop\n");
-  MSG msg;
-  while (GetMessageW(&msg, NULL, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  printf("done\n");
-  return 0;
+  return RunMessageLoop();
 }

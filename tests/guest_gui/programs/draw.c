@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "test_window.h"
+
 static const WCHAR Word[] = L"Tarn";
 
 /* Top row red, green, blue, white; bottom row black, magenta, yellow, cyan.
@@ -115,17 +117,6 @@ static LRESULT CALLBACK DrawProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
-  WNDCLASSW wc = {0};
-  wc.lpfnWndProc = DrawProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = L"DrawTest";
-  RegisterClassW(&wc);
-  CreateWindowExW(0, L"DrawTest", L"draw", WS_POPUP | WS_VISIBLE, 0, 0, 220, 280, NULL, NULL, instance, NULL);
-  MSG msg;
-  while (GetMessageW(&msg, NULL, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  printf("done\n");
-  return 0;
+  OpenTestWindow(instance, DrawProc, L"DrawTest", NULL, 220, 280);
+  return RunMessageLoop();
 }

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "test_window.h"
+
 enum { EditId = 5, ReadId = 6 };
 
 static void ReadBack(HWND window) {
@@ -39,23 +41,10 @@ static LRESULT CALLBACK KeysProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
-  WNDCLASSW wc = {0};
-  wc.lpfnWndProc = KeysProc;
-  wc.hInstance = instance;
-  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-  wc.lpszClassName = L"KeysTest";
-  RegisterClassW(&wc);
-  HWND main = CreateWindowExW(0, L"KeysTest", L"keys", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, NULL, NULL,
-                              instance, NULL);
+  HWND main = OpenTestWindow(instance, KeysProc, L"KeysTest", (HBRUSH)(COLOR_WINDOW + 1), 200, 200);
   CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 150, 24, main,
                   (HMENU)EditId, instance, NULL);
   CreateWindowExW(0, L"BUTTON", L"Read", WS_CHILD | WS_VISIBLE, 10, 50, 60, 30, main, (HMENU)ReadId, instance,
                   NULL);
-  MSG msg;
-  while (GetMessageW(&msg, NULL, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  printf("done\n");
-  return 0;
+  return RunMessageLoop();
 }

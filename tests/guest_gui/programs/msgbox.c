@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "test_window.h"
+
 static COLORREF Fill = RGB(0, 0, 200);
 
 static LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -40,17 +42,6 @@ static LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
-  WNDCLASSW wc = {0};
-  wc.lpfnWndProc = BoxProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = L"BoxTest";
-  RegisterClassW(&wc);
-  CreateWindowExW(0, L"BoxTest", L"box", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, NULL, NULL, instance, NULL);
-  MSG msg;
-  while (GetMessageW(&msg, NULL, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  printf("done\n");
-  return 0;
+  OpenTestWindow(instance, BoxProc, L"BoxTest", NULL, 100, 100);
+  return RunMessageLoop();
 }

@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "test_window.h"
+
 static HWND First, Second;
 static HBRUSH Orange;
 
@@ -80,11 +82,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   HWND refused = CreateWindowExW(0, L"ResultRefuse", L"no", WS_POPUP, 0, 0, 20, 20, NULL, NULL, instance, NULL);
   printf("refused window %d\n", refused == NULL);
   printf("nested %ld\n", SendMessageW(First, WM_USER, 5, 0));
-  MSG msg;
-  while (GetMessageW(&msg, NULL, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  printf("done\n");
-  return 0;
+  return RunMessageLoop();
 }
