@@ -11,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "ce_path.h"
 #include "child_process.h"
+#include "native_checksum.h"
 #include "cpu/guest_memory.h"
 #include "host/run_guest.h"
 #include "loader/pe_loader.h"
 
 namespace {
+
+using test_support::CePath;
 
 struct Program {
   const char* name;
@@ -55,17 +59,6 @@ std::vector<Case> AllCases() {
   return cases;
 }
 
-// The checksum the native build prints; false when it cannot be had.
-bool NativeChecksum(const char* program, uint32_t& checksum) {
-  const std::string command = std::string(TARN_NATIVE_PROGRAMS) + "/" + program;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  unsigned value = 0;
-  const bool read = std::fscanf(pipe, "%8x", &value) == 1;
-  const bool exited = pclose(pipe) == 0;
-  checksum = value;
-  return read && exited;
-}
 
 // What guest_main.c hands to ExitProcess.
 int FoldChecksum(uint32_t sum) {
@@ -73,11 +66,6 @@ int FoldChecksum(uint32_t sum) {
   return static_cast<int>(1 + folded % 249);
 }
 
-std::u16string CePath(const std::string& hostPath) {
-  std::u16string wide;
-  for (char c : hostPath) wide.push_back(c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
-}
 
 using TarnRun = test_support::ChildRun;
 
@@ -90,6 +78,7 @@ TarnRun RunTarn(const std::string& image) {
 
 class GuestProgram : public ::testing::TestWithParam<Case> {
  protected:
+  std::string Native() const { return std::string(TARN_NATIVE_PROGRAMS) + "/" + GetParam().program->name; }
   std::string Image(const char* suffix) const {
     return std::string(TARN_GUEST_PROGRAMS) + "/" + GetParam().program->name + "_" + GetParam().level + suffix +
            ".exe";
@@ -99,7 +88,7 @@ class GuestProgram : public ::testing::TestWithParam<Case> {
 TEST_P(GuestProgram, ExitStatusUnderTarnMatchesTheNativeChecksum) {
   SCOPED_TRACE(GetParam().program->exercises);
   uint32_t expected = 0;
-  ASSERT_TRUE(NativeChecksum(GetParam().program->name, expected)) << "the native build did not run";
+  ASSERT_TRUE(test_support::NativeChecksum(Native(), expected)) << "the native build did not run";
 
   const TarnRun run = RunTarn(Image(""));
   ASSERT_TRUE(run.finished) << Image("") << " still running after " << TimeLimitSeconds << " s";
@@ -111,7 +100,7 @@ TEST_P(GuestProgram, ExitStatusUnderTarnMatchesTheNativeChecksum) {
 TEST_P(GuestProgram, ChecksumOfARunInProcessMatchesTheNativeOne) {
   SCOPED_TRACE(GetParam().program->exercises);
   uint32_t expected = 0;
-  ASSERT_TRUE(NativeChecksum(GetParam().program->name, expected)) << "the native build did not run";
+  ASSERT_TRUE(test_support::NativeChecksum(Native(), expected)) << "the native build did not run";
 
   setenv("TARN_WINDOWS_DIR", TARN_STUB_FOLDER, 1);
   GuestModule main;

@@ -11,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "ce_path.h"
 #include "child_process.h"
+#include "native_checksum.h"
 #include "cpu/guest_memory.h"
 #include "host/run_guest.h"
 #include "loader/pe_loader.h"
 
 namespace {
+
+using test_support::CePath;
 
 struct Program {
   const char* name;
@@ -54,23 +58,7 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
   return std::string(info.param.program->name) + "_" + info.param.level;
 }
 
-// The checksum the native build prints; false when it cannot be had.
-bool NativeChecksum(const char* program, uint32_t& checksum) {
-  std::string command = std::string(FP_NATIVE_PROGRAMS) + "/" + program;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  unsigned value = 0;
-  bool read = std::fscanf(pipe, "%8x", &value) == 1;
-  bool exited = pclose(pipe) == 0;
-  checksum = value;
-  return read && exited;
-}
 
-std::u16string CePath(const std::string& hostPath) {
-  std::u16string wide;
-  for (char c : hostPath) wide.push_back(c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
-}
 
 using TarnRun = test_support::ChildRun;
 
@@ -82,6 +70,7 @@ TarnRun RunTarn(const std::string& image) {
 
 class FpGuest : public testing::TestWithParam<Case> {
  protected:
+  std::string Native() const { return std::string(FP_NATIVE_PROGRAMS) + "/" + GetParam().program->name; }
   std::string Image(const char* suffix) const {
     return std::string(FP_GUEST_PROGRAMS) + "/" + GetParam().program->name + "_" + GetParam().level + suffix + ".exe";
   }
@@ -90,7 +79,7 @@ class FpGuest : public testing::TestWithParam<Case> {
 TEST_P(FpGuest, ExitStatusUnderTarnIsTheNativeChecksumsLowByte) {
   SCOPED_TRACE(GetParam().program->exercises);
   uint32_t expected = 0;
-  ASSERT_TRUE(NativeChecksum(GetParam().program->name, expected)) << "the native build did not run";
+  ASSERT_TRUE(test_support::NativeChecksum(Native(), expected)) << "the native build did not run";
 
   TarnRun run = RunTarn(Image(""));
   ASSERT_TRUE(run.finished) << Image("") << " still running after " << TimeLimitSeconds << " s";
@@ -103,7 +92,7 @@ TEST_P(FpGuest, ExitStatusUnderTarnIsTheNativeChecksumsLowByte) {
 TEST_P(FpGuest, ChecksumOfARunInProcessIsTheNativeOne) {
   SCOPED_TRACE(GetParam().program->exercises);
   uint32_t expected = 0;
-  ASSERT_TRUE(NativeChecksum(GetParam().program->name, expected)) << "the native build did not run";
+  ASSERT_TRUE(test_support::NativeChecksum(Native(), expected)) << "the native build did not run";
 
   GuestModule main;
   ASSERT_TRUE(LoadFromFile(main, CePath(Image("_returns")).c_str())) << Image("_returns");

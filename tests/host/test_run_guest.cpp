@@ -6,17 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ce_path.h"
 #include "cpu/guest_memory.h"
 #include "host/run_guest.h"
 #include "loader/pe_loader.h"
 
 namespace {
 
-std::u16string CePath(const std::string& hostPath) {
-  std::u16string wide;
-  for (char c : hostPath) wide.push_back(c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
-}
+using test_support::CePath;
+
 
 TEST(RunGuest, EntrySeesTheStartUpFrameAndRunsToTheSentinel) {
   GuestModule main;

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ce_path.h"
+
 namespace platform_test {
+
+using test_support::CePath;
 
 // A fresh folder under the host's temporary directory, removed at the end.
 struct TempDir {
@@ -40,12 +44,6 @@ inline std::string ReadHostFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// An ASCII host path spelt the CE way, with backslashes.
-inline std::u16string CePath(const std::string& host) {
-  std::u16string out;
-  for (char c : host) out.push_back(c == '/' ? u'\\' : static_cast<char16_t>(c));
-  return out;
-}
 
 // Everything written to file descriptor 2 while `body` runs.
 inline std::string CaptureStderr(const std::function<void()>& body) {
