@@ -11,30 +11,36 @@ namespace {
 // Walks the descriptors up to the first whose OriginalFirstThunk is 0 (the
 // lookup table is the only source of names), calling onDll(name) for each
 // and onEntry(slot RVA, lookup value, name or null for an ordinal) for each
-// lookup entry. False as soon as anything lies outside the image.
+// lookup entry. False as soon as anything lies outside the image, with the
+// reason in `error`.
 template <typename OnDll, typename OnEntry>
-bool WalkImports(const ImageBounds& image, uint32_t importRva, OnDll onDll, OnEntry onEntry) {
-  for (uint64_t rva = importRva;; rva += pe::ImportDescriptorSize) {
-    if (!InImage(image, rva, pe::ImportDescriptorSize)) return false;
+bool WalkImports(const ImageBounds& image, uint32_t importRva, LoadError& error, OnDll onDll, OnEntry onEntry) {
+  uint32_t index = 0;
+  for (uint64_t rva = importRva;; rva += pe::ImportDescriptorSize, ++index) {
+    // The list must end inside the image: a run of descriptors to its end
+    // is as broken as one that starts outside.
+    if (!InImage(image, rva, pe::ImportDescriptorSize))
+      return Refuse(error, "import descriptor %u outside the image", index);
     const void* descriptor = GuestPointer(image.base + static_cast<uint32_t>(rva));
     uint32_t lookup = ReadField(descriptor, pe::OriginalFirstThunk);
     if (lookup == 0) return true;
     const char* dllName = ImageString(image, ReadField(descriptor, pe::ImportName));
-    if (dllName == nullptr) return false;
+    if (dllName == nullptr) return Refuse(error, "DLL name of import descriptor %u outside the image", index);
     uint32_t slots = ReadField(descriptor, pe::FirstThunk);
     onDll(dllName);
     for (uint32_t k = 0;; ++k) {
       uint32_t value;
-      if (!ReadImageEntry(image, lookup, k, 4, value)) return false;
+      if (!ReadImageEntry(image, lookup, k, 4, value))
+        return Refuse(error, "lookup table of %s runs outside the image", dllName);
       if (value == 0) break;
       uint64_t slot = slots + uint64_t{k} * 4;
-      if (!InImage(image, slot, 4)) return false;
+      if (!InImage(image, slot, 4)) return Refuse(error, "address table of %s runs outside the image", dllName);
       const char* name = nullptr;
       if ((value & pe::ImportByOrdinal) == 0) {
         // An imported name that is not terminated inside the image fails the
         // whole load, like any other import data outside it.
         name = ImageString(image, uint64_t{value} + pe::HintSize);
-        if (name == nullptr) return false;
+        if (name == nullptr) return Refuse(error, "import %u of %s outside the image", k, dllName);
       }
       onEntry(static_cast<uint32_t>(slot), value, name);
     }
@@ -43,8 +49,8 @@ bool WalkImports(const ImageBounds& image, uint32_t importRva, OnDll onDll, OnEn
 
 }  // namespace
 
-bool ImportsInsideImage(const ImageBounds& image, uint32_t importRva) {
-  return WalkImports(image, importRva, [](const char*) {}, [](uint32_t, uint32_t, const char*) {});
+bool ImportsInsideImage(const ImageBounds& image, uint32_t importRva, LoadError& error) {
+  return WalkImports(image, importRva, error, [](const char*) {}, [](uint32_t, uint32_t, const char*) {});
 }
 
 void BindImports(GuestModule& module, const ImageBounds& image, uint32_t importRva) {
@@ -53,8 +59,9 @@ void BindImports(GuestModule& module, const ImageBounds& image, uint32_t importR
   std::vector<std::pair<uint32_t, uint32_t>> slots;
   GuestModule* dll = nullptr;
   const char* dllName = nullptr;
+  LoadError unused;  // ImportsInsideImage has seen the same walk succeed
   WalkImports(
-      image, importRva,
+      image, importRva, unused,
       [&](const char* name) {
         dllName = name;
         dll = LoadModule(name);

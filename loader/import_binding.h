@@ -6,11 +6,13 @@
 
 #include "loader/guest_module.h"
 #include "loader/image_bounds.h"
+#include "loader/load_error.h"
 
 // True when every descriptor, DLL name, lookup entry, address-table slot and
 // imported name of the import table at `importRva` lies inside the image,
-// each name NUL-terminated inside it. An image failing this is not loaded.
-bool ImportsInsideImage(const ImageBounds& image, uint32_t importRva);
+// each name NUL-terminated inside it. An image failing this is not loaded;
+// `error` then says what lies outside.
+bool ImportsInsideImage(const ImageBounds& image, uint32_t importRva, LoadError& error);
 
 // Loads each named DLL, writes the "load dll" and "can't find proc" lines
 // and fills the address tables (0 for what stays unresolved). Only for a

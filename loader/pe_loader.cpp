@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "loader/debug_trace.h"
 #include "loader/guest_file.h"
 #include "loader/image_bounds.h"
 #include "loader/import_binding.h"
+#include "loader/load_error.h"
 
 namespace {
 
@@ -35,41 +37,68 @@ bool SetModulePath(GuestModule& module, LPCWSTR path) {
 
 // Header checks: an i386 PE32 image with the standard optional header.
 bool ReadHeaders(GuestFile& file, uint32_t fileSize, uint8_t (&nt)[pe::NtHeadersSize],
-                 std::vector<uint8_t>& sections) {
+                 std::vector<uint8_t>& sections, LoadError& error) {
   uint8_t dos[pe::DosHeaderSize];
-  if (!ReadGuestFile(file, dos, sizeof dos)) return false;
+  if (!InRange(0, sizeof dos, fileSize)) return Refuse(error, "%u bytes, too short for the DOS header", fileSize);
+  if (!ReadGuestFile(file, dos, sizeof dos)) return Refuse(error, "the DOS header cannot be read");
+  if (ReadField(dos, pe::e_magic) != pe::DosMagic) return Refuse(error, "no MZ signature");
   int32_t lfanew = static_cast<int32_t>(ReadField(dos, pe::e_lfanew));
-  if (ReadField(dos, pe::e_magic) != pe::DosMagic || lfanew < static_cast<int32_t>(pe::DosHeaderSize)) return false;
-  if (!InRange(static_cast<uint32_t>(lfanew), pe::NtHeadersSize, fileSize)) return false;
-  if (!SeekGuestFile(file, static_cast<uint32_t>(lfanew)) || !ReadGuestFile(file, nt, sizeof nt)) return false;
-  if (ReadField(nt, pe::Signature) != pe::PeSignature || ReadField(nt, pe::Machine) != pe::MachineI386 ||
-      ReadField(nt, pe::SizeOfOptionalHeader) != pe::OptionalHeaderSize || ReadField(nt, pe::Magic) != pe::Pe32Magic)
-    return false;
-  // The section table follows directly; an image without sections fails
-  // here as a read of no bytes.
-  sections.resize(ReadField(nt, pe::NumberOfSections) * pe::SectionHeaderSize);
-  return ReadGuestFile(file, sections.data(), static_cast<uint32_t>(sections.size()));
+  if (lfanew < static_cast<int32_t>(pe::DosHeaderSize)) return Refuse(error, "e_lfanew %d below 64", lfanew);
+  if (!InRange(static_cast<uint32_t>(lfanew), pe::NtHeadersSize, fileSize))
+    return Refuse(error, "PE headers at %d run past the end of the file (%u bytes)", lfanew, fileSize);
+  if (!SeekGuestFile(file, static_cast<uint32_t>(lfanew)) || !ReadGuestFile(file, nt, sizeof nt))
+    return Refuse(error, "the PE headers cannot be read");
+  if (ReadField(nt, pe::Signature) != pe::PeSignature) return Refuse(error, "no PE signature at %d", lfanew);
+  if (ReadField(nt, pe::Machine) != pe::MachineI386)
+    return Refuse(error, "machine 0x%04X, not i386", ReadField(nt, pe::Machine));
+  if (ReadField(nt, pe::SizeOfOptionalHeader) != pe::OptionalHeaderSize)
+    return Refuse(error, "optional header of %u bytes, not 224", ReadField(nt, pe::SizeOfOptionalHeader));
+  if (ReadField(nt, pe::Magic) != pe::Pe32Magic)
+    return Refuse(error, "optional header magic 0x%04X, not PE32", ReadField(nt, pe::Magic));
+  // The section table follows directly.
+  uint32_t count = ReadField(nt, pe::NumberOfSections);
+  if (count == 0) return Refuse(error, "no sections");
+  sections.resize(count * pe::SectionHeaderSize);
+  if (!InRange(uint64_t{static_cast<uint32_t>(lfanew)} + pe::NtHeadersSize, sections.size(), fileSize))
+    return Refuse(error, "table of %u sections runs past the end of the file", count);
+  if (!ReadGuestFile(file, sections.data(), static_cast<uint32_t>(sections.size())))
+    return Refuse(error, "the section table cannot be read");
+  return true;
 }
 
 // Every byte the load copies comes from inside the file and lands inside the
 // SizeOfImage bytes of the region.
-bool LayoutFits(const uint8_t* nt, const std::vector<uint8_t>& sections, uint32_t fileSize) {
+bool LayoutFits(const uint8_t* nt, const std::vector<uint8_t>& sections, uint32_t fileSize, LoadError& error) {
+  uint32_t imageBase = ReadField(nt, pe::ImageBase);
   uint32_t imageSize = ReadField(nt, pe::SizeOfImage);
   uint32_t headersSize = ReadField(nt, pe::SizeOfHeaders);
-  if (imageSize == 0 || !InRange(ReadField(nt, pe::ImageBase), imageSize, uint64_t{1} << 32)) return false;
-  if (headersSize == 0 || headersSize > imageSize || headersSize > fileSize) return false;
+  if (imageSize == 0) return Refuse(error, "SizeOfImage 0");
+  // Regions are reserved in 64 KiB units; an image between them can never
+  // have its preferred address, and it is never relocated.
+  if (imageBase % 0x10000 != 0) return Refuse(error, "ImageBase 0x%08X not a multiple of 64 KiB", imageBase);
+  if (imageBase == 0 || !InRange(imageBase, imageSize, uint64_t{1} << 32))
+    return Refuse(error, "image of 0x%X bytes at 0x%08X outside the address space", imageSize, imageBase);
+  if (headersSize == 0 || headersSize > imageSize || headersSize > fileSize)
+    return Refuse(error, "SizeOfHeaders %u outside the image or the file", headersSize);
+  // The run driver enters the image there; outside it no guest code exists.
+  if (ReadField(nt, pe::AddressOfEntryPoint) >= imageSize)
+    return Refuse(error, "entry point 0x%X outside the image", ReadField(nt, pe::AddressOfEntryPoint));
   for (size_t at = 0; at < sections.size(); at += pe::SectionHeaderSize) {
     const uint8_t* section = sections.data() + at;
+    uint32_t index = static_cast<uint32_t>(at / pe::SectionHeaderSize);
     uint32_t rawSize = ReadField(section, pe::SizeOfRawData);
     if (rawSize == 0) continue;
-    if (!InRange(ReadField(section, pe::PointerToRawData), rawSize, fileSize)) return false;
-    if (!InRange(ReadField(section, pe::SectionVirtualAddress), rawSize, imageSize)) return false;
+    if (!InRange(ReadField(section, pe::PointerToRawData), rawSize, fileSize))
+      return Refuse(error, "raw data of section %u outside the file", index);
+    if (!InRange(ReadField(section, pe::SectionVirtualAddress), rawSize, imageSize))
+      return Refuse(error, "section %u outside SizeOfImage", index);
   }
   return true;
 }
 
 // Sections in table order, then the headers over the first bytes.
-bool CopyImage(GuestFile& file, uint32_t base, const uint8_t* nt, const std::vector<uint8_t>& sections) {
+bool CopyImage(GuestFile& file, uint32_t base, const uint8_t* nt, const std::vector<uint8_t>& sections,
+               LoadError& error) {
   for (size_t at = 0; at < sections.size(); at += pe::SectionHeaderSize) {
     const uint8_t* section = sections.data() + at;
     uint32_t rawSize = ReadField(section, pe::SizeOfRawData);
@@ -77,9 +106,11 @@ bool CopyImage(GuestFile& file, uint32_t base, const uint8_t* nt, const std::vec
     void* destination = GuestPointer(base + ReadField(section, pe::SectionVirtualAddress));
     if (!SeekGuestFile(file, ReadField(section, pe::PointerToRawData)) ||
         !ReadGuestFile(file, destination, rawSize))
-      return false;
+      return Refuse(error, "section %u cannot be read", static_cast<uint32_t>(at / pe::SectionHeaderSize));
   }
-  return SeekGuestFile(file, 0) && ReadGuestFile(file, GuestPointer(base), ReadField(nt, pe::SizeOfHeaders));
+  if (!SeekGuestFile(file, 0) || !ReadGuestFile(file, GuestPointer(base), ReadField(nt, pe::SizeOfHeaders)))
+    return Refuse(error, "the headers cannot be read");
+  return true;
 }
 
 // base + rva when the directory's fixed part lies inside the image, else 0.
@@ -95,13 +126,14 @@ void ForgetImage(GuestModule& module) {
   module.entryPoint = 0;
 }
 
-bool MapImage(GuestModule& module, GuestFile& file) {
+// False with `error` empty when the file is sound but cannot be mapped now
+// (its range is taken), with the reason when the file itself is at fault.
+bool MapImage(GuestModule& module, GuestFile& file, LoadError& error) {
   uint32_t fileSize;
   uint8_t nt[pe::NtHeadersSize];
   std::vector<uint8_t> sections;
-  if (!GuestFileSize(file, fileSize) || !ReadHeaders(file, fileSize, nt, sections) ||
-      !LayoutFits(nt, sections, fileSize))
-    return false;
+  if (!GuestFileSize(file, fileSize)) return Refuse(error, "size unknown or 2 GiB or more");
+  if (!ReadHeaders(file, fileSize, nt, sections, error) || !LayoutFits(nt, sections, fileSize, error)) return false;
 
   uint32_t preferred = ReadField(nt, pe::ImageBase);
   ImageBounds image{preferred, ReadField(nt, pe::SizeOfImage)};
@@ -116,7 +148,8 @@ bool MapImage(GuestModule& module, GuestFile& file) {
   module.imageSize = image.size;
 
   uint32_t importRva = ReadField(nt, pe::ImportDirectoryRva);
-  bool mapped = CopyImage(file, image.base, nt, sections) && (importRva == 0 || ImportsInsideImage(image, importRva));
+  bool mapped = CopyImage(file, image.base, nt, sections, error) &&
+                (importRva == 0 || ImportsInsideImage(image, importRva, error));
   if (!mapped) {
     VirtualFree(region, 0, MEM_RELEASE);
     ForgetImage(module);
@@ -138,7 +171,11 @@ bool LoadFromFile(GuestModule& module, LPCWSTR path) {
   ClearModule(module);
   if (!SetModulePath(module, path)) return false;
   GuestFile file;
-  bool loaded = SetGuestFilePath(file, path) && OpenGuestFile(file) && MapImage(module, file);
+  LoadError error;
+  bool loaded = SetGuestFilePath(file, path) && OpenGuestFile(file) && MapImage(module, file, error);
   CloseGuestFile(file);
+  // A file that cannot be opened, or a range that is taken, is the caller's
+  // to report; a broken file is named here with what is wrong in it.
+  if (!loaded && error.text[0] != 0) DebugTrace(u"%s - bad image - %S\n", module.path, error.text);
   return loaded;
 }

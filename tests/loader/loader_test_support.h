@@ -28,6 +28,9 @@ inline std::u16string Wide(const std::string& text) {
   return wide;
 }
 
+// The 8-bit text of a wide string of ASCII characters, as debug lines show it.
+inline std::string Narrow(const std::u16string& wide) { return std::string(wide.begin(), wide.end()); }
+
 inline std::string FixturePath(const std::string& name) { return std::string(TARN_LOADER_FIXTURES) + "/" + name; }
 
 using test_support::StderrCapture;

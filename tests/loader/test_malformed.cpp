@@ -1,6 +1,6 @@
 // Malformed images: a good fixture copied into a temporary folder with a few
 // bytes patched. Each must fail cleanly (region released, nothing loaded,
-// no line written) or, for broken export tables, load and find nothing.
+// one line saying what is wrong) or, for broken export tables, load and find nothing.
 // Every row is its own test and so its own process: loaded images stay.
 #include <sys/stat.h>
 
@@ -59,6 +59,7 @@ struct MalformedCase {
   const char* name;
   const char* fixture;
   Patch patch;
+  const char* reason;  // what the "bad image" line says is wrong
 };
 
 // Parameter names in test output instead of bytes.
@@ -73,42 +74,77 @@ uint32_t UnendingRun(const ImageFile& image) {
 }
 
 const MalformedCase FailingCases[] = {
-    {"BadDosMagic", "plain.exe", [](ImageFile& f) { f.SetU16(0, 0x5A4E); }},
-    {"LfanewIs63", "plain.exe", [](ImageFile& f) { f.SetU32(60, 63); }},
-    {"LfanewNegative", "plain.exe", [](ImageFile& f) { f.SetU32(60, 0x80000000); }},
-    {"LfanewPastTheFile", "plain.exe", [](ImageFile& f) { f.SetU32(60, 0x7FFFFF00); }},
-    {"BadSignature", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt(), 0x4551); }},
-    {"WrongMachine", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 4, 0x8664); }},
-    {"OptionalHeaderSize", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 20, 0xF0); }},
-    {"Pe32PlusMagic", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 24, 0x020B); }},
-    {"NoSections", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 6, 0); }},
-    {"SectionTablePastTheFile", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 6, 0xFFFF); }},
+    {"BadDosMagic", "plain.exe", [](ImageFile& f) { f.SetU16(0, 0x5A4E); },
+     "no MZ signature"},
+    {"LfanewIs63", "plain.exe", [](ImageFile& f) { f.SetU32(60, 63); },
+     "e_lfanew 63 below 64"},
+    {"LfanewNegative", "plain.exe", [](ImageFile& f) { f.SetU32(60, 0x80000000); },
+     "e_lfanew -2147483648 below 64"},
+    {"LfanewPastTheFile", "plain.exe", [](ImageFile& f) { f.SetU32(60, 0x7FFFFF00); },
+     "PE headers at 2147483392 run past the end of the file (1536 bytes)"},
+    {"BadSignature", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt(), 0x4551); },
+     "no PE signature at 120"},
+    {"WrongMachine", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 4, 0x8664); },
+     "machine 0x8664, not i386"},
+    {"OptionalHeaderSize", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 20, 0xF0); },
+     "optional header of 240 bytes, not 224"},
+    {"Pe32PlusMagic", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 24, 0x020B); },
+     "optional header magic 0x020B, not PE32"},
+    {"NoSections", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 6, 0); },
+     "no sections"},
+    {"SectionTablePastTheFile", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 6, 0xFFFF); },
+     "table of 65535 sections runs past the end of the file"},
     {"TruncatedSection", "plain.exe",
-     [](ImageFile& f) { f.bytes.resize(f.U32(f.LastSection() + 20) + f.U32(f.LastSection() + 16) - 1); }},
+     [](ImageFile& f) { f.bytes.resize(f.U32(f.LastSection() + 20) + f.U32(f.LastSection() + 16) - 1); },
+     "raw data of section 1 outside the file"},
     {"SectionBeyondSizeOfImage", "plain.exe",
-     [](ImageFile& f) { f.SetU32(f.LastSection() + 12, f.SizeOfImage() - 0x100); }},
-    {"SectionFarBeyondTheImage", "plain.exe", [](ImageFile& f) { f.SetU32(f.LastSection() + 12, 0xFFFFFF00); }},
-    {"RawSizeWraps", "plain.exe", [](ImageFile& f) { f.SetU32(f.LastSection() + 16, 0xFFFFFF00); }},
-    {"RawDataPastTheFile", "plain.exe", [](ImageFile& f) { f.SetU32(f.LastSection() + 20, 0x7FFFFF00); }},
-    {"SizeOfHeadersZero", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 84, 0); }},
-    {"SizeOfHeadersBeyondTheImage", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 84, f.SizeOfImage() + 1); }},
-    {"SizeOfImageZero", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 80, 0); }},
-    {"ImageWrapsTheAddressSpace", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 52, 0xFFFFF000); }},
-    {"ImageBaseZero", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 52, 0); }},
+     [](ImageFile& f) { f.SetU32(f.LastSection() + 12, f.SizeOfImage() - 0x100); },
+     "section 1 outside SizeOfImage"},
+    {"SectionFarBeyondTheImage", "plain.exe", [](ImageFile& f) { f.SetU32(f.LastSection() + 12, 0xFFFFFF00); },
+     "section 1 outside SizeOfImage"},
+    {"RawSizeWraps", "plain.exe", [](ImageFile& f) { f.SetU32(f.LastSection() + 16, 0xFFFFFF00); },
+     "raw data of section 1 outside the file"},
+    {"RawDataPastTheFile", "plain.exe", [](ImageFile& f) { f.SetU32(f.LastSection() + 20, 0x7FFFFF00); },
+     "raw data of section 1 outside the file"},
+    {"SizeOfHeadersZero", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 84, 0); },
+     "SizeOfHeaders 0 outside the image or the file"},
+    {"SizeOfHeadersBeyondTheImage", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 84, f.SizeOfImage() + 1); },
+     "SizeOfHeaders 12289 outside the image or the file"},
+    {"SizeOfImageZero", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 80, 0); },
+     "SizeOfImage 0"},
+    {"ImageWrapsTheAddressSpace", "plain.exe",
+     [](ImageFile& f) {
+       f.SetU32(f.Nt() + 52, 0xFFFF0000);
+       f.SetU32(f.Nt() + 80, 0x20000);
+     },
+     "image of 0x20000 bytes at 0xFFFF0000 outside the address space"},
+    {"ImageBaseBetween64KiBUnits", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 52, 0x00601000); },
+     "ImageBase 0x00601000 not a multiple of 64 KiB"},
+    {"ImageBaseZero", "plain.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 52, 0); },
+     "image of 0x3000 bytes at 0x00000000 outside the address space"},
     {"ImportDirectoryOutsideTheImage", "orphan.exe",
-     [](ImageFile& f) { f.SetU32(f.Nt() + 128, f.SizeOfImage() + 0x1000); }},
-    {"ImportDescriptorStraddlesTheEnd", "orphan.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 128, f.SizeOfImage() - 8); }},
-    {"DllNameOutsideTheImage", "orphan.exe", [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 12, 0xFFFFFFF0); }},
-    {"DllNameRunsOffTheImage", "orphan.exe", [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 12, UnendingRun(f)); }},
-    {"LookupTableOutsideTheImage", "orphan.exe", [](ImageFile& f) { f.SetU32(f.ImportDescriptor(), f.SizeOfImage()); }},
+     [](ImageFile& f) { f.SetU32(f.Nt() + 128, f.SizeOfImage() + 0x1000); },
+     "import descriptor 0 outside the image"},
+    {"ImportDescriptorStraddlesTheEnd", "orphan.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 128, f.SizeOfImage() - 8); },
+     "import descriptor 0 outside the image"},
+    {"DllNameOutsideTheImage", "orphan.exe", [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 12, 0xFFFFFFF0); },
+     "DLL name of import descriptor 0 outside the image"},
+    {"DllNameRunsOffTheImage", "orphan.exe", [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 12, UnendingRun(f)); },
+     "DLL name of import descriptor 0 outside the image"},
+    {"LookupTableOutsideTheImage", "orphan.exe", [](ImageFile& f) { f.SetU32(f.ImportDescriptor(), f.SizeOfImage()); },
+     "lookup table of absent.dll runs outside the image"},
     {"AddressTableOutsideTheImage", "orphan.exe",
-     [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 16, f.SizeOfImage() - 2); }},
+     [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 16, f.SizeOfImage() - 2); },
+     "address table of absent.dll runs outside the image"},
     {"ImportNameOutsideTheImage", "orphan.exe",
-     [](ImageFile& f) { f.SetU32(f.Offset(f.U32(f.ImportDescriptor())), 0x7FFFFFFF); }},
+     [](ImageFile& f) { f.SetU32(f.Offset(f.U32(f.ImportDescriptor())), 0x7FFFFFFF); },
+     "import 0 of absent.dll outside the image"},
     {"ImportNameRunsOffTheImage", "orphan.exe",
-     [](ImageFile& f) { f.SetU32(f.Offset(f.U32(f.ImportDescriptor())), UnendingRun(f)); }},
+     [](ImageFile& f) { f.SetU32(f.Offset(f.U32(f.ImportDescriptor())), UnendingRun(f)); },
+     "import 0 of absent.dll outside the image"},
     {"LaterDescriptorOutsideTheImage", "orphan.exe",
-     [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 20 + 12, f.SizeOfImage() + 4); }},
+     [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 20 + 12, f.SizeOfImage() + 4); },
+     "DLL name of import descriptor 1 outside the image"},
 };
 
 class PatchedImage : public ::testing::Test {
@@ -159,8 +195,9 @@ TEST_P(FailingImage, FailsCleanly) {
   GuestModule module;
   StderrCapture capture;
   EXPECT_FALSE(LoadFromFile(module, path.c_str()));
-  // Refused before any DLL was asked for: no line, no record.
-  EXPECT_EQ(capture.Finish(), "");
+  // Refused before any DLL was asked for: one line naming the file and the
+  // fault, no record.
+  EXPECT_EQ(capture.Finish(), Narrow(path) + " - bad image - " + GetParam().reason + "\n");
   EXPECT_EQ(module.imageBase, 0u);
   EXPECT_EQ(module.exportDirectory, 0u);
   EXPECT_EQ(ModuleName(&module), Wide(GetParam().fixture));
