@@ -23,7 +23,9 @@ soak: build
 	@scripts/soak $(BUILD)
 
 # Not part of test: times the integer and the x87 benchmarks natively, under
-# tarn and under qemu-i386, and prints the tables. bench/run builds what it needs.
+# tarn and under qemu-i386, then tarn's message rate, the demo's start-up and
+# its peak memory, and prints one table of every figure with its target.
+# bench/run builds what it needs; BENCH_ONLY and BENCH_RUNS choose what it runs.
 bench:
 	@scripts/setup --bench
 	@bench/run $(BUILD)

@@ -1,0 +1,84 @@
+# The one table at the end of bench/run: every figure of the benchmarks that
+# were chosen, what it was measured against, its target and whether it met
+# it. A benchmark that failed or hung still has its rows, marked failed, so
+# that nothing is left out silently. Sourced by bench/run.
+
+row() { printf '  %-58s %13s  %-20s %7s  %-19s %s\n' "$@"; }
+
+was_timed() { case " ${timed[*]} " in *" $1 "*) return 0 ;; esac; return 1; }
+
+# True when VALUE meets the target: at most LIMIT (le), under it (lt) or at
+# least it (ge).
+meets() {
+  awk -v v="$1" -v how="$2" -v limit="$3" \
+    'BEGIN { ok = how == "le" ? v <= limit : how == "lt" ? v < limit : v >= limit; exit !ok }'
+}
+verdict() { if meets "$@"; then echo yes; else echo no; fi; }
+
+# A CPU benchmark's time against one reference program.
+#   cpu_row BENCH REFERENCE HOW LIMIT TARGET_TEXT LABEL
+cpu_row() {
+  local bench="$1" reference="$2" how="$3" limit="$4" target="$5" label="$6"
+  chose "$bench" || return 0
+  if ! was_timed "$bench"; then
+    row "$label" failed "-" "-" "$target" "no (see above)"
+    return 0
+  fi
+  local tarn_time reference_time
+  tarn_time="$(printf '%.3f s' "${median[$bench/tarn]}")"
+  if [ -z "${median[$bench/$reference]:-}" ]; then
+    row "$label" "$tarn_time" "no $reference" "-" "$target" "-"
+    return 0
+  fi
+  reference_time="$(printf '%.3f s %s' "${median[$bench/$reference]}" "$reference")"
+  local value
+  value="$(awk -v a="${median[$bench/tarn]}" -v b="${median[$bench/$reference]}" 'BEGIN { print a / b }')"
+  row "$label" "$tarn_time" "$reference_time" "$(ratio "${median[$bench/tarn]}" "${median[$bench/$reference]}")x" \
+    "$target" "$(verdict "$value" "$how" "$limit")"
+}
+
+# Tarn's guest instruction rate on a CPU benchmark: no reference, no target.
+rate_row() {
+  local bench="$1" label="$2"
+  chose "$bench" || return 0
+  if ! was_timed "$bench"; then
+    row "$label" failed none "-" "-" "-"
+  elif [ -z "${instructions[$bench]:-}" ]; then
+    row "$label" "no count" none "-" "-" "-"
+  else
+    row "$label" "$(mips "${instructions[$bench]}" "${median[$bench/tarn]}") MIPS" none "-" "-" "-"
+  fi
+}
+
+# One of Tarn's own figures against its target.
+#   own_row BENCH VALUE UNIT HOW LIMIT TARGET_TEXT LABEL
+own_row() {
+  local bench="$1" value="$2" unit="$3" how="$4" limit="$5" target="$6" label="$7"
+  chose "$bench" || return 0
+  if ! was_timed "$bench"; then
+    row "$label" failed none "-" "$target" "no (see above)"
+  else
+    row "$label" "$value $unit" none "-" "$target" "$(verdict "$value" "$how" "$limit")"
+  fi
+}
+
+summary() {
+  echo "All figures: medians of $runs runs (start-up: $startup_runs runs; memory: the largest of $runs), $(nproc) cores, $(uname -m)"
+  row figure measured reference ratio target met
+  cpu_row integer native le 15 "15x or less" "integer benchmark: tarn time / native i386 time"
+  cpu_row fpu native le 8 "8x or less" "x87 benchmark: tarn time / native i386 time"
+  cpu_row fpu qemu-i386 lt 1 "under 1x (faster)" "x87 benchmark: tarn time / qemu-i386 time"
+  cpu_row integer qemu-i386 le 4 "4x or less" "integer benchmark: tarn time / qemu-i386 time"
+  rate_row integer "integer benchmark: tarn guest instruction rate"
+  rate_row fpu "x87 benchmark: tarn guest instruction rate"
+  own_row messages "${figure[messages]:-}" "/s" ge 200000 "200000/s or more" \
+    "messages to a guest window procedure per second"
+  own_row startup "${figure[startup]:-}" ms lt 20 "under 20 ms" \
+    "start-up to the demo's first instruction (upper bound)"
+  own_row memory "${figure[memory]:-}" MiB lt 16 "under 16 MiB" \
+    "peak resident memory running the demo"
+  chose startup || return 0
+  echo "  (start-up: the whole tarn process, its own start and exit included, for the demo"
+  echo "   program with its DLLs and its entry made a return: an upper bound of the time to"
+  echo "   the guest's first instruction)"
+}
