@@ -14,10 +14,13 @@ const uint8_t* ExportDirectory(const GuestModule* module, ImageBounds& image) {
   return ImageStructure(image, module->exportDirectory - module->imageBase, pe::ExportDirectorySize);
 }
 
-// imageBase + AddressOfFunctions[index], or 0 when the entry is outside.
+// imageBase + AddressOfFunctions[index], or 0 when the entry, or the address
+// it holds, is outside the image: nothing of the module lies there, and the
+// sum could even wrap below its base.
 uint32_t FunctionAddress(const ImageBounds& image, const uint8_t* directory, uint32_t index) {
   uint32_t rva;
   if (!ReadImageEntry(image, ReadField(directory, pe::AddressOfFunctions), index, 4, rva)) return 0;
+  if (rva >= image.size) return 0;
   return image.base + rva;
 }
 

@@ -60,7 +60,7 @@ bool ReadHeaders(GuestFile& file, uint32_t fileSize, uint8_t (&nt)[pe::NtHeaders
   if (count == 0) return Refuse(error, "no sections");
   sections.resize(count * pe::SectionHeaderSize);
   if (!InRange(uint64_t{static_cast<uint32_t>(lfanew)} + pe::NtHeadersSize, sections.size(), fileSize))
-    return Refuse(error, "table of %u sections runs past the end of the file", count);
+    return Refuse(error, "section table (%u entries) runs past the end of the file", count);
   if (!ReadGuestFile(file, sections.data(), static_cast<uint32_t>(sections.size())))
     return Refuse(error, "the section table cannot be read");
   return true;

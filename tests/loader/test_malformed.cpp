@@ -93,7 +93,7 @@ const MalformedCase FailingCases[] = {
     {"NoSections", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 6, 0); },
      "no sections"},
     {"SectionTablePastTheFile", "plain.exe", [](ImageFile& f) { f.SetU16(f.Nt() + 6, 0xFFFF); },
-     "table of 65535 sections runs past the end of the file"},
+     "section table (65535 entries) runs past the end of the file"},
     {"TruncatedSection", "plain.exe",
      [](ImageFile& f) { f.bytes.resize(f.U32(f.LastSection() + 20) + f.U32(f.LastSection() + 16) - 1); },
      "raw data of section 1 outside the file"},

@@ -1,0 +1,42 @@
+// Broken image files built from a description, each with what loading it
+// must give: refused with a stated reason, or loaded with exact debug lines.
+// Shared by the loader tests and by the tool that writes them out as seeds
+// for the loader fuzzer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pe_builder.h"
+
+namespace malformed {
+
+struct BuiltFile {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+struct ImageRow {
+  std::string name;
+  // The files of the row; the first is loaded by its bare name from the
+  // folder that holds them all, the others are the DLLs it names.
+  std::function<std::vector<BuiltFile>()> build;
+  std::string reason;  // not empty: refused, with this reason in its line
+  std::string lines;   // otherwise: it loads, writing exactly these lines
+};
+
+constexpr uint32_t ExeBase = 0x00A00000;
+constexpr uint32_t DllBase = 0x10400000;
+
+// A sound executable: one section at 0x1000 whose first bytes are the entry
+// (RET 16, as WinMain returns), SizeOfImage 0x2000.
+pe_builder::Image SoundExe();
+// A sound DLL at `base` exporting F and G (words 0xF0F0F0F0, 0x06060606).
+pe_builder::Image SoundDll(uint32_t base, const std::string& name);
+
+std::vector<ImageRow> HeaderRows();  // truncations, header fields, sections, directories
+std::vector<ImageRow> ImportRows();  // import tables, DLL chains and loops, export tables
+
+}  // namespace malformed
