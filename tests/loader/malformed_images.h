@@ -36,6 +36,17 @@ pe_builder::Image SoundExe();
 // A sound DLL at `base` exporting F and G (words 0xF0F0F0F0, 0x06060606).
 pe_builder::Image SoundDll(uint32_t base, const std::string& name);
 
+// A resource tree at this RVA of SoundExe's image, each tree broken in its
+// own way: one named type "BLOB" with resource "MYDATA" ("blob"), string
+// block 1 of type 6 (strings 1 "one", 2 "two", 15 "fifteen"), and type 300
+// with resource 42 ("answer"), each in language 0x409.
+constexpr uint32_t ResourceRoot = 0x1400;
+struct TreeRow {
+  std::string name;
+  std::function<pe_builder::Image()> build;
+};
+std::vector<TreeRow> TreeRows();
+
 std::vector<ImageRow> HeaderRows();  // truncations, header fields, sections, directories
 std::vector<ImageRow> ImportRows();  // import tables, DLL chains and loops, export tables
 
