@@ -104,12 +104,7 @@ const Directory IgnoredDirectories[] = {
     {13, "DelayImport"}, {14, "Clr"}, {15, "Reserved"},
 };
 
-// app.exe importing from the DLLs of `dlls`, whose files come with it.
-struct ImportFixture {
-  Image app = SoundExe();
-  std::vector<BuiltFile> dlls;
-};
-
+// app.exe and the DLLs it imports from.
 std::vector<BuiltFile> Files(const Image& app, const std::vector<BuiltFile>& dlls) {
   std::vector<BuiltFile> files{{"app.exe", BuildFile(app)}};
   files.insert(files.end(), dlls.begin(), dlls.end());
@@ -513,11 +508,11 @@ void Set32(Image& image, uint32_t offset, uint32_t value) { image.U32(ResourceRo
 void Set16(Image& image, uint32_t offset, uint32_t value) { image.U16(ResourceRoot + offset, value); }
 // The tree offset of an RVA.
 constexpr uint32_t TreeOffset(uint32_t rva) { return rva - ResourceRoot; }
+constexpr uint32_t TreeEnd = TreeOffset(ImageEnd);
 
 }  // namespace
 
 std::vector<TreeRow> TreeRows() {
-  const uint32_t end = TreeOffset(ImageEnd);
   return {
       Tree("Sound", nullptr),
       Tree("UnalignedTree",
@@ -547,19 +542,19 @@ std::vector<TreeRow> TreeRows() {
       Tree("EmptyLanguageDirectory", [](Image& i, ResourceWriter&) { Set16(i, Languages42 + 14, 0); }),
       Tree("LanguageCountsRunOffTheImage", [](Image& i, ResourceWriter&) { Set16(i, Languages42 + 14, 0xFFFF); }),
       Tree("DirectoryInTheLastBytes",
-           [end](Image& i, ResourceWriter&) { Set32(i, EntryAt(Root, 2) + 4, Subdirectory | (end - 8)); }),
+           [](Image& i, ResourceWriter&) { Set32(i, EntryAt(Root, 2) + 4, Subdirectory | (TreeEnd - 8)); }),
       Tree("DirectoryFarOutside", [](Image& i, ResourceWriter&) { Set32(i, EntryAt(Root, 2) + 4, 0xFFFFFFFF); }),
       // Names and data offsets outside the image.
       Tree("NameOffsetFarOutside", [](Image& i, ResourceWriter&) { Set32(i, EntryAt(Root, 0), 0xFFFFFFFF); }),
       Tree("NameLengthRunsOffTheImage", [](Image& i, ResourceWriter&) { Set16(i, BlobName, 0xFFFF); }),
       Tree("NameInTheLastTwoBytes",
-           [end](Image& i, ResourceWriter&) {
-             Set32(i, EntryAt(Root, 0), Subdirectory | (end - 2));
-             Set16(i, end - 2, 4);
+           [](Image& i, ResourceWriter&) {
+             Set32(i, EntryAt(Root, 0), Subdirectory | (TreeEnd - 2));
+             Set16(i, TreeEnd - 2, 4);
            }),
       Tree("DataEntryFarOutside", [](Image& i, ResourceWriter&) { Set32(i, EntryAt(Languages42, 0) + 4, 0x7FFFFFF8); }),
       Tree("DataEntryInTheLastBytes",
-           [end](Image& i, ResourceWriter&) { Set32(i, EntryAt(Languages42, 0) + 4, end - 8); }),
+           [](Image& i, ResourceWriter&) { Set32(i, EntryAt(Languages42, 0) + 4, TreeEnd - 8); }),
       Tree("DataAtSizeOfImage", [](Image& i, ResourceWriter&) { Set32(i, Data42, ImageEnd); }),
       Tree("DataSizeRunsPastTheImage", [](Image& i, ResourceWriter&) { Set32(i, Data42 + 4, ImageEnd); }),
       Tree("DataSizeWraps", [](Image& i, ResourceWriter&) { Set32(i, Data42 + 4, 0xFFFFF000); }),
