@@ -63,7 +63,10 @@ own_row() {
 }
 
 summary() {
-  echo "All figures: medians of $runs runs (start-up: $startup_runs runs; memory: the largest of $runs), $(nproc) cores, $(uname -m)"
+  local how="medians of $runs runs"
+  chose startup && how="$how (start-up: $startup_runs runs)"
+  chose memory && how="$how, peak memory the largest of $runs runs"
+  echo "All figures: $how, $(nproc) cores, $(uname -m)"
   row figure measured reference ratio target met
   cpu_row integer native le 15 "15x or less" "integer benchmark: tarn time / native i386 time"
   cpu_row fpu native le 8 "8x or less" "x87 benchmark: tarn time / native i386 time"
