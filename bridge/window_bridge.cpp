@@ -4,7 +4,9 @@
 
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
+#include "cpu/step.h"
 #include "fpu/fpu_state.h"
+#include "host/guest_fault.h"
 #include "host/run_guest.h"
 
 std::vector<uint32_t> GuestClassHashes;
@@ -151,7 +153,10 @@ uint32_t RunGuestProcedure(uint32_t proc, uint32_t window, uint32_t message, uin
   Push32(cpu, message);
   Push32(cpu, window);
   Push32(cpu, sentinel);
-  while (cpu.Eip != sentinel) RunSlice(cpu);
+  {
+    const GuestRunScope running(cpu);  // the outer run's context comes back when this one returns
+    RunUntilEip(cpu, sentinel);
+  }
   const uint32_t result = cpu.Gpr[EAX];
   ReleaseCpuMemory(cpu);
   ran = true;

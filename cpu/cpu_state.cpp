@@ -1,5 +1,6 @@
 #include "cpu/cpu_state.h"
 
+#include "cpu/guest_stop.h"
 #include "cpu/step.h"
 #include "platform/winapi.h"
 
@@ -22,6 +23,29 @@ static void ReleaseBlock(void*& block) {
   }
 }
 
+// The stack block with its guard page below it: one region, reserved
+// inaccessible, whose part above the guard is committed. Null when either
+// step fails, or when the size leaves no room for the guard.
+static void* AllocateGuardedStack(uint32_t size) {
+  constexpr uint32_t pageMask = StackGuardSize - 1;
+  if (size == 0 || size > UINT32_MAX - StackGuardSize - pageMask) return nullptr;
+  const uint32_t committed = (size + pageMask) & ~pageMask;
+  auto* region = static_cast<uint8_t*>(VirtualAlloc(nullptr, StackGuardSize + committed, MEM_RESERVE, PAGE_NOACCESS));
+  if (region == nullptr) return nullptr;
+  if (VirtualAlloc(region + StackGuardSize, committed, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
+    VirtualFree(region, 0, MEM_RELEASE);
+    return nullptr;
+  }
+  return region + StackGuardSize;
+}
+
+static void ReleaseGuardedStack(void*& block) {
+  if (block != nullptr) {
+    VirtualFree(static_cast<uint8_t*>(block) - StackGuardSize, 0, MEM_RELEASE);
+    block = nullptr;
+  }
+}
+
 static void SetDirectionStep(CpuState& cpu) { cpu.DirectionStep = (cpu.Eflags & FlagDF) ? -1 : 1; }
 
 void InitCpu(CpuState& cpu) {
@@ -40,15 +64,15 @@ void InitCpu(CpuState& cpu) {
 }
 
 bool AllocateStack(CpuState& cpu, uint32_t size) {
-  ReleaseBlock(cpu.StackBlock);
-  cpu.StackBlock = AllocateBlock(size);
+  ReleaseGuardedStack(cpu.StackBlock);
+  cpu.StackBlock = AllocateGuardedStack(size);
   if (cpu.StackBlock == nullptr) return false;
   cpu.Gpr[ESP] = GuestAddress(cpu.StackBlock) + size;
   return true;
 }
 
 void ReleaseCpuMemory(CpuState& cpu) {
-  ReleaseBlock(cpu.StackBlock);
+  ReleaseGuardedStack(cpu.StackBlock);
   ReleaseBlock(cpu.FsBlock);
 }
 

@@ -31,16 +31,26 @@ uint32_t ExceptionStep(CpuState& cpu) {
   EndGuest(cpu, what, ExitGuestException);
 }
 
-void EndGuest(const CpuState& cpu, const char* what, uint32_t status) {
+size_t FormatGuestStop(const CpuState& cpu, const char* what, char* out, size_t size) {
   const uint32_t* r = cpu.Gpr;
-  std::fprintf(stderr,
-               "tarn: %s at EIP 0x%08X\n"
-               "tarn:   EAX=%08X ECX=%08X EDX=%08X EBX=%08X ESP=%08X EBP=%08X ESI=%08X EDI=%08X EFLAGS=%08X\n",
-               what, static_cast<unsigned>(cpu.Eip), static_cast<unsigned>(r[EAX]), static_cast<unsigned>(r[ECX]),
-               static_cast<unsigned>(r[EDX]), static_cast<unsigned>(r[EBX]), static_cast<unsigned>(r[ESP]),
-               static_cast<unsigned>(r[EBP]), static_cast<unsigned>(r[ESI]), static_cast<unsigned>(r[EDI]),
-               static_cast<unsigned>(cpu.Eflags));
+  const int n = std::snprintf(
+      out, size,
+      "tarn: %s at EIP 0x%08X\n"
+      "tarn:   EAX=%08X ECX=%08X EDX=%08X EBX=%08X ESP=%08X EBP=%08X ESI=%08X EDI=%08X EFLAGS=%08X\n",
+      what, static_cast<unsigned>(cpu.Eip), static_cast<unsigned>(r[EAX]), static_cast<unsigned>(r[ECX]),
+      static_cast<unsigned>(r[EDX]), static_cast<unsigned>(r[EBX]), static_cast<unsigned>(r[ESP]),
+      static_cast<unsigned>(r[EBP]), static_cast<unsigned>(r[ESI]), static_cast<unsigned>(r[EDI]),
+      static_cast<unsigned>(cpu.Eflags));
+  if (n < 0 || size == 0) return 0;
+  return static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
+}
+
+void EndGuest(const CpuState& cpu, const char* what, uint32_t status) {
+  char report[512];
+  FormatGuestStop(cpu, what, report, sizeof report);
+  std::fputs(report, stderr);
   std::fflush(stderr);
+  // Closes the guest's files and writes the screenshot on the way out.
   TerminateProcess(GetCurrentProcess(), status);
   __builtin_unreachable();
 }

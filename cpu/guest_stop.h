@@ -1,8 +1,10 @@
 // Ending a guest that cannot go on: a CPU exception it has no handler for,
-// or a halt that nothing can end. The process exits with a status of its
-// own for each, after one line on standard error naming what happened.
+// a halt that nothing can end, or an access to memory it may not touch. The
+// process exits with a status of its own for each, after one line on
+// standard error naming what happened.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "cpu/cpu_state.h"
@@ -10,6 +12,11 @@
 // Exit statuses of a guest that Tarn had to stop (see the README).
 constexpr uint32_t ExitGuestException = 250;  // divide error, failed BOUND
 constexpr uint32_t ExitGuestHalted = 251;     // HLT with nothing to wake it
+constexpr uint32_t ExitGuestFault = 253;      // access violation, stack overflow
+
+// The inaccessible page below every guest stack block: an overflow lands
+// there and is reported as one instead of overwriting a neighbour.
+constexpr uint32_t StackGuardSize = 4096;
 
 constexpr uint32_t VectorDivideError = 0;
 constexpr uint32_t VectorBoundRange = 5;
@@ -23,6 +30,10 @@ void RaiseException(CpuState& cpu, uint32_t instructionStart, uint32_t vector);
 // The step routine that RaiseException installs.
 uint32_t ExceptionStep(CpuState& cpu);
 
-// Writes "tarn: <what> at EIP 0x........" and the registers to standard
-// error, then ends the process with the given status.
+// "tarn: <what> at EIP 0x........" and the line of registers, each ending in
+// a newline, into `out` (always terminated); the length written.
+size_t FormatGuestStop(const CpuState& cpu, const char* what, char* out, size_t size);
+
+// Writes FormatGuestStop's lines to standard error, then ends the process
+// with the given status.
 [[noreturn]] void EndGuest(const CpuState& cpu, const char* what, uint32_t status);

@@ -6,6 +6,7 @@
 #include "cpu/stack.h"
 #include "cpu/step.h"
 #include "fpu/fpu_state.h"
+#include "host/guest_fault.h"
 #include "host/instruction_count.h"
 #include "loader/debug_trace.h"
 
@@ -19,6 +20,7 @@ constexpr uint32_t ShowCommand = 5;  // SW_SHOW
 uint32_t SentinelReturn() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&WinMain)); }
 
 void RunGuest(GuestModule& module) {
+  InstallGuestFaultHandler();  // WinMain has done so already; a test calling us directly has not
   CpuState cpu{};  // stack and FS block empty, so teardown knows what to free
   InitCpu(cpu);
   FpuInit(cpu.Fpu);
@@ -41,12 +43,16 @@ void RunGuest(GuestModule& module) {
     // A loop of its own, so that the normal one stays as tight as it is. The
     // count goes up before the step: a step that ends the process through
     // the exit service is counted too.
-    while (cpu.Eip != sentinel) {
-      ++GuestInstructions;
-      RunSlice(cpu);
+    {
+      const GuestRunScope running(cpu);  // a fault in here is the guest's
+      while (cpu.Eip != sentinel) {
+        ++GuestInstructions;
+        RunSlice(cpu);
+      }
     }
     ReportInstructionCount();
   } else {
+    const GuestRunScope running(cpu);
     RunUntilEip(cpu, sentinel);  // RunSlice by RunSlice, the step inline
   }
   ReleaseCpuMemory(cpu);

@@ -1,11 +1,15 @@
 // The host's entry: one guest program per process, named by the whole
 // command line.
+#include "host/guest_fault.h"
 #include "host/run_guest.h"
 #include "loader/pe_loader.h"
 
 HINSTANCE HostInstance = nullptr;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+  // Before the loader runs, so that a fault of ours is never taken for a
+  // guest's, nor left without a report.
+  InstallGuestFaultHandler();
   GuestModule mainModule;  // registry entry 0: nothing is registered before it
   HostInstance = instance;
   // The command line is the path verbatim: no quotes stripped, no splitting.

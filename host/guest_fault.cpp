@@ -1,0 +1,158 @@
+// The SIGSEGV and SIGBUS handler. Faults are synchronous and come from our
+// own code (the step touching guest memory, or a service following a guest
+// pointer), so the handler may format text and end the process in the
+// ordinary way; it keeps to that and reads nothing but the running context.
+#include "host/guest_fault.h"
+
+#include <signal.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "cpu/guest_stop.h"
+#include "platform/winapi.h"
+
+CpuState* RunningGuest = nullptr;
+
+namespace {
+
+// The handler's own stack: big enough for the report and for the screenshot
+// that the end of the process writes.
+constexpr size_t HandlerStackSize = 256 * 1024;
+alignas(16) unsigned char HandlerStack[HandlerStackSize];
+
+// The longest x86 instruction; a fault this close above EIP is its fetch.
+constexpr uint32_t MaxInstructionLength = 15;
+// A fault this close to the host's stack pointer is the host stack's end.
+constexpr uint32_t HostStackReach = 64 * 1024;
+
+struct HostFault {
+  uint32_t pc = 0;  // host code address of the faulting access
+  uint32_t sp = 0;
+  FaultAccess access = FaultAccess::Unknown;
+};
+
+HostFault ReadHostFault(int signal, const void* context) {
+  HostFault fault;
+  const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__i386__)
+  fault.pc = static_cast<uint32_t>(uc->uc_mcontext.gregs[REG_EIP]);
+  fault.sp = static_cast<uint32_t>(uc->uc_mcontext.gregs[REG_ESP]);
+  // Only a page fault (trap 14) has an error code that tells: bit 1 = write.
+  if (signal == SIGSEGV && uc->uc_mcontext.gregs[REG_TRAPNO] == 14)
+    fault.access = (uc->uc_mcontext.gregs[REG_ERR] & 2) != 0 ? FaultAccess::Write : FaultAccess::Read;
+#elif defined(__arm__)
+  fault.pc = static_cast<uint32_t>(uc->uc_mcontext.arm_pc);
+  fault.sp = static_cast<uint32_t>(uc->uc_mcontext.arm_sp);
+  // The fault status's write bit does not survive user-mode emulation
+  // reliably, so the access stays unknown rather than guessed.
+  (void)signal;
+#else
+  (void)signal;
+  (void)uc;
+#endif
+  return fault;
+}
+
+const char* AccessWords(FaultAccess access) {
+  switch (access) {
+    case FaultAccess::Read: return "read from";
+    case FaultAccess::Write: return "write to";
+    default: return "read or write (the host cannot tell which) at";
+  }
+}
+
+void WriteAll(const char* text, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(STDERR_FILENO, text, length);
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+size_t Clamp(int n, size_t size) {
+  if (n < 0 || size == 0) return 0;
+  return static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
+}
+
+[[noreturn]] void ReportInternalError(const HostFault& host, uint32_t address) {
+  char line[256];
+  const size_t n = Clamp(std::snprintf(line, sizeof line,
+                                       "tarn: internal error: access violation, %s 0x%08X, in host code at 0x%08X "
+                                       "outside any guest run\n",
+                                       AccessWords(host.access), static_cast<unsigned>(address),
+                                       static_cast<unsigned>(host.pc)),
+                         sizeof line);
+  WriteAll(line, n);
+  signal(SIGABRT, SIG_DFL);
+  std::abort();
+}
+
+void OnFault(int signal, siginfo_t* info, void* context) {
+  const HostFault host = ReadHostFault(signal, context);
+  const uint32_t address = GuestAddress(info->si_addr);
+  CpuState* cpu = RunningGuest;
+  if (cpu == nullptr) ReportInternalError(host, address);
+  RunningGuest = nullptr;  // a fault while reporting is then the host's
+
+  char what[160];
+  DescribeGuestFault(*cpu, address, host.access, host.sp, what, sizeof what);
+  char report[640];
+  size_t n = FormatGuestStop(*cpu, what, report, sizeof report);
+  n += Clamp(std::snprintf(report + n, sizeof report - n, "tarn:   host code at 0x%08X\n",
+                           static_cast<unsigned>(host.pc)),
+             sizeof report - n);
+  std::fflush(stderr);
+  WriteAll(report, n);
+  // The same end as every other: files closed, screenshot written.
+  TerminateProcess(GetCurrentProcess(), ExitGuestFault);
+  _exit(static_cast<int>(ExitGuestFault));
+}
+
+}  // namespace
+
+size_t DescribeGuestFault(const CpuState& cpu, uint32_t address, FaultAccess access, uint32_t hostStack, char* out,
+                          size_t size) {
+  const uint32_t block = GuestAddress(cpu.StackBlock);
+  if (cpu.StackBlock != nullptr && address < block && block - address <= StackGuardSize)
+    return Clamp(std::snprintf(out, size, "guest stack overflow: %s 0x%08X", AccessWords(access),
+                               static_cast<unsigned>(address)),
+                 size);
+  if (hostStack != 0 && address - (hostStack - HostStackReach) < 2 * HostStackReach)
+    return Clamp(std::snprintf(out, size, "host stack exhausted by nested guest runs: %s 0x%08X",
+                               AccessWords(access), static_cast<unsigned>(address)),
+                 size);
+  if (access != FaultAccess::Write && address - cpu.Eip < MaxInstructionLength)
+    return Clamp(std::snprintf(out, size, "guest access violation: instruction fetch from 0x%08X",
+                               static_cast<unsigned>(address)),
+                 size);
+  // A data fault inside a service trap (0F FF and the number): the service
+  // followed a guest pointer. The trap's bytes were fetched, so they read.
+  const bool inService = MemRead8(cpu.Eip) == 0x0F && MemRead8(cpu.Eip + 1) == 0xFF;
+  if (inService)
+    return Clamp(std::snprintf(out, size, "guest access violation: %s 0x%08X in service 0x%X", AccessWords(access),
+                               static_cast<unsigned>(address), static_cast<unsigned>(MemRead32(cpu.Eip + 2))),
+                 size);
+  return Clamp(std::snprintf(out, size, "guest access violation: %s 0x%08X", AccessWords(access),
+                             static_cast<unsigned>(address)),
+               size);
+}
+
+void InstallGuestFaultHandler() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  stack_t stack{};
+  stack.ss_sp = HandlerStack;
+  stack.ss_size = HandlerStackSize;
+  sigaltstack(&stack, nullptr);
+  struct sigaction action {};
+  action.sa_sigaction = OnFault;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigfillset(&action.sa_mask);
+  sigaction(SIGSEGV, &action, nullptr);
+  sigaction(SIGBUS, &action, nullptr);
+}

@@ -1,0 +1,48 @@
+// Guest access violations. A SIGSEGV or SIGBUS while a guest run is active
+// is the guest's doing (an instruction's operand or fetch, or a service that
+// follows a guest pointer): the guest ends with a report and a status of its
+// own. One outside every run is a host bug, reported as such, and aborts.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "cpu/cpu_state.h"
+
+// The context being stepped: the innermost run's. Null outside every run.
+extern CpuState* RunningGuest;
+
+// Makes `cpu` the running context for one run and gives the outer run its
+// context back when the run returns. The handler reads only this pointer,
+// so the step itself pays nothing for fault reports. The fences keep the
+// compiler from dropping or moving the stores, which only the handler reads.
+struct GuestRunScope {
+  explicit GuestRunScope(CpuState& cpu) : outer(RunningGuest) {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    RunningGuest = &cpu;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
+  ~GuestRunScope() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    RunningGuest = outer;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
+  GuestRunScope(const GuestRunScope&) = delete;
+  GuestRunScope& operator=(const GuestRunScope&) = delete;
+  CpuState* outer;
+};
+
+// What the host's fault record says about the access.
+enum class FaultAccess { Read, Write, Unknown };
+
+// Installs the handler for SIGSEGV and SIGBUS, on a stack of its own so that
+// an exhausted host stack still reports. Later calls do nothing.
+void InstallGuestFaultHandler();
+
+// The first line of a guest fault's report, without "tarn: " and the EIP
+// (FormatGuestStop adds both), e.g. "guest access violation: write to
+// 0x00000000" or "guest stack overflow: write to 0x0012EFFC". `hostStack`
+// is the host's stack pointer at the fault (0 when unknown).
+size_t DescribeGuestFault(const CpuState& cpu, uint32_t address, FaultAccess access, uint32_t hostStack, char* out,
+                          size_t size);
