@@ -13,6 +13,7 @@ void Grow(std::vector<uint8_t>& memory, uint32_t end) {
 }  // namespace
 
 void Image::Bytes(uint32_t rva, const std::vector<uint8_t>& data) {
+  if (data.empty()) return;
   Grow(memory, rva + static_cast<uint32_t>(data.size()));
   std::memcpy(memory.data() + rva, data.data(), data.size());
 }
