@@ -1,124 +1,186 @@
 // The two-operand escapes D8, DA, DC and DE: add, multiply, subtract and
-// divide in both directions, and their compare rows.
+// divide in both directions, and their compare rows. Each row entry is its
+// own function, made from a template on the operand format and reg.
 #include "fpu/fpu_handlers.h"
 #include "fpu/fpu_ops.h"
 
 namespace {
 
-constexpr uint32_t Reg(uint32_t modrm) { return (modrm >> 3) & 7; }
-constexpr int32_t Rm(uint32_t modrm) { return static_cast<int32_t>(modrm & 7); }
+// The memory operand of each escape, converted into the operand slot.
+enum class Operand { Real32, Int32, Real64, Int16 };
 
-bool IsCompareRow(uint32_t reg) { return reg == 2 || reg == 3; }
-
-// Register forms of DC and DE: the result goes to ST(i).
-void CombineIntoSt(FpuState& fpu, uint32_t reg, int32_t i) {
-  double& target = FpuSt(fpu, i);
-  target = FpuCombine(reg, FpuSt(fpu, 0), target);
+template <Operand Format>
+void LoadOperand(FpuState& fpu, uint32_t address) {
+  double& slot = fpu.regs[FpuOperandSlot];
+  if constexpr (Format == Operand::Real32) slot = FpuReadReal32(address);
+  if constexpr (Format == Operand::Int32) slot = FpuReadInt32(address);
+  if constexpr (Format == Operand::Real64) FpuSetBits(slot, FpuRead64(address));  // the double's bits, unchanged
+  if constexpr (Format == Operand::Int16) slot = FpuReadInt16(address);
 }
 
-}  // namespace
-
-double FpuCombine(uint32_t reg, double st0, double x) {
-  switch (reg) {
-    case 0: return st0 + x;
-    case 1: return st0 * x;
-    case 4: return st0 - x;
-    case 5: return x - st0;
-    case 6: return st0 / x;
-    case 7: return x / st0;
-    default: return st0;  // 2 and 3 are the compare rows and never come here
-  }
-}
-
-void FpuOperandArith(CpuState& cpu, uint32_t reg) {
-  FpuState& fpu = cpu.Fpu;
-  reg &= 7;
-  if (IsCompareRow(reg)) {
+// FpuOperandArith for one reg: ST0 with the operand slot.
+template <uint32_t Reg>
+void SlotArith(FpuState& fpu) {
+  if constexpr (Reg == 2 || Reg == 3) {
     FpuCompare(fpu, fpu.top, FpuOperandSlot);
-    if (reg == 3) FpuPop(fpu);
-    return;
+    if constexpr (Reg == 3) FpuDiscardTop(fpu);
+  } else {
+    double& st0 = FpuTop(fpu);
+    st0 = FpuCombine<Reg>(st0, fpu.regs[FpuOperandSlot]);
   }
-  double& st0 = FpuSt(fpu, 0);
-  st0 = FpuCombine(reg, st0, fpu.regs[FpuOperandSlot]);
 }
 
-// Memory forms: convert the operand into the slot, then the shared rows.
+constexpr void (*SlotRows[8])(FpuState& fpu) = {
+    SlotArith<0>, SlotArith<1>, SlotArith<2>, SlotArith<3>, SlotArith<4>, SlotArith<5>, SlotArith<6>, SlotArith<7>,
+};
 
-void FpuMemoryD8(CpuState& cpu, uint32_t modrm, uint32_t address) {
-  cpu.Fpu.regs[FpuOperandSlot] = FpuReadReal32(address);
-  FpuOperandArith(cpu, Reg(modrm));
+// Memory forms: the operand into the slot, then ST0 with it.
+template <Operand Format, uint32_t Reg>
+void MemoryArith(CpuState& cpu, uint32_t, uint32_t address) {
+  LoadOperand<Format>(cpu.Fpu, address);
+  SlotArith<Reg>(cpu.Fpu);
 }
 
-void FpuMemoryDA(CpuState& cpu, uint32_t modrm, uint32_t address) {
-  cpu.Fpu.regs[FpuOperandSlot] = FpuReadInt32(address);
-  FpuOperandArith(cpu, Reg(modrm));
-}
-
-void FpuMemoryDC(CpuState& cpu, uint32_t modrm, uint32_t address) {
-  FpuSetBits(cpu.Fpu.regs[FpuOperandSlot], FpuRead64(address));
-  FpuOperandArith(cpu, Reg(modrm));
-}
-
-void FpuMemoryDE(CpuState& cpu, uint32_t modrm, uint32_t address) {
-  cpu.Fpu.regs[FpuOperandSlot] = FpuReadInt16(address);
-  FpuOperandArith(cpu, Reg(modrm));
-}
-
-// Register forms.
-
-void FpuRegisterD8(CpuState& cpu, uint32_t modrm, uint32_t) {
+// D8 register forms: the result goes to ST0.
+template <uint32_t Reg>
+void ArithIntoSt0(CpuState& cpu, uint32_t modrm, uint32_t) {
   FpuState& fpu = cpu.Fpu;
-  const uint32_t reg = Reg(modrm);
-  const int32_t i = Rm(modrm);
-  if (IsCompareRow(reg)) {
-    FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, i));
-    if (reg == 3) FpuPop(fpu);
-    return;
-  }
-  double& st0 = FpuSt(fpu, 0);
-  st0 = FpuCombine(reg, st0, FpuSt(fpu, i));
+  double& st0 = FpuTop(fpu);
+  st0 = FpuCombine<Reg>(st0, FpuSt(fpu, static_cast<int32_t>(modrm & 7)));
 }
 
-void FpuRegisterDC(CpuState& cpu, uint32_t modrm, uint32_t) {
+// DC and DE register forms: the result goes to ST(i); DE then pops.
+template <uint32_t Reg, bool Pop>
+void ArithIntoSt(CpuState& cpu, uint32_t modrm, uint32_t) {
   FpuState& fpu = cpu.Fpu;
-  const uint32_t reg = Reg(modrm);
-  const int32_t i = Rm(modrm);
-  if (IsCompareRow(reg)) {  // DC D0-DF: the older aliases of FCOM and FCOMP
-    FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, i));
-    if (reg == 3) FpuPop(fpu);
-    return;
-  }
-  CombineIntoSt(fpu, reg, i);
+  double& target = FpuSt(fpu, static_cast<int32_t>(modrm & 7));
+  target = FpuCombine<Reg>(FpuTop(fpu), target);
+  if constexpr (Pop) FpuDiscardTop(fpu);
 }
 
-void FpuRegisterDE(CpuState& cpu, uint32_t modrm, uint32_t) {
+template <bool Pop>
+void CompareSt(CpuState& cpu, uint32_t modrm, uint32_t) {
   FpuState& fpu = cpu.Fpu;
-  const uint32_t reg = Reg(modrm);
-  const int32_t i = Rm(modrm);
-  if (reg == 2) {  // DE D0-D7: compare and pop
-    FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, i));
-    FpuPop(fpu);
-    return;
-  }
-  if (reg == 3) {  // DE D9 is FCOMPP; the rest of the row only pops
-    if (i == 1) {
-      FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, 1));
-      FpuPop(fpu);
-    }
-    FpuPop(fpu);
-    return;
-  }
-  CombineIntoSt(fpu, reg, i);  // FADDP FMULP FSUBRP FSUBP FDIVRP FDIVP
-  FpuPop(fpu);
+  FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, static_cast<int32_t>(modrm & 7)));
+  if constexpr (Pop) FpuDiscardTop(fpu);
 }
+
+// DE D9 is FCOMPP; the rest of the row only pops.
+void ComparePopTwiceRow(CpuState& cpu, uint32_t modrm, uint32_t) {
+  FpuState& fpu = cpu.Fpu;
+  if ((modrm & 7) == 1) {
+    FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, 1));
+    FpuDiscardTop(fpu);
+  }
+  FpuDiscardTop(fpu);
+}
+
+void Nothing(CpuState&, uint32_t, uint32_t) {}
 
 // DA register forms are the P6 conditional moves, which this unit does not
 // have, except DA E9: FUCOMPP, a 387 instruction that compilers emit for
 // ordinary comparisons, so it compares ST0 with ST1 and pops twice.
-void FpuRegisterDA(CpuState& cpu, uint32_t modrm, uint32_t) {
+void UnorderedComparePopTwice(CpuState& cpu, uint32_t modrm, uint32_t) {
   if (modrm != 0xE9) return;
   FpuState& fpu = cpu.Fpu;
   FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, 1));
-  FpuPop(fpu);
-  FpuPop(fpu);
+  FpuDiscardTop(fpu);
+  FpuDiscardTop(fpu);
 }
+
+}  // namespace
+
+void FpuOperandArith(CpuState& cpu, uint32_t reg) { SlotRows[reg & 7](cpu.Fpu); }
+
+// D8: a 32-bit real operand.
+extern const FpuRow FpuMemoryD8 = {
+    /* /0 */ MemoryArith<Operand::Real32, 0>,  // FADD
+    /* /1 */ MemoryArith<Operand::Real32, 1>,  // FMUL
+    /* /2 */ MemoryArith<Operand::Real32, 2>,  // FCOM
+    /* /3 */ MemoryArith<Operand::Real32, 3>,  // FCOMP
+    /* /4 */ MemoryArith<Operand::Real32, 4>,  // FSUB
+    /* /5 */ MemoryArith<Operand::Real32, 5>,  // FSUBR
+    /* /6 */ MemoryArith<Operand::Real32, 6>,  // FDIV
+    /* /7 */ MemoryArith<Operand::Real32, 7>,  // FDIVR
+};
+
+// DA: a 32-bit integer operand.
+extern const FpuRow FpuMemoryDA = {
+    /* /0 */ MemoryArith<Operand::Int32, 0>,  // FIADD
+    /* /1 */ MemoryArith<Operand::Int32, 1>,  // FIMUL
+    /* /2 */ MemoryArith<Operand::Int32, 2>,  // FICOM
+    /* /3 */ MemoryArith<Operand::Int32, 3>,  // FICOMP
+    /* /4 */ MemoryArith<Operand::Int32, 4>,  // FISUB
+    /* /5 */ MemoryArith<Operand::Int32, 5>,  // FISUBR
+    /* /6 */ MemoryArith<Operand::Int32, 6>,  // FIDIV
+    /* /7 */ MemoryArith<Operand::Int32, 7>,  // FIDIVR
+};
+
+// DC: a 64-bit real operand.
+extern const FpuRow FpuMemoryDC = {
+    /* /0 */ MemoryArith<Operand::Real64, 0>,  // FADD
+    /* /1 */ MemoryArith<Operand::Real64, 1>,  // FMUL
+    /* /2 */ MemoryArith<Operand::Real64, 2>,  // FCOM
+    /* /3 */ MemoryArith<Operand::Real64, 3>,  // FCOMP
+    /* /4 */ MemoryArith<Operand::Real64, 4>,  // FSUB
+    /* /5 */ MemoryArith<Operand::Real64, 5>,  // FSUBR
+    /* /6 */ MemoryArith<Operand::Real64, 6>,  // FDIV
+    /* /7 */ MemoryArith<Operand::Real64, 7>,  // FDIVR
+};
+
+// DE: a 16-bit integer operand.
+extern const FpuRow FpuMemoryDE = {
+    /* /0 */ MemoryArith<Operand::Int16, 0>,  // FIADD
+    /* /1 */ MemoryArith<Operand::Int16, 1>,  // FIMUL
+    /* /2 */ MemoryArith<Operand::Int16, 2>,  // FICOM
+    /* /3 */ MemoryArith<Operand::Int16, 3>,  // FICOMP
+    /* /4 */ MemoryArith<Operand::Int16, 4>,  // FISUB
+    /* /5 */ MemoryArith<Operand::Int16, 5>,  // FISUBR
+    /* /6 */ MemoryArith<Operand::Int16, 6>,  // FIDIV
+    /* /7 */ MemoryArith<Operand::Int16, 7>,  // FIDIVR
+};
+
+extern const FpuRow FpuRegisterD8 = {
+    /* /0 C0-C7 */ ArithIntoSt0<0>,   // ST0 <- ST0 + ST(i)
+    /* /1 C8-CF */ ArithIntoSt0<1>,   // ST0 <- ST0 * ST(i)
+    /* /2 D0-D7 */ CompareSt<false>,  // FCOM ST(i)
+    /* /3 D8-DF */ CompareSt<true>,   // FCOMP ST(i)
+    /* /4 E0-E7 */ ArithIntoSt0<4>,   // ST0 <- ST0 - ST(i)
+    /* /5 E8-EF */ ArithIntoSt0<5>,   // ST0 <- ST(i) - ST0
+    /* /6 F0-F7 */ ArithIntoSt0<6>,   // ST0 <- ST0 / ST(i)
+    /* /7 F8-FF */ ArithIntoSt0<7>,   // ST0 <- ST(i) / ST0
+};
+
+extern const FpuRow FpuRegisterDA = {
+    /* /0 C0-C7 */ Nothing,                   // - (FCMOVB)
+    /* /1 C8-CF */ Nothing,                   // - (FCMOVE)
+    /* /2 D0-D7 */ Nothing,                   // - (FCMOVBE)
+    /* /3 D8-DF */ Nothing,                   // - (FCMOVU)
+    /* /4 E0-E7 */ Nothing,                   // -
+    /* /5 E8-EF */ UnorderedComparePopTwice,  // E9 FUCOMPP, the rest -
+    /* /6 F0-F7 */ Nothing,                   // -
+    /* /7 F8-FF */ Nothing,                   // -
+};
+
+// DC D0-DF are the older aliases of FCOM and FCOMP.
+extern const FpuRow FpuRegisterDC = {
+    /* /0 C0-C7 */ ArithIntoSt<0, false>,  // ST(i) <- ST(i) + ST0
+    /* /1 C8-CF */ ArithIntoSt<1, false>,  // ST(i) <- ST(i) * ST0
+    /* /2 D0-D7 */ CompareSt<false>,       // compare ST0, ST(i)
+    /* /3 D8-DF */ CompareSt<true>,        // compare, pop
+    /* /4 E0-E7 */ ArithIntoSt<4, false>,  // ST(i) <- ST0 - ST(i)
+    /* /5 E8-EF */ ArithIntoSt<5, false>,  // ST(i) <- ST(i) - ST0
+    /* /6 F0-F7 */ ArithIntoSt<6, false>,  // ST(i) <- ST0 / ST(i)
+    /* /7 F8-FF */ ArithIntoSt<7, false>,  // ST(i) <- ST(i) / ST0
+};
+
+extern const FpuRow FpuRegisterDE = {
+    /* /0 C0-C7 */ ArithIntoSt<0, true>,  // FADDP
+    /* /1 C8-CF */ ArithIntoSt<1, true>,  // FMULP
+    /* /2 D0-D7 */ CompareSt<true>,       // compare, pop
+    /* /3 D8-DF */ ComparePopTwiceRow,    // D9 FCOMPP; other i: pop only
+    /* /4 E0-E7 */ ArithIntoSt<4, true>,  // FSUBRP
+    /* /5 E8-EF */ ArithIntoSt<5, true>,  // FSUBP
+    /* /6 F0-F7 */ ArithIntoSt<6, true>,  // FDIVRP
+    /* /7 F8-FF */ ArithIntoSt<7, true>,  // FDIVP
+};

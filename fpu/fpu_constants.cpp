@@ -22,7 +22,7 @@ constexpr FpuConstant Constants[8] = {
 
 }  // namespace
 
-void FpuGroupD9E8(CpuState& cpu, uint32_t rm) {
-  const FpuConstant& constant = Constants[rm & 7];
+void FpuGroupD9E8(CpuState& cpu, uint32_t modrm, uint32_t) {
+  const FpuConstant& constant = Constants[modrm & 7];
   if (constant.pushes) FpuPushBits(cpu.Fpu, constant.bits);
 }

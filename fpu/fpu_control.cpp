@@ -45,4 +45,4 @@ constexpr GroupOp DBE0Group[8] = {
 
 }  // namespace
 
-void FpuGroupDBE0(CpuState& cpu, uint32_t rm) { DBE0Group[rm & 7](cpu, rm & 7); }
+void FpuGroupDBE0(CpuState& cpu, uint32_t modrm, uint32_t) { DBE0Group[modrm & 7](cpu, modrm & 7); }

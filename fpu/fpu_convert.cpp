@@ -1,5 +1,6 @@
-// Conversions between the register doubles and the guest's memory formats:
-// 32-bit reals, integers under the rounding control, and packed BCD.
+// Conversions from the register doubles to the guest's integer formats under
+// the rounding control, and to packed BCD. The plain reads and the 32-bit
+// real store are inline in fpu_ops.h.
 #include <cmath>
 #include <limits>
 
@@ -20,27 +21,6 @@ bool FitsInt64(double value) { return value >= -Two63 && value < Two63; }
 bool FitsInt32(double value) { return value > -2147483649.0 && value < 2147483648.0; }
 
 }  // namespace
-
-double FpuReadReal32(uint32_t address) {
-  const uint32_t bits = MemRead32(address);
-  float single;
-  std::memcpy(&single, &bits, 4);
-  return static_cast<double>(single);
-}
-
-double FpuReadInt16(uint32_t address) { return static_cast<int16_t>(MemRead16(address)); }
-
-double FpuReadInt32(uint32_t address) { return static_cast<int32_t>(MemRead32(address)); }
-
-double FpuReadInt64(uint32_t address) { return static_cast<double>(static_cast<int64_t>(FpuRead64(address))); }
-
-void FpuWriteReal32(uint32_t address, double value) {
-  // IEEE narrowing: round to nearest, an infinity beyond the single range.
-  const float single = static_cast<float>(value);
-  uint32_t bits;
-  std::memcpy(&bits, &single, 4);
-  MemWrite32(address, bits);
-}
 
 double FpuRoundToIntegral(const FpuState& fpu, double value) {
   switch (fpu.roundingControl & 3) {

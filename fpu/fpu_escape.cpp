@@ -1,4 +1,5 @@
-// Escape dispatch: D8 to DF, memory and register forms, to sixteen handlers.
+// Escape dispatch: D8 to DF, memory and register forms, to sixteen rows of
+// operations, one call per instruction.
 #include "fpu/fpu_escape.h"
 
 #include "fpu/fpu_handlers.h"
@@ -6,7 +7,7 @@
 namespace {
 
 // Index: escape number + 8 when the ModRM byte names a register (mod = 3).
-constexpr FpuHandler EscapeHandlers[16] = {
+constexpr const FpuOperation* EscapeRows[16] = {
     /* 0 D8 mem */ FpuMemoryD8,
     /* 1 D9 mem */ FpuMemoryD9,
     /* 2 DA mem */ FpuMemoryDA,
@@ -30,5 +31,5 @@ constexpr FpuHandler EscapeHandlers[16] = {
 void FpuEscape(CpuState& cpu, uint32_t escape, uint32_t modrm, uint32_t address) {
   modrm &= 0xFF;
   const uint32_t registerForm = modrm >= 0xC0 ? 8 : 0;
-  EscapeHandlers[(escape & 7) + registerForm](cpu, modrm, address);
+  EscapeRows[(escape & 7) + registerForm][(modrm >> 3) & 7](cpu, modrm, address);
 }

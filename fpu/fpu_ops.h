@@ -1,5 +1,7 @@
 // Operations the x87 handlers share: the arithmetic and compare cores, the
 // rounding and format conversions, and the register and memory helpers.
+// The hot ones are inline: each instruction is one table call, and a call
+// on i386 passes doubles through memory and returns them on the x87 stack.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 
 #include "cpu/cpu_state.h"
 #include "cpu/guest_memory.h"
+#include "fpu/fpu_compare.h"
 #include "fpu/fpu_state.h"
 
 // Physical index of the operand slot.
@@ -20,6 +23,8 @@ constexpr uint64_t FpuIndefinite64 = 0x8000000000000000ull;
 
 // --- registers ---------------------------------------------------------
 
+// ST(0) needs no wrap: top is always 0..7.
+inline double& FpuTop(FpuState& fpu) { return fpu.regs[fpu.top]; }
 inline double& FpuSt(FpuState& fpu, int32_t i) { return fpu.regs[FpuStackIndex(fpu, i)]; }
 
 // Register values move as bits where they must stay exact: a double
@@ -30,10 +35,23 @@ inline uint64_t FpuBits(const double& value) {
   return bits;
 }
 inline void FpuSetBits(double& slot, uint64_t bits) { std::memcpy(&slot, &bits, 8); }
+
+// FpuPush and FpuPop, inline for the handlers.
+inline void FpuPushValue(FpuState& fpu, double value) {
+  const int32_t top = (fpu.top - 1) & 7;
+  fpu.top = top;
+  fpu.tags[top] = TagValid;
+  fpu.regs[top] = value;
+}
 inline void FpuPushBits(FpuState& fpu, uint64_t bits) {
-  double value;
-  FpuSetBits(value, bits);
-  FpuPush(fpu, value);
+  const int32_t top = (fpu.top - 1) & 7;
+  fpu.top = top;
+  fpu.tags[top] = TagValid;
+  FpuSetBits(fpu.regs[top], bits);
+}
+inline void FpuDiscardTop(FpuState& fpu) {
+  fpu.tags[fpu.top] = TagEmpty;
+  fpu.top = (fpu.top + 1) & 7;
 }
 
 // Sets or clears the status-word bits of mask.
@@ -43,35 +61,49 @@ inline void FpuSetFlag(FpuState& fpu, uint32_t mask, bool on) {
 
 // --- guest memory ------------------------------------------------------
 
-// 64-bit quantities are two 32-bit words, the low one at the address.
+// 64-bit quantities: the low word at the address, the high one at + 4,
+// which on a little-endian host is one 8-byte copy.
 inline uint64_t FpuRead64(uint32_t address) {
-  return static_cast<uint64_t>(MemRead32(address)) | (static_cast<uint64_t>(MemRead32(address + 4)) << 32);
+  uint64_t value;
+  std::memcpy(&value, GuestPointer(address), 8);
+  return value;
 }
-inline void FpuWrite64(uint32_t address, uint64_t value) {
-  MemWrite32(address, static_cast<uint32_t>(value));
-  MemWrite32(address + 4, static_cast<uint32_t>(value >> 32));
-}
+inline void FpuWrite64(uint32_t address, uint64_t value) { std::memcpy(GuestPointer(address), &value, 8); }
 
 // Memory operands converted to doubles (exact except the 64-bit integer,
 // which rounds to nearest).
-double FpuReadReal32(uint32_t address);
-double FpuReadInt16(uint32_t address);
-double FpuReadInt32(uint32_t address);
-double FpuReadInt64(uint32_t address);
-void FpuWriteReal32(uint32_t address, double value);
+inline double FpuReadReal32(uint32_t address) {
+  float single;
+  std::memcpy(&single, GuestPointer(address), 4);
+  return static_cast<double>(single);
+}
+inline double FpuReadInt16(uint32_t address) { return static_cast<int16_t>(MemRead16(address)); }
+inline double FpuReadInt32(uint32_t address) { return static_cast<int32_t>(MemRead32(address)); }
+inline double FpuReadInt64(uint32_t address) { return static_cast<double>(static_cast<int64_t>(FpuRead64(address))); }
+inline void FpuWriteReal32(uint32_t address, double value) {
+  // IEEE narrowing: round to nearest, an infinity beyond the single range.
+  const float single = static_cast<float>(value);
+  std::memcpy(GuestPointer(address), &single, 4);
+}
 
 // --- arithmetic and compare --------------------------------------------
 
 // The arithmetic rows of D8, DC and DE by reg: 0 st0 + x, 1 st0 * x,
 // 4 st0 - x, 5 x - st0, 6 st0 / x, 7 x / st0. x is the operand or ST(i);
 // D8 stores the result in ST0, DC and DE in ST(i).
-double FpuCombine(uint32_t reg, double st0, double x);
+template <uint32_t Reg>
+inline double FpuCombine(double st0, double x) {
+  static_assert(Reg != 2 && Reg != 3, "2 and 3 are the compare rows");
+  if constexpr (Reg == 0) return st0 + x;
+  if constexpr (Reg == 1) return st0 * x;
+  if constexpr (Reg == 4) return st0 - x;
+  if constexpr (Reg == 5) return x - st0;
+  if constexpr (Reg == 6) return st0 / x;
+  if constexpr (Reg == 7) return x / st0;
+}
 // Shared arithmetic of the memory forms of D8, DA, DC and DE on ST0 and the
 // operand slot.
 void FpuOperandArith(CpuState& cpu, uint32_t reg);
-// Compares regs[a] (the top) with regs[b] and sets C3, C2 and C0: lower
-// 0 0 1, equal 1 0 0, greater 0 0 0, unordered (empty or NaN) 1 1 1.
-void FpuCompare(FpuState& fpu, int32_t a, int32_t b);
 
 // --- conversions -------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "fpu/fpu_state.h"
 
+#include "fpu/fpu_ops.h"
+
 // Neither push nor pop checks the tags: overflow overwrites silently and
 // underflow just moves the top, and no fault is recorded.
 
@@ -13,16 +15,9 @@ void FpuInit(FpuState& fpu) {
   // The register contents stay: after FNINIT they are still there, tagged empty.
 }
 
-void FpuPush(FpuState& fpu, double value) {
-  fpu.top = (fpu.top - 1) & 7;
-  fpu.tags[fpu.top] = TagValid;
-  fpu.regs[fpu.top] = value;
-}
+void FpuPush(FpuState& fpu, double value) { FpuPushValue(fpu, value); }
 
-void FpuPop(FpuState& fpu) {
-  fpu.tags[fpu.top] = TagEmpty;
-  fpu.top = (fpu.top + 1) & 7;
-}
+void FpuPop(FpuState& fpu) { FpuDiscardTop(fpu); }
 
 uint32_t FpuStatusImage(FpuState& fpu) {
   fpu.statusWord = (fpu.statusWord & ~FpuTopMask) | ((static_cast<uint32_t>(fpu.top) << 11) & FpuTopMask);

@@ -19,12 +19,12 @@ void Nothing(CpuState&) {}
 // FCHS and FABS work on the sign bit, as the processor does, so a NaN's
 // sign changes too and nothing is quieted.
 void ChangeSign(CpuState& cpu) {
-  double& st0 = FpuSt(cpu.Fpu, 0);
+  double& st0 = FpuTop(cpu.Fpu);
   FpuSetBits(st0, FpuBits(st0) ^ SignBit);
 }
 
 void Absolute(CpuState& cpu) {
-  double& st0 = FpuSt(cpu.Fpu, 0);
+  double& st0 = FpuTop(cpu.Fpu);
   FpuSetBits(st0, FpuBits(st0) & ~SignBit);
 }
 
@@ -44,7 +44,7 @@ void Examine(CpuState& cpu) {
   if (fpu.tags[fpu.top] == TagEmpty) {
     classBits = FpuC3 | FpuC0;
   } else {
-    const double& st0 = FpuSt(fpu, 0);
+    const double& st0 = FpuTop(fpu);
     FpuSetFlag(fpu, FpuC1, (FpuBits(st0) & SignBit) != 0);
     if (st0 == 0.0)
       classBits = FpuC3;
@@ -59,31 +59,31 @@ void Examine(CpuState& cpu) {
 }
 
 void TwoToXMinusOne(CpuState& cpu) {
-  double& st0 = FpuSt(cpu.Fpu, 0);
+  double& st0 = FpuTop(cpu.Fpu);
   st0 = std::pow(2.0, st0) - 1.0;
 }
 
 void YLog2X(CpuState& cpu) {
   FpuState& fpu = cpu.Fpu;
   double& st1 = FpuSt(fpu, 1);
-  st1 = (st1 / std::log(2.0)) * std::log(FpuSt(fpu, 0));
-  FpuPop(fpu);
+  st1 = (st1 / std::log(2.0)) * std::log(FpuTop(fpu));
+  FpuDiscardTop(fpu);
 }
 
 void PartialTangent(CpuState& cpu) {
   FpuState& fpu = cpu.Fpu;
-  double& st0 = FpuSt(fpu, 0);
+  double& st0 = FpuTop(fpu);
   st0 = std::tan(st0);
   fpu.statusWord &= ~FpuC2;
-  FpuPush(fpu, 1.0);
+  FpuPushValue(fpu, 1.0);
 }
 
 void PartialArctangent(CpuState& cpu) {
   FpuState& fpu = cpu.Fpu;
   double& st1 = FpuSt(fpu, 1);
-  st1 = std::atan2(st1, FpuSt(fpu, 0));
+  st1 = std::atan2(st1, FpuTop(fpu));
   fpu.statusWord &= ~FpuC2;
-  FpuPop(fpu);
+  FpuDiscardTop(fpu);
 }
 
 // FPREM: the remainder of ST0 / ST1 with the quotient truncated, which
@@ -94,7 +94,7 @@ void PartialArctangent(CpuState& cpu) {
 // zero ST1) the remainder is a NaN and the three bits are cleared.
 void PartialRemainder(CpuState& cpu) {
   FpuState& fpu = cpu.Fpu;
-  double& st0 = FpuSt(fpu, 0);
+  double& st0 = FpuTop(fpu);
   const double divisor = FpuSt(fpu, 1);
   const double remainder = std::fmod(st0, divisor);
   uint32_t quotientBits = 0;
@@ -112,17 +112,17 @@ void PartialRemainder(CpuState& cpu) {
 }
 
 void SquareRoot(CpuState& cpu) {
-  double& st0 = FpuSt(cpu.Fpu, 0);
+  double& st0 = FpuTop(cpu.Fpu);
   st0 = std::sqrt(st0);
 }
 
 void SineCosine(CpuState& cpu) {
   FpuState& fpu = cpu.Fpu;
-  double& st0 = FpuSt(fpu, 0);
+  double& st0 = FpuTop(fpu);
   const double value = st0;
   st0 = std::sin(value);
   fpu.statusWord &= ~FpuC2;
-  FpuPush(fpu, std::cos(value));
+  FpuPushValue(fpu, std::cos(value));
 }
 
 // Through a signed 64-bit integer, which truncates for rounding control 3
@@ -130,7 +130,7 @@ void SineCosine(CpuState& cpu) {
 // more is already integral (or has no integer) and stays as it is.
 void RoundToInteger(CpuState& cpu) {
   FpuState& fpu = cpu.Fpu;
-  double& st0 = FpuSt(fpu, 0);
+  double& st0 = FpuTop(fpu);
   const double rounded = FpuRoundToIntegral(fpu, st0);
   if (!(rounded >= -Two63 && rounded < Two63)) return;
   st0 = static_cast<double>(static_cast<int64_t>(rounded));
@@ -143,7 +143,7 @@ void RoundToInteger(CpuState& cpu) {
 // or zero, and a NaN gives a NaN.
 void Scale(CpuState& cpu) {
   FpuState& fpu = cpu.Fpu;
-  double& st0 = FpuSt(fpu, 0);
+  double& st0 = FpuTop(fpu);
   const double n = FpuSt(fpu, 1);
   if (std::isnan(n) || std::isinf(n)) {
     st0 = st0 * std::pow(2.0, n);
@@ -155,13 +155,13 @@ void Scale(CpuState& cpu) {
 }
 
 void Sine(CpuState& cpu) {
-  double& st0 = FpuSt(cpu.Fpu, 0);
+  double& st0 = FpuTop(cpu.Fpu);
   st0 = std::sin(st0);
   cpu.Fpu.statusWord &= ~FpuC2;
 }
 
 void Cosine(CpuState& cpu) {
-  double& st0 = FpuSt(cpu.Fpu, 0);
+  double& st0 = FpuTop(cpu.Fpu);
   st0 = std::cos(st0);
   cpu.Fpu.statusWord &= ~FpuC2;
 }
@@ -201,6 +201,6 @@ constexpr GroupOp D9F8Group[8] = {
 
 }  // namespace
 
-void FpuGroupD9E0(CpuState& cpu, uint32_t rm) { D9E0Group[rm & 7](cpu); }
-void FpuGroupD9F0(CpuState& cpu, uint32_t rm) { D9F0Group[rm & 7](cpu); }
-void FpuGroupD9F8(CpuState& cpu, uint32_t rm) { D9F8Group[rm & 7](cpu); }
+void FpuGroupD9E0(CpuState& cpu, uint32_t modrm, uint32_t) { D9E0Group[modrm & 7](cpu); }
+void FpuGroupD9F0(CpuState& cpu, uint32_t modrm, uint32_t) { D9F0Group[modrm & 7](cpu); }
+void FpuGroupD9F8(CpuState& cpu, uint32_t modrm, uint32_t) { D9F8Group[modrm & 7](cpu); }
