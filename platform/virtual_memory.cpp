@@ -1,26 +1,142 @@
 // VirtualAlloc and VirtualFree over mmap. Guest images, stacks and FS blocks
 // live here, so a fixed address is honoured exactly or the call fails.
+//
+// Regions of one or two pages that are released are kept, zero-filled, and
+// handed out again by the next allocation of that many pages: a guest
+// window procedure's nested run takes a stack (a guard page and a page) and
+// an FS block for every message, and mapping and unmapping them cost far
+// more than the message. A kept region is not a region any more: freeing
+// or committing into it fails as for any free range, and a fixed-address
+// allocation over it takes it back from the cache.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/winapi.h"
 
 namespace {
 
-// Base address -> size in bytes of every region VirtualAlloc reserved, so
-// that MEM_RELEASE can give back a whole region from its base alone.
-std::map<uintptr_t, uintptr_t>& Regions() {
-  static std::map<uintptr_t, uintptr_t> regions;
+// The largest region, in pages, that a release keeps for reuse.
+constexpr uintptr_t MaxKeptPages = 2;
+// Kept regions per page count: more than nested runs ever hold at once.
+constexpr size_t MaxKeptRegions = 32;
+
+struct Region {
+  uintptr_t size;
+  // Per page, for regions of at most MaxKeptPages: its PROT_* value, and
+  // whether it has been writable since it was last known to be zero.
+  int prot[MaxKeptPages];
+  bool written[MaxKeptPages];
+};
+
+// A released region waiting for reuse: every page zero, with `prot`.
+struct KeptRegion {
+  uintptr_t base;
+  int prot[MaxKeptPages];
+};
+
+// Base address -> every region VirtualAlloc reserved, so that MEM_RELEASE
+// can give back a whole region from its base alone.
+std::map<uintptr_t, Region>& Regions() {
+  static std::map<uintptr_t, Region> regions;
   return regions;
+}
+
+// Indexed by page count; entry 0 is unused.
+std::vector<KeptRegion>& Kept(uintptr_t pages) {
+  static std::vector<KeptRegion> kept[MaxKeptPages + 1];
+  return kept[pages];
 }
 
 uintptr_t PageSize() {
   static const uintptr_t size = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   return size;
+}
+
+uintptr_t PagesOf(uintptr_t size) { return size / PageSize(); }
+
+bool Writable(int prot) { return (prot & PROT_WRITE) != 0; }
+
+// Records that [first, last) of the region at `it` now has `prot`; `fresh`
+// when the pages were replaced by zero-filled ones.
+void SetPageState(std::map<uintptr_t, Region>::iterator it, uintptr_t first, uintptr_t last, int prot, bool fresh) {
+  Region& region = it->second;
+  if (PagesOf(region.size) > MaxKeptPages) return;
+  for (uintptr_t page = (first - it->first) / PageSize(); page < (last - it->first) / PageSize(); ++page) {
+    region.prot[page] = prot;
+    region.written[page] = fresh ? Writable(prot) : (region.written[page] || Writable(prot));
+  }
+}
+
+// Unmaps the kept regions that overlap [first, last), so that a fixed
+// allocation can have the range.
+void EvictKept(uintptr_t first, uintptr_t last) {
+  for (uintptr_t pages = 1; pages <= MaxKeptPages; ++pages) {
+    auto& kept = Kept(pages);
+    std::erase_if(kept, [&](const KeptRegion& region) {
+      const uintptr_t end = region.base + pages * PageSize();
+      if (region.base >= last || end <= first) return false;
+      munmap(reinterpret_cast<void*>(region.base), end - region.base);
+      return true;
+    });
+  }
+}
+
+// Keeps a released region for reuse when it is small and can be made all
+// zero without a system call: its writable pages are cleared here, and
+// every other page must not have been written. False: unmap it.
+bool KeepForReuse(uintptr_t base, const Region& region) {
+  const uintptr_t pages = PagesOf(region.size);
+  if (pages == 0 || pages > MaxKeptPages || Kept(pages).size() >= MaxKeptRegions) return false;
+  for (uintptr_t page = 0; page < pages; ++page)
+    if (!Writable(region.prot[page]) && region.written[page]) return false;
+  KeptRegion kept{base, {}};
+  for (uintptr_t page = 0; page < pages; ++page) {
+    // One page is cleared far faster than madvise and the page fault that
+    // would follow it.
+    if (Writable(region.prot[page])) std::memset(reinterpret_cast<void*>(base + page * PageSize()), 0, PageSize());
+    kept.prot[page] = region.prot[page];
+  }
+  Kept(pages).push_back(kept);
+  return true;
+}
+
+// A kept region of `size` bytes with every page at `prot`, or 0. The one
+// that needs the fewest protection changes is taken; it may need none.
+uintptr_t Reuse(uintptr_t size, int prot) {
+  const uintptr_t pages = PagesOf(size);
+  if (pages == 0 || pages > MaxKeptPages) return 0;
+  auto& kept = Kept(pages);
+  auto best = kept.end();
+  uintptr_t bestChanges = pages + 1;
+  // From the most recently kept, whose pages are the likeliest in cache.
+  for (auto it = kept.end(); it != kept.begin();) {
+    --it;
+    uintptr_t changes = 0;
+    for (uintptr_t page = 0; page < pages; ++page) changes += it->prot[page] != prot;
+    if (changes < bestChanges) {
+      best = it;
+      bestChanges = changes;
+      if (changes == 0) break;
+    }
+  }
+  if (best == kept.end()) return 0;
+  const KeptRegion region = *best;
+  kept.erase(best);
+  for (uintptr_t page = 0; page < pages; ++page) {
+    if (region.prot[page] == prot) continue;
+    void* at = reinterpret_cast<void*>(region.base + page * PageSize());
+    if (mprotect(at, PageSize(), prot) != 0) {
+      munmap(reinterpret_cast<void*>(region.base), size);
+      return 0;
+    }
+  }
+  return region.base;
 }
 
 // PAGE_* to PROT_*; -1 for a value Windows does not accept. Guest code is
@@ -50,17 +166,34 @@ bool PageRange(uintptr_t address, uintptr_t size, uintptr_t& first, uintptr_t& l
 }
 
 // The region holding all of [first, last), or Regions().end().
-std::map<uintptr_t, uintptr_t>::iterator RegionHolding(uintptr_t first, uintptr_t last) {
+std::map<uintptr_t, Region>::iterator RegionHolding(uintptr_t first, uintptr_t last) {
   auto& regions = Regions();
   auto it = regions.upper_bound(first);
   if (it == regions.begin()) return regions.end();
   --it;
-  if (last > it->first + it->second) return regions.end();
+  if (last > it->first + it->second.size) return regions.end();
   return it;
 }
 
-// Maps a fresh region, at exactly `address` when `fixed` is set.
+// Records a new region whose pages all have `prot` and are zero.
+LPVOID AddRegion(uintptr_t base, uintptr_t size, int prot) {
+  Region region{size, {}, {}};
+  for (uintptr_t page = 0; page < MaxKeptPages; ++page) {
+    region.prot[page] = prot;
+    region.written[page] = Writable(prot);
+  }
+  Regions()[base] = region;
+  return reinterpret_cast<LPVOID>(base);
+}
+
+// A region, at exactly `address` when `fixed` is set: a kept one when one
+// fits, else freshly mapped.
 LPVOID Reserve(bool fixed, uintptr_t address, uintptr_t size, int prot) {
+  if (!fixed) {
+    if (const uintptr_t base = Reuse(size, prot)) return AddRegion(base, size, prot);
+  } else {
+    EvictKept(address, address + size);
+  }
   int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
   if (fixed) flags |= MAP_FIXED_NOREPLACE;
   void* hint = reinterpret_cast<void*>(address);
@@ -76,8 +209,7 @@ LPVOID Reserve(bool fixed, uintptr_t address, uintptr_t size, int prot) {
     SetLastError(ERROR_INVALID_ADDRESS);
     return nullptr;
   }
-  Regions()[reinterpret_cast<uintptr_t>(mapped)] = size;
-  return mapped;
+  return AddRegion(reinterpret_cast<uintptr_t>(mapped), size, prot);
 }
 
 // Replaces pages with fresh inaccessible ones: their contents are gone, and
@@ -113,7 +245,8 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
 
   // MEM_COMMIT alone, inside a region reserved earlier. Pages already
   // committed keep their contents; fresh ones are still zero.
-  if (RegionHolding(first, last) == Regions().end()) {
+  const auto region = RegionHolding(first, last);
+  if (region == Regions().end()) {
     SetLastError(ERROR_INVALID_ADDRESS);
     return nullptr;
   }
@@ -121,6 +254,7 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
+  SetPageState(region, first, last, prot, false);
   return reinterpret_cast<LPVOID>(first);
 }
 
@@ -135,7 +269,7 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    munmap(address, it->second);
+    if (!KeepForReuse(base, it->second)) munmap(address, it->second.size);
     regions.erase(it);
     return TRUE;
   }
@@ -149,7 +283,7 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
       it = regions.find(base);
       if (it != regions.end()) {
         first = it->first;
-        last = it->first + it->second;
+        last = it->first + it->second.size;
       }
     } else if (PageRange(base, size, first, last)) {
       it = RegionHolding(first, last);
@@ -162,6 +296,7 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);
       return FALSE;
     }
+    SetPageState(it, first, last, PROT_NONE, true);
     return TRUE;
   }
 

@@ -194,3 +194,117 @@ TEST(VirtualMemory, DecommitWholeRegionKeepsItReserved) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr SIZE_T kPage = 0x1000;
+
+TEST(VirtualMemoryReuse, AReleasedPageComesBackZeroFilled) {
+  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, 256, kReserveCommit, PAGE_READWRITE));
+  ASSERT_NE(p, nullptr);
+  std::memset(p, 0xAB, kPage);
+  ASSERT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
+  auto* again = static_cast<uint8_t*>(VirtualAlloc(nullptr, 256, kReserveCommit, PAGE_READWRITE));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, p) << "the kept page is handed out again, without a new mapping";
+  EXPECT_TRUE(AllZero(again, kPage));
+  again[kPage - 1] = 1;  // and writable to its last byte
+  EXPECT_TRUE(VirtualFree(again, 0, MEM_RELEASE));
+}
+
+// A stack block with its guard page: two pages reserved, the upper committed.
+uint8_t* GuardedStack() {
+  auto* region = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * kPage, MEM_RESERVE, PAGE_NOACCESS));
+  EXPECT_NE(region, nullptr);
+  EXPECT_EQ(VirtualAlloc(region + kPage, kPage, MEM_COMMIT, PAGE_READWRITE), region + kPage);
+  return region;
+}
+
+TEST(VirtualMemoryReuse, AReusedGuardedStackKeepsItsGuardAndComesBackZero) {
+  uint8_t* first = GuardedStack();
+  std::memset(first + kPage, 0xCD, kPage);
+  ASSERT_TRUE(VirtualFree(first, 0, MEM_RELEASE));
+
+  auto* region = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * kPage, MEM_RESERVE, PAGE_NOACCESS));
+  ASSERT_EQ(region, first) << "the kept region is handed out again";
+  // Reserved is reserved, kept or not: neither page can be touched yet.
+  EXPECT_DEATH(region[kPage] = 1, "");
+  EXPECT_DEATH(region[0] = 1, "");
+  ASSERT_EQ(VirtualAlloc(region + kPage, kPage, MEM_COMMIT, PAGE_READWRITE), region + kPage);
+  EXPECT_TRUE(AllZero(region + kPage, kPage));
+  region[kPage] = 1;
+  EXPECT_DEATH(region[kPage - 1] = 1, "") << "the guard page below the stack";
+  EXPECT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
+}
+
+TEST(VirtualMemoryReuse, APageWrittenThenMadeUnwritableNeverComesBackWithItsData) {
+  struct Row {
+    DWORD after;  // the protection committed over the written page
+    const char* why;
+  };
+  const Row rows[] = {
+      {PAGE_NOACCESS, "an inaccessible page cannot be cleared on release"},
+      {PAGE_READONLY, "nor can a read-only one"},
+  };
+  for (const Row& row : rows) {
+    auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0x5A, kPage);
+    ASSERT_EQ(VirtualAlloc(p, kPage, MEM_COMMIT, row.after), p) << row.why;
+    ASSERT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
+    auto* again = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(AllZero(again, kPage)) << row.why;
+    EXPECT_TRUE(VirtualFree(again, 0, MEM_RELEASE));
+  }
+}
+
+TEST(VirtualMemoryReuse, AKeptPageTakesTheProtectionAskedFor) {
+  // Kept read-only (never written, so zero), then asked for read-write.
+  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READONLY));
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
+  auto* writable = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+  ASSERT_NE(writable, nullptr);
+  writable[0] = 3;
+  EXPECT_EQ(writable[0], 3);
+  ASSERT_TRUE(VirtualFree(writable, 0, MEM_RELEASE));
+  // And the other way: a kept read-write page asked for read-only.
+  auto* readOnly = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READONLY));
+  ASSERT_NE(readOnly, nullptr);
+  EXPECT_TRUE(AllZero(readOnly, kPage));
+  EXPECT_DEATH(readOnly[0] = 1, "");
+  EXPECT_TRUE(VirtualFree(readOnly, 0, MEM_RELEASE));
+}
+
+TEST(VirtualMemoryReuse, AKeptRegionIsFreeForEveryCall) {
+  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+  ASSERT_NE(p, nullptr);
+  p[0] = 9;
+  ASSERT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
+
+  // Released is released, whether the pages are still mapped or not.
+  SetLastError(0);
+  EXPECT_FALSE(VirtualFree(p, 0, MEM_RELEASE));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  SetLastError(0);
+  EXPECT_FALSE(VirtualFree(p, kPage, MEM_DECOMMIT));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  SetLastError(0);
+  EXPECT_EQ(VirtualAlloc(p, kPage, MEM_COMMIT, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_ADDRESS);
+
+  // A fixed allocation gets the range, zero-filled, and the kept region is
+  // not handed out a second time behind its back.
+  auto* fixed = static_cast<uint8_t*>(VirtualAlloc(p, kPage, kReserveCommit, PAGE_READWRITE));
+  ASSERT_EQ(fixed, p);
+  EXPECT_TRUE(AllZero(fixed, kPage));
+  fixed[0] = 4;
+  auto* other = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, fixed);
+  EXPECT_EQ(fixed[0], 4);
+  EXPECT_TRUE(VirtualFree(other, 0, MEM_RELEASE));
+  EXPECT_TRUE(VirtualFree(fixed, 0, MEM_RELEASE));
+}
+}  // namespace
