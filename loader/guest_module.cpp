@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "loader/debug_trace.h"
 #include "loader/pe_loader.h"
 
 namespace {
@@ -23,6 +24,9 @@ constexpr int WideNameCapacity = 512;
 bool ToWideName(const char* name, WCHAR (&wide)[WideNameCapacity]) {
   return MultiByteToWideChar(CP_ACP, 0, name, -1, wide, WideNameCapacity) > 0;
 }
+
+constexpr uint32_t MaxLoadNesting = 64;
+uint32_t loadNesting = 0;  // LoadModule calls under way, one inside the other
 
 WCHAR FoldCase(WCHAR c) { return (c >= u'A' && c <= u'Z') ? static_cast<WCHAR>(c - u'A' + u'a') : c; }
 
@@ -80,10 +84,20 @@ GuestModule* LoadModule(const char* name) {
     module->refCount += 1;
     return module;
   }
+  // Each DLL loads the DLLs it imports from inside its own load, so a chain
+  // of DLLs importing the next nests as deep as it is long. Real programs
+  // stay far below the limit; a longer chain would run the host out of stack.
+  if (loadNesting >= MaxLoadNesting) {
+    DebugTrace(u"%s - bad image - DLL imports nested more than %u deep\n", wide, MaxLoadNesting);
+    return nullptr;
+  }
   auto* module = new (std::nothrow) GuestModule();
   if (module == nullptr) return nullptr;
   module->heapRecord = true;
-  if (!LoadFromFile(*module, wide)) {
+  ++loadNesting;
+  bool loaded = LoadFromFile(*module, wide);
+  --loadNesting;
+  if (!loaded) {
     delete module;  // unregisters and clears it
     return nullptr;
   }

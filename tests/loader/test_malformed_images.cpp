@@ -237,6 +237,38 @@ TEST_F(BuiltImages, LaterSectionsOverwriteEarlierOnesAndTheHeadersComeLast) {
   EXPECT_EQ(MemRead8(module.imageBase + 0x1000), 0xC2u);
 }
 
+// A chain of DLLs each importing the next, longer than any real program's:
+// the nesting stops at a fixed depth instead of running the host out of
+// stack, and the DLLs above that depth stay loaded.
+TEST_F(BuiltImages, ImportChainStopsAtTheNestingLimit) {
+  constexpr uint32_t Chain = 70;
+  constexpr uint32_t Limit = 64;
+  auto name = [](uint32_t i) { return "d" + std::to_string(i) + ".dll"; };
+  std::vector<BuiltFile> files;
+  pe_builder::Image app = malformed::SoundExe();
+  pe_builder::WriteImports(app, 0x1200, {{name(0), {"F"}}});
+  files.push_back({"app.exe", pe_builder::BuildFile(app)});
+  for (uint32_t i = 0; i < Chain; ++i) {
+    pe_builder::Image dll = malformed::SoundDll(malformed::DllBase + 0x10000 * i, name(i));
+    pe_builder::WriteImports(dll, 0x1400, {{name(i + 1), {"G"}}});
+    files.push_back({name(i), pe_builder::BuildFile(dll)});
+  }
+  std::u16string path = Write(files);
+  GuestModule module;
+  StderrCapture capture;
+  ASSERT_TRUE(LoadFromFile(module, path.c_str()));
+  std::string lines = capture.Finish();
+  EXPECT_EQ(ModuleCount(), 1 + Limit);
+  EXPECT_NE(lines.find(name(Limit) + " - bad image - DLL imports nested more than 64 deep\n" +
+                       name(Limit - 1) + " - load dll - " + name(Limit) + "\n" +
+                       name(Limit - 1) + " - can't find proc G in " + name(Limit) + "\n"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(FindModule(name(Limit - 1).c_str()), nullptr);
+  EXPECT_EQ(FindModule(name(Limit).c_str()), nullptr);
+  EXPECT_EQ(BoundSlots(module, 0), std::vector<uint32_t>{malformed::DllBase + 0x1800});
+}
+
 // Through the tarn binary: what a user sees when running such a file.
 TEST_F(BuiltImages, TarnRunsASoundImageAndRefusesABrokenOne) {
   struct Run {
