@@ -1,5 +1,6 @@
 // Escape dispatch: D8 to DF, memory and register forms, to sixteen rows of
-// operations, one call per instruction.
+// operations. The rows are spread once into a map by escape and ModRM byte,
+// so that an instruction costs one load and one call.
 #include "fpu/fpu_escape.h"
 
 #include "fpu/fpu_handlers.h"
@@ -26,10 +27,29 @@ constexpr const FpuOperation* EscapeRows[16] = {
     /* F DF reg */ FpuRegisterDF,
 };
 
+// The operation of every escape number (high byte) and ModRM byte (low).
+struct EscapeMap {
+  FpuOperation operation[8 * 256];
+};
+
+// The rows are constant data of other files, so the map is filled when the
+// program starts, before anything can run an instruction.
+EscapeMap SpreadRows() {
+  EscapeMap map{};
+  for (uint32_t escape = 0; escape < 8; ++escape) {
+    for (uint32_t modrm = 0; modrm < 256; ++modrm) {
+      const uint32_t registerForm = modrm >= 0xC0 ? 8 : 0;
+      map.operation[escape * 256 + modrm] = EscapeRows[escape + registerForm][(modrm >> 3) & 7];
+    }
+  }
+  return map;
+}
+
+const EscapeMap Operations = SpreadRows();
+
 }  // namespace
 
 void FpuEscape(CpuState& cpu, uint32_t escape, uint32_t modrm, uint32_t address) {
   modrm &= 0xFF;
-  const uint32_t registerForm = modrm >= 0xC0 ? 8 : 0;
-  EscapeRows[(escape & 7) + registerForm][(modrm >> 3) & 7](cpu, modrm, address);
+  Operations.operation[(escape & 7) * 256 + modrm](cpu, modrm, address);
 }
