@@ -31,9 +31,9 @@ inline void RecordFlags(uint32_t operand1, uint32_t operand2, uint32_t result, u
 }
 
 // INC and DEC leave CF alone: it must be in EFLAGS before their kind, which
-// does not define it, is recorded.
-inline void RecordIncDec(CpuState& cpu, uint32_t operand, uint32_t result, uint32_t kind) {
-  SettlePendingFlags(cpu);
+// does not define it, is recorded. It is: nothing records ahead of them in
+// their instruction, which started with nothing pending.
+inline void RecordIncDec(uint32_t operand, uint32_t result, uint32_t kind) {
   LazyFlags.Operand1 = operand;
   LazyFlags.Result = result;
   LazyFlags.Kind = kind;
@@ -67,11 +67,11 @@ template <uint32_t Op>
     return;
   } else if constexpr (k == 8) {  // INC
     d.A = a + 1;
-    RecordIncDec(cpu, a, d.A, Op);
+    RecordIncDec(a, d.A, Op);
     return;
   } else if constexpr (k == 9) {  // DEC
     d.A = a - 1;
-    RecordIncDec(cpu, a, d.A, Op);
+    RecordIncDec(a, d.A, Op);
     return;
   } else if constexpr (k == 0) {
     r = a + d.B;  // ADD

@@ -290,7 +290,11 @@ op_stage:
       EndInstruction(cpu, d.next);
       return After::Return;
 
-    default: break;  // 58..66: no descriptor uses them
+    case 58: case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66:
+      break;  // no descriptor uses them
+    // Ops come from the constant tables and never exceed 162, so the switch
+    // needs no range check ahead of its jump.
+    default: __builtin_unreachable();
   }
 
   StoreResult(cpu, d);

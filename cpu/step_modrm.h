@@ -2,6 +2,8 @@
 // operand, its effective offset (ea) and linear address (addr).
 #pragma once
 
+#include <cstring>
+
 #include "cpu/step_decode.h"
 
 // 16-bit addressing: the sum is truncated to 16 bits before the segment base
@@ -59,13 +61,25 @@ inline uint32_t EffectiveOffset32(const CpuState& cpu, DecodeState& d, uint32_t&
   return offset;
 }
 
+// Each ModRM byte split into its fields, bytes in the order of DecodeState:
+// the byte itself, mod, reg, rm. One load and one store then set all four,
+// where shifting and masking them out one by one costs the step a dozen
+// instructions on every ModRM form.
+struct ModRmSplit {
+  uint32_t fields[256];
+};
+constexpr ModRmSplit SplitModRmBytes() {
+  ModRmSplit split{};
+  for (uint32_t b = 0; b < 256; ++b) split.fields[b] = b | (b >> 6) << 8 | ((b >> 3) & 7) << 16 | (b & 7) << 24;
+  return split;
+}
+inline constexpr ModRmSplit ModRmFields = SplitModRmBytes();
+
 // Reads the ModRM byte (and SIB and displacement) at the fetch pointer.
 [[gnu::always_inline]] inline void DecodeModRm(const CpuState& cpu, DecodeState& d) {
-  d.modrm = FetchImm8(d);
-  d.mod = d.modrm >> 6;
-  d.reg = (d.modrm >> 3) & 7;
-  d.rm = d.modrm & 7;
-  if (d.mod == 3) return;
+  const uint32_t byte = FetchImm8(d);
+  std::memcpy(&d.modrm, &ModRmFields.fields[byte], 4);
+  if (byte >= 0xC0) return;  // mod 3: a register, no address
   uint32_t segment;
   const uint32_t offset = d.addressSize32 ? EffectiveOffset32(cpu, d, segment) : EffectiveOffset16(cpu, d, segment);
   d.ea = offset;
