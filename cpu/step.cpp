@@ -304,34 +304,44 @@ op_stage:
   return After::Next;
 }
 
-// StepInstruction, inline in both of its entry points: the EIP it starts
-// from and the one it leaves, in a register when the step ends normally, so
-// that the driver loop does not read back the EIP it has just stored.
-[[gnu::always_inline]] inline uint32_t StepBody(CpuState& cpu, uint32_t eip, uint32_t& after) {
-  uint32_t result = 0;
-  uint32_t next = 0;  // set by the normal end, the only one that returns Next
-  After how;
-  while ((how = RunInstruction(cpu, eip, result, next)) == After::DecodeNext) eip = cpu.Eip;
-  after = how == After::Next ? next : cpu.Eip;
-  return result;
-}
-
 }  // namespace
 
 uint32_t StepInstruction(CpuState& cpu) {
-  uint32_t after;
-  return StepBody(cpu, cpu.Eip, after);
+  uint32_t result = 0;
+  uint32_t next = 0;
+  uint32_t eip = cpu.Eip;
+  while (RunInstruction(cpu, eip, result, next) == After::DecodeNext) eip = cpu.Eip;
+  return result;
 }
 
+// The step runs inline here, and the EIP that an instruction leaves is handed
+// to the next in a register when it ends the common way, so that the loop
+// does not read back the EIP it has just stored.
 void RunUntilEip(CpuState& cpu, uint32_t sentinel) {
   // The results are ignored, as every driver ignores those of RunSlice.
   uint32_t eip = cpu.Eip;
   while (eip != sentinel) {
-    if (cpu.Step == StepInstruction) {
-      StepBody(cpu, eip, eip);
-    } else {
+    if (cpu.Step != StepInstruction) {
       cpu.Step(cpu);
       eip = cpu.Eip;
+      continue;
+    }
+    // Slices of StepInstruction back to back. An instruction that ends the
+    // common way cannot have replaced Step (HLT and the service trap, which
+    // can, end otherwise), so Step is looked at again only after one that
+    // ends another way.
+    for (;;) {
+      uint32_t result = 0;
+      uint32_t next = 0;  // set by the common end, the only one that returns Next
+      const After how = RunInstruction(cpu, eip, result, next);
+      if (how == After::Next) {
+        eip = next;
+        if (eip == sentinel) return;
+        continue;
+      }
+      eip = cpu.Eip;
+      if (how == After::Return) break;
+      // DecodeNext: the same slice goes on at the new EIP, sentinel or not.
     }
   }
 }

@@ -4,11 +4,10 @@
 
 #include "cpu/lazy_flags.h"
 
-// A condition is the first thing in its instruction to touch the flags, so
-// EFLAGS is current and the pending case is only a fallback.
-[[gnu::always_inline]] inline uint32_t FlagsForCondition(const CpuState& cpu) {
-  return LazyFlags.Kind == FlagsCurrent ? cpu.Eflags : PendingEflags(cpu);
-}
+// Conditions are evaluated only by Jcc and SETcc, whose kind and fetch
+// stages record nothing, in an instruction that started with nothing
+// pending: EFLAGS holds the status flags as BuildEflags would leave them.
+[[gnu::always_inline]] inline uint32_t FlagsForCondition(const CpuState& cpu) { return cpu.Eflags; }
 
 // Op 121 + 2n tests a condition, 122 + 2n its negation; chosen at compile
 // time so that the step's op switch reaches it with a single jump.
