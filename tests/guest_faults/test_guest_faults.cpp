@@ -35,21 +35,22 @@ struct Row {
   EipAt eipAt;
   uint32_t eip;
   const char* why;
+  bool touchesAddressZero = false;
 };
 
 constexpr int Fault = 253;
 
 const Row Rows[] = {
     {"null_read", Fault, "guest access violation: read from 0x00000000", EipAt::CaseFunction, 0,
-     "a load through a null pointer"},
+     "a load through a null pointer", true},
     {"null_write", Fault, "guest access violation: write to 0x00000000", EipAt::CaseFunction, 0,
-     "a store through a null pointer"},
+     "a store through a null pointer", true},
     {"readonly_write", Fault, "guest access violation: write to 0x", EipAt::CaseFunction, 0,
      "a store into the read-only command line the host hands over"},
     {"jump_unmapped", Fault, "guest access violation: instruction fetch from 0x0000F000", EipAt::Exact, 0xF000,
      "a call to an address with nothing mapped"},
     {"null_call", Fault, "guest access violation: instruction fetch from 0x00000000", EipAt::Exact, 0,
-     "a call through a null function pointer runs into the zero page"},
+     "a call through a null function pointer runs into the zero page", true},
     {"stack_overflow", Fault, "guest stack overflow: write to 0x", EipAt::Image, 0,
      "unbounded recursion reaches the guard page below the stack block"},
     {"lstrlen_unmapped", Fault, "guest access violation: read from 0x0000F000 in service 0x10016", EipAt::StubDll, 0,
@@ -60,6 +61,8 @@ const Row Rows[] = {
     {"halt", 251, "guest halted (HLT) with nothing to wake it", EipAt::CaseFunction, 0, "a halt"},
     {"exit", 7, nullptr, EipAt::None, 0, "the exit service"},
     {"return", 0, nullptr, EipAt::None, 0, "a return from WinMain"},
+    {"nest_forever", Fault, "host stack exhausted by nested guest runs: write to 0x", EipAt::StubDll, 0,
+     "messages that send messages without end use up the host's stack"},
 };
 
 const char* const Places[] = {"", "_create", "_sent"};
@@ -121,6 +124,11 @@ class GuestEnd : public ::testing::TestWithParam<Case> {
 
 TEST_P(GuestEnd, ReportsAndKeepsWhatTheGuestWrote) {
   const Row& row = *GetParam().row;
+#ifdef TARN_SANITIZED
+  if (row.touchesAddressZero)
+    GTEST_SKIP() << "the undefined-behaviour sanitizer stops the guest's access to address 0 in the host's "
+                    "guest-memory accessors as a null dereference, before it can fault";
+#endif
   const test_support::ChildRun run = Run(std::string(row.name) + GetParam().place);
   ASSERT_TRUE(run.finished) << "still running at the time limit\n" << run.errors;
   EXPECT_EQ(run.status, row.status) << row.why << "\n" << run.errors;

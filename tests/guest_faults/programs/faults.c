@@ -11,12 +11,14 @@
 
 #define FILE_SIZE 3000
 #define MESSAGE_RUN_CASE (WM_USER + 7)
+#define MESSAGE_NEST (WM_USER + 8)
 
 static char *volatile Null;
 static volatile int Sink;
 static volatile int Zero;
 static char *CommandLine; /* the host's read-only empty command line */
 static WCHAR Buffer[64];
+static HWND Window;
 
 static void NullRead(void) { Sink = *Null; }
 static void NullWrite(void) { *Null = 1; }
@@ -37,6 +39,9 @@ static void Divide(void) { Sink = 100 / Zero; }
 static void Halt(void) { __asm__ volatile(".byte 0x66, 0xF4"); }
 static void Exit(void) { ExitProcess(7); }
 static void Return(void) {}
+/* Each message sends the next: every level is a nested run on the host's
+   stack, until that runs out. */
+static void NestForever(void) { SendMessageW(Window, MESSAGE_NEST, 0, 0); }
 
 struct Case {
   const char *name;
@@ -56,6 +61,7 @@ static const struct Case Cases[] = {
     {"halt", Halt},
     {"exit", Exit},
     {"return", Return},
+    {"nest_forever", NestForever},
 };
 
 enum Place { InWinMain, InCreate, InSent };
@@ -101,6 +107,11 @@ static void WriteTheFile(void) {
 }
 
 static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window = window;
+  if (message == MESSAGE_NEST) {
+    NestForever();
+    return 0;
+  }
   if ((message == WM_CREATE && Where == InCreate) || (message == MESSAGE_RUN_CASE && Where == InSent)) {
     RunCase();
     return 0;
