@@ -84,6 +84,23 @@ TEST(FaultHandler, TheOuterRunIsBlamedAgainOnceANestedRunHasReturned) {
   EXPECT_EQ(RunningGuest, nullptr);
 }
 
+TEST(FaultHandler, AFaultWhileReportingIsTheHostsNotASilentDeath) {
+  volatile uint8_t* page = NoAccessPage();
+  volatile uint8_t* code = NoAccessPage();
+  EXPECT_EXIT(
+      {
+        InstallGuestFaultHandler();
+        // An EIP that cannot be read: the report's look at the instruction
+        // faults in turn.
+        CpuState cpu{};
+        cpu.Eip = GuestAddress(const_cast<uint8_t*>(code)) + 0x100;
+        const GuestRunScope running(cpu);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        page[0] = 1;
+      },
+      ::testing::KilledBySignal(SIGABRT), "tarn: internal error: access violation, read from 0x[0-9A-F]{8}");
+}
+
 struct DescribeRow {
   const char* what;
   uint32_t address;  // relative to the stack block for the stack rows, else absolute
