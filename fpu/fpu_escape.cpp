@@ -1,6 +1,7 @@
 // Escape dispatch: D8 to DF, memory and register forms, to sixteen rows of
-// operations. The rows are spread once into a map by escape and ModRM byte,
-// so that an instruction costs one load and one call.
+// operations. The rows are spread once into the map by escape and ModRM
+// byte that FpuEscape reads, so that an instruction costs one load and one
+// call.
 #include "fpu/fpu_escape.h"
 
 #include "fpu/fpu_handlers.h"
@@ -27,15 +28,10 @@ constexpr const FpuOperation* EscapeRows[16] = {
     /* F DF reg */ FpuRegisterDF,
 };
 
-// The operation of every escape number (high byte) and ModRM byte (low).
-struct EscapeMap {
-  FpuOperation operation[8 * 256];
-};
-
 // The rows are constant data of other files, so the map is filled when the
 // program starts, before anything can run an instruction.
-EscapeMap SpreadRows() {
-  EscapeMap map{};
+FpuEscapeMap SpreadRows() {
+  FpuEscapeMap map{};
   for (uint32_t escape = 0; escape < 8; ++escape) {
     for (uint32_t modrm = 0; modrm < 256; ++modrm) {
       const uint32_t registerForm = modrm >= 0xC0 ? 8 : 0;
@@ -45,11 +41,6 @@ EscapeMap SpreadRows() {
   return map;
 }
 
-const EscapeMap Operations = SpreadRows();
-
 }  // namespace
 
-void FpuEscape(CpuState& cpu, uint32_t escape, uint32_t modrm, uint32_t address) {
-  modrm &= 0xFF;
-  Operations.operation[(escape & 7) * 256 + modrm](cpu, modrm, address);
-}
+const FpuEscapeMap FpuOperations = SpreadRows();

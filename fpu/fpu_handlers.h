@@ -6,9 +6,8 @@
 #include <cstdint>
 
 #include "cpu/cpu_state.h"
+#include "fpu/fpu_escape.h"
 
-// Memory forms use the address; register forms ignore it.
-using FpuOperation = void (*)(CpuState& cpu, uint32_t modrm, uint32_t address);
 using FpuRow = FpuOperation[8];
 
 extern const FpuRow FpuMemoryD8;
