@@ -26,11 +26,13 @@ inline const uint8_t* ImageStructure(const ImageBounds& image, uint32_t rva, uin
 }
 
 // A NUL-terminated 8-bit string at `rva`, or null when the terminator is not
-// inside the image.
-inline const char* ImageString(const ImageBounds& image, uint64_t rva) {
+// inside the image, or not within `limit` characters.
+inline const char* ImageString(const ImageBounds& image, uint64_t rva, uint32_t limit = UINT32_MAX) {
   if (rva >= image.size) return nullptr;
   const char* text = static_cast<const char*>(GuestPointer(image.base + static_cast<uint32_t>(rva)));
-  if (std::memchr(text, 0, image.size - static_cast<uint32_t>(rva)) == nullptr) return nullptr;
+  uint32_t room = image.size - static_cast<uint32_t>(rva);
+  if (limit < UINT32_MAX && room > limit + 1) room = limit + 1;
+  if (std::memchr(text, 0, room) == nullptr) return nullptr;
   return text;
 }
 

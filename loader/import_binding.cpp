@@ -8,6 +8,12 @@
 
 namespace {
 
+// Bounds on the import table, far above any real image's, so that a small
+// file whose descriptors share one long lookup table of long names cannot
+// make the walk (and the lines of what stays unresolved) run for hours.
+constexpr uint32_t MaxImportEntries = 65536;  // descriptors and lookup entries together
+constexpr uint32_t MaxNameLength = 4096;      // characters of a name: the longest linkers write
+
 // Walks the descriptors up to the first whose OriginalFirstThunk is 0 (the
 // lookup table is the only source of names), calling onDll(name) for each
 // and onEntry(slot RVA, lookup value, name or null for an ordinal) for each
@@ -15,8 +21,9 @@ namespace {
 // reason in `error`.
 template <typename OnDll, typename OnEntry>
 bool WalkImports(const ImageBounds& image, uint32_t importRva, LoadError& error, OnDll onDll, OnEntry onEntry) {
-  uint32_t index = 0;
+  uint32_t index = 0, entries = 0;
   for (uint64_t rva = importRva;; rva += pe::ImportDescriptorSize, ++index) {
+    if (++entries > MaxImportEntries) return Refuse(error, "import table of more than %u entries", MaxImportEntries);
     // The list must end inside the image: a run of descriptors to its end
     // is as broken as one that starts outside.
     if (!InImage(image, rva, pe::ImportDescriptorSize))
@@ -24,8 +31,9 @@ bool WalkImports(const ImageBounds& image, uint32_t importRva, LoadError& error,
     const void* descriptor = GuestPointer(image.base + static_cast<uint32_t>(rva));
     uint32_t lookup = ReadField(descriptor, pe::OriginalFirstThunk);
     if (lookup == 0) return true;
-    const char* dllName = ImageString(image, ReadField(descriptor, pe::ImportName));
-    if (dllName == nullptr) return Refuse(error, "DLL name of import descriptor %u outside the image", index);
+    const char* dllName = ImageString(image, ReadField(descriptor, pe::ImportName), MaxNameLength);
+    if (dllName == nullptr)
+      return Refuse(error, "DLL name of import descriptor %u outside the image or too long", index);
     uint32_t slots = ReadField(descriptor, pe::FirstThunk);
     onDll(dllName);
     for (uint32_t k = 0;; ++k) {
@@ -33,14 +41,15 @@ bool WalkImports(const ImageBounds& image, uint32_t importRva, LoadError& error,
       if (!ReadImageEntry(image, lookup, k, 4, value))
         return Refuse(error, "lookup table of %s runs outside the image", dllName);
       if (value == 0) break;
+      if (++entries > MaxImportEntries) return Refuse(error, "import table of more than %u entries", MaxImportEntries);
       uint64_t slot = slots + uint64_t{k} * 4;
       if (!InImage(image, slot, 4)) return Refuse(error, "address table of %s runs outside the image", dllName);
       const char* name = nullptr;
       if ((value & pe::ImportByOrdinal) == 0) {
         // An imported name that is not terminated inside the image fails the
         // whole load, like any other import data outside it.
-        name = ImageString(image, uint64_t{value} + pe::HintSize);
-        if (name == nullptr) return Refuse(error, "import %u of %s outside the image", k, dllName);
+        name = ImageString(image, uint64_t{value} + pe::HintSize, MaxNameLength);
+        if (name == nullptr) return Refuse(error, "import %u of %s outside the image or too long", k, dllName);
       }
       onEntry(static_cast<uint32_t>(slot), value, name);
     }

@@ -125,6 +125,20 @@ std::vector<BuiltFile> AppWithBrokenImports(const std::function<void(Image&, con
   return Files(app, {{"lib.dll", BuildFile(SoundDll(DllBase, "lib.dll"))}});
 }
 
+// Makes the one section reach the end of the image as it has grown.
+void FitSection(Image& image) {
+  image.memory.resize((image.memory.size() + 0xFFF) / 0x1000 * 0x1000);
+  image.sections[0].rawSize = static_cast<uint32_t>(image.memory.size()) - image.sections[0].virtualAddress;
+}
+
+// app.exe importing `name` from a sound lib.dll.
+std::vector<BuiltFile> AppImportingName(const std::string& name) {
+  Image app = SoundExe();
+  WriteImports(app, 0x1200, {{"lib.dll", {name}}});
+  FitSection(app);
+  return Files(app, {{"lib.dll", BuildFile(SoundDll(DllBase, "lib.dll"))}});
+}
+
 // Fills the mapped image from `rva` to its end with 'A', so that no string
 // there ends inside it.
 void Unterminated(Image& image, uint32_t rva) {
@@ -273,7 +287,7 @@ std::vector<ImageRow> ImportRows() {
                            return AppWithBrokenImports(
                                [](Image& app, const ImportLayout& l) { app.U32(l.lookupTable + 4, 0x7FFFFFFE); });
                          },
-                         "import 1 of lib.dll outside the image", ""));
+                         "import 1 of lib.dll outside the image or too long", ""));
   rows.push_back(Imports("ImportedNameUnterminated",
                          [] {
                            return AppWithBrokenImports([](Image& app, const ImportLayout& l) {
@@ -281,13 +295,13 @@ std::vector<ImageRow> ImportRows() {
                              app.U32(l.lookupTable, ImageEnd - 0x10);
                            });
                          },
-                         "import 0 of lib.dll outside the image", ""));
+                         "import 0 of lib.dll outside the image or too long", ""));
   rows.push_back(Imports("DllNameOutsideTheImage",
                          [] {
                            return AppWithBrokenImports(
                                [](Image& app, const ImportLayout& l) { app.U32(l.descriptor + 12, 0x80000000); });
                          },
-                         "DLL name of import descriptor 0 outside the image", ""));
+                         "DLL name of import descriptor 0 outside the image or too long", ""));
   rows.push_back(Imports("DllNameUnterminated",
                          [] {
                            return AppWithBrokenImports([](Image& app, const ImportLayout& l) {
@@ -295,7 +309,33 @@ std::vector<ImageRow> ImportRows() {
                              app.U32(l.descriptor + 12, ImageEnd - 0x10);
                            });
                          },
-                         "DLL name of import descriptor 0 outside the image", ""));
+                         "DLL name of import descriptor 0 outside the image or too long", ""));
+
+  // Tables too large for any real image: a small file could otherwise keep
+  // the walk and its lines going for hours.
+  rows.push_back(Imports("DescriptorsShareOneLongLookupTable",
+                         [] {
+                           Image app = SoundExe();
+                           std::vector<std::string> names(4000, "F");
+                           std::vector<ImportLayout> layout = WriteImports(app, 0x1200, {{"lib.dll", names}});
+                           // 20 descriptors, each naming the same 4000 entries.
+                           uint32_t descriptors = static_cast<uint32_t>(app.memory.size());
+                           for (uint32_t d = 0; d < 20; ++d)
+                             for (uint32_t k = 0; k < 20; k += 4)
+                               app.U32(descriptors + 20 * d + k, app.Read32(layout[0].descriptor + k));
+                           app.U32(descriptors + 20 * 20, 0);
+                           app.directories[ImportDirectory][0] = descriptors;
+                           FitSection(app);
+                           return Files(app, {{"lib.dll", BuildFile(SoundDll(DllBase, "lib.dll"))}});
+                         },
+                         "import table of more than 65536 entries", ""));
+  rows.push_back(Imports("ImportedNameLongerThan4096",
+                         [] { return AppImportingName(std::string(4097, 'A')); },
+                         "import 0 of lib.dll outside the image or too long", ""));
+  rows.push_back(Imports("ImportedNameOf4096",
+                         [] { return AppImportingName(std::string(4096, 'A')); }, "",
+                         // The line is cut where the debug output ends, at 511 characters.
+                         lib + ("app.exe - can't find proc " + std::string(4096, 'A')).substr(0, 511)));
 
   // Descriptors that end the list early or name odd DLLs: the image loads.
   rows.push_back(Imports("FirstDescriptorWithoutLookupTableBindsNothing",

@@ -128,9 +128,9 @@ const MalformedCase FailingCases[] = {
     {"ImportDescriptorStraddlesTheEnd", "orphan.exe", [](ImageFile& f) { f.SetU32(f.Nt() + 128, f.SizeOfImage() - 8); },
      "import descriptor 0 outside the image"},
     {"DllNameOutsideTheImage", "orphan.exe", [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 12, 0xFFFFFFF0); },
-     "DLL name of import descriptor 0 outside the image"},
+     "DLL name of import descriptor 0 outside the image or too long"},
     {"DllNameRunsOffTheImage", "orphan.exe", [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 12, UnendingRun(f)); },
-     "DLL name of import descriptor 0 outside the image"},
+     "DLL name of import descriptor 0 outside the image or too long"},
     {"LookupTableOutsideTheImage", "orphan.exe", [](ImageFile& f) { f.SetU32(f.ImportDescriptor(), f.SizeOfImage()); },
      "lookup table of absent.dll runs outside the image"},
     {"AddressTableOutsideTheImage", "orphan.exe",
@@ -138,13 +138,13 @@ const MalformedCase FailingCases[] = {
      "address table of absent.dll runs outside the image"},
     {"ImportNameOutsideTheImage", "orphan.exe",
      [](ImageFile& f) { f.SetU32(f.Offset(f.U32(f.ImportDescriptor())), 0x7FFFFFFF); },
-     "import 0 of absent.dll outside the image"},
+     "import 0 of absent.dll outside the image or too long"},
     {"ImportNameRunsOffTheImage", "orphan.exe",
      [](ImageFile& f) { f.SetU32(f.Offset(f.U32(f.ImportDescriptor())), UnendingRun(f)); },
-     "import 0 of absent.dll outside the image"},
+     "import 0 of absent.dll outside the image or too long"},
     {"LaterDescriptorOutsideTheImage", "orphan.exe",
      [](ImageFile& f) { f.SetU32(f.ImportDescriptor() + 20 + 12, f.SizeOfImage() + 4); },
-     "DLL name of import descriptor 1 outside the image"},
+     "DLL name of import descriptor 1 outside the image or too long"},
 };
 
 class PatchedImage : public ::testing::Test {
