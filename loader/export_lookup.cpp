@@ -1,7 +1,5 @@
 // Export lookup in a mapped image, by name and by ordinal. An export table
 // that lies outside the image finds nothing.
-#include <cstring>
-
 #include "loader/guest_module.h"
 #include "loader/image_bounds.h"
 
@@ -24,6 +22,20 @@ uint32_t FunctionAddress(const ImageBounds& image, const uint8_t* directory, uin
   return image.base + rva;
 }
 
+// The exported name at `rva` equals `name`, its terminator inside the image.
+// Compared in place, so that a long or unterminated name costs no more than
+// the name looked for: a table of many names sharing one long string would
+// otherwise make every lookup scan it once per entry.
+bool ExportNameIs(const ImageBounds& image, uint32_t rva, const char* name) {
+  if (rva >= image.size) return false;
+  const char* exported = static_cast<const char*>(GuestPointer(image.base + rva));
+  for (uint32_t room = image.size - rva, i = 0; i < room; ++i) {
+    if (exported[i] != name[i]) return false;
+    if (name[i] == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 uint32_t FindExport(const GuestModule* module, const char* name) {
@@ -39,8 +51,7 @@ uint32_t FindExport(const GuestModule* module, const char* name) {
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t nameRva = 0, index = 0;
     ReadImageEntry(image, names, i, 4, nameRva);
-    const char* exported = ImageString(image, nameRva);
-    if (exported == nullptr || std::strcmp(exported, name) != 0) continue;
+    if (!ExportNameIs(image, nameRva, name)) continue;
     ReadImageEntry(image, ordinals, i, 2, index);
     return FunctionAddress(image, directory, index);
   }

@@ -469,6 +469,23 @@ std::vector<ImageRow> ImportRows() {
                            });
                          },
                          "", lost));
+  rows.push_back(Imports("ExportNamesThatBeginWithTheNameLookedFor",
+                         [] {
+                           Image app = SoundExe();
+                           WriteImports(app, 0x1200, {{"lib.dll", {"F", "G"}}});
+                           Image dll = SoundDll(DllBase, "lib.dll");
+                           // Many long names first, all one string: F is the last.
+                           std::vector<Export> exports(200, Export{std::string(0x400, 'F'), 0x1800});
+                           exports.push_back({"F", 0x1804});
+                           dll.memory.resize(0x10000);
+                           uint32_t end = WriteExports(dll, 0x2000, "lib.dll", exports);
+                           uint32_t names = dll.Read32(0x2000 + 32);
+                           for (uint32_t i = 1; i < 200; ++i) dll.U32(names + 4 * i, dll.Read32(names));
+                           dll.memory.resize(end);
+                           FitSection(dll);
+                           return Files(app, {{"lib.dll", BuildFile(dll)}});
+                         },
+                         "", lib + "app.exe - can't find proc G in lib.dll\n"));
   rows.push_back(Imports("ExportFunctionCountHugeOrdinalFarOutside",
                          [] {
                            return AppWithBrokenExports({"#60000", "F"},

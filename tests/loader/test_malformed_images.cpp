@@ -195,6 +195,16 @@ TEST_F(BuiltImages, OrdinalsBindThroughTheOrdinalBase) {
             (std::vector<uint32_t>{lib->imageBase + 0x1800, lib->imageBase + 0x1804, 0u, 0u, 0u}));
 }
 
+TEST_F(BuiltImages, ExportNameIsMatchedWholeNotByItsBeginning) {
+  GuestModule app;
+  ASSERT_TRUE(Load(app, Row("ExportNamesThatBeginWithTheNameLookedFor")));
+  GuestModule* lib = FindModule("lib.dll");
+  ASSERT_NE(lib, nullptr);
+  EXPECT_EQ(BoundSlots(app, 0), (std::vector<uint32_t>{lib->imageBase + 0x1804, 0u}));
+  EXPECT_EQ(FindExport(lib, std::string(0x400, 'F').c_str()), lib->imageBase + 0x1800);
+  EXPECT_EQ(FindExport(lib, std::string(0x401, 'F').c_str()), 0u);
+}
+
 TEST_F(BuiltImages, ExportsOutsideTheImageAreNotFound) {
   GuestModule app;
   ASSERT_TRUE(Load(app, Row("ExportAddressesOutsideTheImage")));
