@@ -58,9 +58,9 @@ bool ReadHeaders(GuestFile& file, uint32_t fileSize, uint8_t (&nt)[pe::NtHeaders
   // The section table follows directly.
   uint32_t count = ReadField(nt, pe::NumberOfSections);
   if (count == 0) return Refuse(error, "no sections");
-  sections.resize(count * pe::SectionHeaderSize);
-  if (!InRange(uint64_t{static_cast<uint32_t>(lfanew)} + pe::NtHeadersSize, sections.size(), fileSize))
+  if (!InRange(uint64_t{static_cast<uint32_t>(lfanew)} + pe::NtHeadersSize, count * pe::SectionHeaderSize, fileSize))
     return Refuse(error, "section table (%u entries) runs past the end of the file", count);
+  sections.resize(count * pe::SectionHeaderSize);
   if (!ReadGuestFile(file, sections.data(), static_cast<uint32_t>(sections.size())))
     return Refuse(error, "the section table cannot be read");
   return true;
