@@ -4,8 +4,8 @@
 // Regions of one or two pages that are released are kept, zero-filled, and
 // handed out again by the next allocation of that many pages: a guest
 // window procedure's nested run takes a stack (a guard page and a page) and
-// an FS block for every message, and mapping and unmapping them cost far
-// more than the message. A kept region is not a region any more: freeing
+// an FS block for every message, and mapping, first touching and unmapping
+// them cost several times what the message itself does. A kept region is not a region any more: freeing
 // or committing into it fails as for any free range, and a fixed-address
 // allocation over it takes it back from the cache.
 #include <sys/mman.h>
@@ -23,7 +23,8 @@ namespace {
 
 // The largest region, in pages, that a release keeps for reuse.
 constexpr uintptr_t MaxKeptPages = 2;
-// Kept regions per page count: more than nested runs ever hold at once.
+// Kept regions per page count: enough for the nesting depth of ordinary
+// message handling; what a deeper burst releases beyond it is unmapped.
 constexpr size_t MaxKeptRegions = 32;
 
 struct Region {

@@ -85,6 +85,10 @@ TEST(FaultHandler, TheOuterRunIsBlamedAgainOnceANestedRunHasReturned) {
 }
 
 TEST(FaultHandler, AFaultWhileReportingIsTheHostsNotASilentDeath) {
+#ifdef TARN_SANITIZED
+  GTEST_SKIP() << "the address sanitizer runs our handler from its own, with SIGSEGV blocked, so a second fault "
+                  "kills the process before the handler sees it";
+#endif
   volatile uint8_t* page = NoAccessPage();
   volatile uint8_t* code = NoAccessPage();
   EXPECT_EXIT(
