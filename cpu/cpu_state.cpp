@@ -1,5 +1,9 @@
 #include "cpu/cpu_state.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "cpu/guest_stop.h"
 #include "cpu/step.h"
 #include "platform/winapi.h"
@@ -26,24 +30,58 @@ static void ReleaseBlock(void*& block) {
 // The stack block with its guard page below it: one region, reserved
 // inaccessible, whose part above the guard is committed. Null when either
 // step fails, or when the size leaves no room for the guard.
+// Every stack region the process holds. A released one is kept, cleared and
+// with its guard in place, for the next context of the same size: the nested
+// run of a window message then costs no change of mappings or protections.
+struct StackRegion {
+  void* block;  // the committed part, above the guard
+  uint32_t committed;
+  bool kept;
+};
+static std::vector<StackRegion> StackRegions;
+constexpr size_t MostKeptStacks = 8;
+
+static void* TakeKeptStack(uint32_t committed) {
+  for (StackRegion& region : StackRegions) {
+    if (region.kept && region.committed == committed) {
+      region.kept = false;
+      return region.block;
+    }
+  }
+  return nullptr;
+}
+
 static void* AllocateGuardedStack(uint32_t size) {
   constexpr uint32_t pageMask = StackGuardSize - 1;
   if (size == 0 || size > UINT32_MAX - StackGuardSize - pageMask) return nullptr;
   const uint32_t committed = (size + pageMask) & ~pageMask;
+  if (void* kept = TakeKeptStack(committed)) return kept;
   auto* region = static_cast<uint8_t*>(VirtualAlloc(nullptr, StackGuardSize + committed, MEM_RESERVE, PAGE_NOACCESS));
   if (region == nullptr) return nullptr;
   if (VirtualAlloc(region + StackGuardSize, committed, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
     VirtualFree(region, 0, MEM_RELEASE);
     return nullptr;
   }
+  StackRegions.push_back({region + StackGuardSize, committed, false});
   return region + StackGuardSize;
 }
 
 static void ReleaseGuardedStack(void*& block) {
-  if (block != nullptr) {
-    VirtualFree(static_cast<uint8_t*>(block) - StackGuardSize, 0, MEM_RELEASE);
-    block = nullptr;
+  if (block == nullptr) return;
+  const size_t kept = static_cast<size_t>(
+      std::count_if(StackRegions.begin(), StackRegions.end(), [](const StackRegion& r) { return r.kept; }));
+  for (auto region = StackRegions.begin(); region != StackRegions.end(); ++region) {
+    if (region->block != block || region->kept) continue;
+    if (kept < MostKeptStacks) {
+      std::memset(block, 0, region->committed);  // handed out zero-filled, as a new one is
+      region->kept = true;
+    } else {
+      VirtualFree(static_cast<uint8_t*>(block) - StackGuardSize, 0, MEM_RELEASE);
+      StackRegions.erase(region);
+    }
+    break;
   }
+  block = nullptr;
 }
 
 static void SetDirectionStep(CpuState& cpu) { cpu.DirectionStep = (cpu.Eflags & FlagDF) ? -1 : 1; }
