@@ -327,9 +327,9 @@ void RunUntilEip(CpuState& cpu, uint32_t sentinel) {
       continue;
     }
     // Slices of StepInstruction back to back. An instruction that ends the
-    // common way cannot have replaced Step (HLT and the service trap, which
-    // can, end otherwise), so Step is looked at again only after one that
-    // ends another way.
+    // common way cannot have replaced Step (HLT, the service trap, a divide
+    // error and a failed BOUND, which can, end otherwise), so Step is looked
+    // at again only after one that ends another way.
     for (;;) {
       uint32_t result = 0;
       uint32_t next = 0;  // set by the common end, the only one that returns Next

@@ -78,7 +78,7 @@ inline constexpr ModRmSplit ModRmFields = SplitModRmBytes();
 // Reads the ModRM byte (and SIB and displacement) at the fetch pointer.
 [[gnu::always_inline]] inline void DecodeModRm(const CpuState& cpu, DecodeState& d) {
   const uint32_t byte = FetchImm8(d);
-  std::memcpy(&d.modrm, &ModRmFields.fields[byte], 4);
+  std::memcpy(reinterpret_cast<unsigned char*>(&d) + offsetof(DecodeState, modrm), &ModRmFields.fields[byte], 4);
   if (byte >= 0xC0) return;  // mod 3: a register, no address
   uint32_t segment;
   const uint32_t offset = d.addressSize32 ? EffectiveOffset32(cpu, d, segment) : EffectiveOffset16(cpu, d, segment);
