@@ -316,8 +316,10 @@ uint32_t StepInstruction(CpuState& cpu) {
 
 // The step runs inline here, and the EIP that an instruction leaves is handed
 // to the next in a register when it ends the common way, so that the loop
-// does not read back the EIP it has just stored.
-void RunUntilEip(CpuState& cpu, uint32_t sentinel) {
+// does not read back the EIP it has just stored. Aligned to a cache line: the
+// loop's speed swung by a fifth with where the linker happened to place it,
+// as code elsewhere in the program grew or shrank.
+[[gnu::aligned(64)]] void RunUntilEip(CpuState& cpu, uint32_t sentinel) {
   // The results are ignored, as every driver ignores those of RunSlice.
   uint32_t eip = cpu.Eip;
   while (eip != sentinel) {
