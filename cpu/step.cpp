@@ -127,6 +127,15 @@ kind_stage:
     case 2:
     modrm:
       DecodeModRm(cpu, d);
+      // The x87 escapes fetch nothing, store nothing and leave the status
+      // flags alone: they go to the FPU straight from here, which spares
+      // them the two table jumps of the later stages.
+      if (d.desc.op == 161) {
+        FpuEscape(cpu, d.desc.store, d.modrm, RegisterForm(d) ? 0 : d.addr);
+        cpu.Eip = d.next;
+        next = d.next;
+        return After::Next;
+      }
       if (!FetchOperands(cpu, d)) {  // far pointer with a register operand
         EndInstruction(cpu, d.next);
         return After::Return;
@@ -281,10 +290,7 @@ op_stage:
       if (!BitOp(cpu, d)) return After::Return;
       break;
 
-    case 161:  // x87 escape; the store byte is the escape number
-      FpuEscape(cpu, d.desc.store, d.modrm, RegisterForm(d) ? 0 : d.addr);
-      EndInstruction(cpu, d.next);
-      return After::Return;
+    // 161, the x87 escape, never comes here: the kind stage hands it to the FPU.
     case 162:  // service trap: EIP is set after the dispatcher, overriding it
       ServiceDispatcher(cpu, d.A);
       EndInstruction(cpu, d.next);
