@@ -232,13 +232,15 @@ op_stage:
       if (!DataOp(cpu, d)) return After::Return;
       break;
 
-    case 73:  // near CALL, 16-bit: only the low half of the return address
-      cpu.Eip = d.next;
+    // Near CALL. The push comes first, so that a push into the stack guard
+    // is reported at the CALL itself rather than at the next instruction.
+    case 73:  // 16-bit: only the low half of the return address
       Push16(cpu, d.next & 0xFFFF);
-      break;
-    case 74:  // near CALL, 32-bit
       cpu.Eip = d.next;
+      break;
+    case 74:  // 32-bit
       Push32(cpu, d.next);
+      cpu.Eip = d.next;
       break;
     case 75:  // far CALL 16
     case 76:  // far CALL 32
