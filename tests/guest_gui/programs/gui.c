@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "test_window.h"
+
 static HWND Main;
 static COLORREF Fill = RGB(0, 0, 200);
 static int TimerTicks;
@@ -90,11 +92,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 
   SetTimer(Main, 1, 100, NULL);
   SetTimer(Main, 2, 250, TimerProc);
-  MSG msg;
-  while (GetMessageW(&msg, NULL, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  printf("done\n");
-  return 0;
+  return RunMessageLoop();
 }

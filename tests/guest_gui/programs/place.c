@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "test_window.h"
+
 static LRESULT CALLBACK PlaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
@@ -51,11 +53,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   Report("top-level button", loose);
   printf("button face 0x%06lx\n", GetSysColor(COLOR_BTNFACE));
 
-  MSG msg;
-  while (GetMessageW(&msg, NULL, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  printf("done\n");
-  return 0;
+  return RunMessageLoop();
 }
