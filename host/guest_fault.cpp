@@ -112,6 +112,14 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   _exit(static_cast<int>(ExitGuestFault));
 }
 
+// Within HostStackReach of the stack pointer, in 64 bits: a host stack at
+// the top of the address space must not reach round to address 0.
+bool NearHostStack(uint32_t address, uint32_t hostStack) {
+  const uint64_t low = hostStack >= HostStackReach ? hostStack - HostStackReach : 0;
+  const uint64_t high = static_cast<uint64_t>(hostStack) + HostStackReach;
+  return address >= low && address < high;
+}
+
 }  // namespace
 
 size_t DescribeGuestFault(const CpuState& cpu, uint32_t address, FaultAccess access, uint32_t hostStack, char* out,
@@ -121,7 +129,7 @@ size_t DescribeGuestFault(const CpuState& cpu, uint32_t address, FaultAccess acc
     return Clamp(std::snprintf(out, size, "guest stack overflow: %s 0x%08X", AccessWords(access),
                                static_cast<unsigned>(address)),
                  size);
-  if (hostStack != 0 && address - (hostStack - HostStackReach) < 2 * HostStackReach)
+  if (hostStack != 0 && NearHostStack(address, hostStack))
     return Clamp(std::snprintf(out, size, "host stack exhausted by nested guest runs: %s 0x%08X",
                                AccessWords(access), static_cast<unsigned>(address)),
                  size);

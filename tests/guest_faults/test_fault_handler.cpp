@@ -171,6 +171,16 @@ TEST(FaultHandler, AFaultNextToTheHostStackIsTheHostStacksEnd) {
   char out[200];
   DescribeGuestFault(cpu, 0xBF000FFC, FaultAccess::Write, 0xBF001000, out, sizeof out);
   EXPECT_STREQ(out, "host stack exhausted by nested guest runs: write to 0xBF000FFC");
+
+  // A host stack near the top of the address space (as the kernel may place
+  // it) does not reach round to a null pointer. The report reads the bytes
+  // at EIP, so EIP is a readable instruction here.
+  static const uint8_t nop[16] = {0x90};
+  cpu.Eip = GuestAddress(nop);
+  DescribeGuestFault(cpu, 0x00000000, FaultAccess::Write, 0xFFFFC030, out, sizeof out);
+  EXPECT_STREQ(out, "guest access violation: write to 0x00000000") << out;
+  DescribeGuestFault(cpu, 0xFFFFB000, FaultAccess::Write, 0xFFFFC030, out, sizeof out);
+  EXPECT_STREQ(out, "host stack exhausted by nested guest runs: write to 0xFFFFB000");
 }
 
 }  // namespace
