@@ -129,7 +129,9 @@ kind_stage:
       DecodeModRm(cpu, d);
       // The x87 escapes fetch nothing, store nothing and leave the status
       // flags alone: they go to the FPU straight from here, which spares
-      // them the two table jumps of the later stages.
+      // them the two table jumps of the later stages. The normal end suits
+      // them because FpuEscape never replaces Step; an FPU exception that
+      // did would have to end as HLT and the service trap do.
       if (d.desc.op == 161) {
         FpuEscape(cpu, d.desc.store, d.modrm, RegisterForm(d) ? 0 : d.addr);
         cpu.Eip = d.next;
