@@ -4,9 +4,7 @@
 
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
-#include "cpu/step.h"
 #include "fpu/fpu_state.h"
-#include "host/guest_fault.h"
 #include "host/run_guest.h"
 
 std::vector<uint32_t> GuestClassHashes;
@@ -153,10 +151,7 @@ uint32_t RunGuestProcedure(uint32_t proc, uint32_t window, uint32_t message, uin
   Push32(cpu, message);
   Push32(cpu, window);
   Push32(cpu, sentinel);
-  {
-    const GuestRunScope running(cpu);  // the outer run's context comes back when this one returns
-    RunUntilEip(cpu, sentinel);
-  }
+  RunToSentinel(cpu, sentinel);
   const uint32_t result = cpu.Gpr[EAX];
   ReleaseCpuMemory(cpu);
   ran = true;

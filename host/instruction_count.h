@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// Steps taken by the main run so far (only while counting).
+// Steps taken by the main run and the nested runs so far (only while counting).
 extern uint64_t GuestInstructions;
 
 bool InstructionCountingEnabled();

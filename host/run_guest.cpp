@@ -39,21 +39,22 @@ void RunGuest(GuestModule& module) {
   Push32(cpu, sentinel);
   // Only EIP ends the run: a guest returning with a plain RET leaves its
   // arguments behind and is done all the same.
+  RunToSentinel(cpu, sentinel);
+  ReportInstructionCount();
+  ReleaseCpuMemory(cpu);
+}
+
+void RunToSentinel(CpuState& cpu, uint32_t sentinel) {
+  const GuestRunScope running(cpu);  // a fault in here is the guest's; a nested run gives the outer one back
   if (InstructionCountingEnabled()) {
     // A loop of its own, so that the normal one stays as tight as it is. The
     // count goes up before the step: a step that ends the process through
     // the exit service is counted too.
-    {
-      const GuestRunScope running(cpu);  // a fault in here is the guest's
-      while (cpu.Eip != sentinel) {
-        ++GuestInstructions;
-        RunSlice(cpu);
-      }
+    while (cpu.Eip != sentinel) {
+      ++GuestInstructions;
+      RunSlice(cpu);
     }
-    ReportInstructionCount();
   } else {
-    const GuestRunScope running(cpu);
     RunUntilEip(cpu, sentinel);  // RunSlice by RunSlice, the step inline
   }
-  ReleaseCpuMemory(cpu);
 }

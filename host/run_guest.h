@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "cpu/cpu_state.h"
 #include "loader/guest_module.h"
 
 // The host's instance handle, given to every guest window class and window.
@@ -17,3 +18,8 @@ extern const uint32_t EmptyCommandLine;
 
 // Runs the module's entry as a standard-call WinMain until it returns.
 void RunGuest(GuestModule& module);
+
+// Steps the context until EIP equals the sentinel, as the guest's running
+// context for the fault handler, and counts the steps when counting is on.
+// The main run and every nested run of a window procedure go through it.
+void RunToSentinel(CpuState& cpu, uint32_t sentinel);

@@ -1,6 +1,7 @@
 // The window bridge in process: guest procedures are a few bytes of x86
 // code in host arrays (guest addresses are host addresses), run by the
 // interpreter when the host's window system calls BridgeWndProc.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "bridge/window_bridge.h"
 #include "cpu/guest_memory.h"
+#include "host/instruction_count.h"
 #include "host/run_guest.h"
 #include "service_fixture.h"
 
@@ -168,6 +170,15 @@ TEST(RunGuestProcedure, GivesTheProcedureTheStandardCallFrameAndAFreshContext) {
   bool ran = false;
   EXPECT_EQ(RunGuestProcedure(G(GuestCode), 1, 2, 40, 2, ran), 42u);
   EXPECT_TRUE(ran);
+}
+
+TEST(RunGuestProcedure, CountsItsStepsWhenInstructionsAreCounted) {
+  // Read once per process, and each test runs in a process of its own.
+  setenv("TARN_COUNT_INSTRUCTIONS", "1", 1);
+  GuestInstructions = 0;
+  bool ran = false;
+  EXPECT_EQ(RunGuestProcedure(G(GuestCode), 1, 2, 40, 2, ran), 42u);
+  EXPECT_EQ(GuestInstructions, 3u) << "sum is MOV, ADD, RET 16";
 }
 
 }  // namespace
