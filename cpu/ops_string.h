@@ -1,6 +1,8 @@
 // MOVS, LODS, STOS, SCAS, CMPS, INS, OUTS with REP chunking (kind 34).
 #pragma once
 
+#include <cstring>
+
 #include "cpu/lazy_flags.h"
 #include "cpu/step_decode.h"
 
@@ -63,15 +65,60 @@ struct StringIndexes {
   uint32_t sourceBase, destinationBase;
 };
 
+// The n elements from `index` up, when they can be moved as one block: DF
+// clear, 32-bit indexes, and neither the index nor the address wrapping
+// round within them. `bytes` is their length.
+template <uint32_t Size>
+inline bool FitsOneBlock(const CpuState& cpu, const StringIndexes& x, uint32_t base, uint32_t index, uint32_t n,
+                         uint64_t& bytes) {
+  bytes = static_cast<uint64_t>(n) * Size;
+  constexpr uint64_t addressSpace = uint64_t{1} << 32;
+  return cpu.DirectionStep > 0 && x.mask == 0xFFFFFFFFu && index + bytes <= addressSpace &&
+         static_cast<uint64_t>(static_cast<uint32_t>(base + index)) + bytes <= addressSpace;
+}
+
+// A forward move element by element is what memmove does whenever the
+// destination does not start inside the source; otherwise the elements
+// already moved are read again, and only the loop gives that.
+template <uint32_t Size>
+inline bool MoveAsOneBlock(const CpuState& cpu, uint32_t n, StringIndexes& x) {
+  uint64_t bytes = 0;
+  if (!FitsOneBlock<Size>(cpu, x, x.sourceBase, x.si, n, bytes) ||
+      !FitsOneBlock<Size>(cpu, x, x.destinationBase, x.di, n, bytes))
+    return false;
+  const uint32_t source = x.sourceBase + x.si;
+  const uint32_t destination = x.destinationBase + x.di;
+  if (destination > source && destination - source < bytes) return false;
+  std::memmove(GuestPointer(destination), GuestPointer(source), static_cast<size_t>(bytes));
+  x.si += static_cast<uint32_t>(bytes);
+  x.di += static_cast<uint32_t>(bytes);
+  return true;
+}
+
+template <uint32_t Size>
+inline bool StoreAsOneBlock(const CpuState& cpu, uint32_t n, uint32_t value, StringIndexes& x) {
+  uint64_t bytes = 0;
+  if (!FitsOneBlock<Size>(cpu, x, x.destinationBase, x.di, n, bytes)) return false;
+  auto* at = static_cast<uint8_t*>(GuestPointer(x.destinationBase + x.di));
+  if constexpr (Size == 1) {
+    std::memset(at, static_cast<int>(value), n);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) std::memcpy(at + i * Size, &value, Size);  // little-endian, as guest memory
+  }
+  x.di += static_cast<uint32_t>(bytes);
+  return true;
+}
+
 // Processes n (> 0) elements and returns how many were left when SCAS or
-// CMPS stopped early. Element by element, in order, so that overlapping
-// moves behave as on the CPU.
+// CMPS stopped early. In order, so that overlapping moves behave as on the
+// CPU: as one block only where that gives the same bytes.
 template <uint32_t Size>
 inline uint32_t RunStringElements(CpuState& cpu, const DecodeState& d, uint32_t family, uint32_t n, StringIndexes& x) {
   const uint32_t step = static_cast<uint32_t>(cpu.DirectionStep * static_cast<int32_t>(Size));
   const uint32_t mask = x.mask;
   switch (family) {
     case StringMovs:
+      if (n > 1 && MoveAsOneBlock<Size>(cpu, n, x)) return 0;
       for (; n != 0; --n) {
         WriteElement<Size>(x.destinationBase + x.di, ReadElement<Size>(x.sourceBase + x.si));
         x.si = (x.si + step) & mask;
@@ -86,6 +133,7 @@ inline uint32_t RunStringElements(CpuState& cpu, const DecodeState& d, uint32_t 
       return 0;
     case StringStos: {
       const uint32_t value = ReadAccumulator<Size>(cpu);
+      if (n > 1 && StoreAsOneBlock<Size>(cpu, n, value, x)) return 0;
       for (; n != 0; --n) {
         WriteElement<Size>(x.destinationBase + x.di, value);
         x.di = (x.di + step) & mask;

@@ -123,6 +123,17 @@ TEST_F(StringTest, RepeatedMovesAndStores) {
       {"F3 A5 REP MOVSD with DF set, overlapping downwards copy", {0xF3, 0xA5},
        {{ECX, 2}, {ESI, Src + 4}, {EDI, Src + 6}}, {{Src, {1, 2, 3, 4, 5, 6, 7, 8}}}, At(2),
        {{ECX, 0}, {ESI, Src - 4}, {EDI, Src - 2}}, {{Src + 2, {1, 2, 3, 4, 5, 6, 7, 8}}}, Df, Df, 8, 9},
+      // A dword move two bytes up reads back half of the dword it has just
+      // written, which a block copy would not.
+      {"F3 A5 REP MOVSD onto itself two bytes up", {0xF3, 0xA5}, {{ECX, 2}, {ESI, Src}, {EDI, Src + 2}},
+       {{Src, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}}, At(2), {{ECX, 0}, {ESI, Src + 8}, {EDI, Src + 10}},
+       {{Src, {1, 2, 1, 2, 3, 4, 3, 4, 7, 8}}}, InitialEflags, InitialEflags, 8, 9},
+      {"F3 A4 REP MOVSB onto itself one byte down", {0xF3, 0xA4}, {{ECX, 4}, {ESI, Src + 1}, {EDI, Src}},
+       {{Src, five}}, At(2), {{ECX, 0}, {ESI, Src + 5}, {EDI, Src + 4}}, {{Src, {2, 3, 4, 5, 5}}}, InitialEflags,
+       InitialEflags, 8, 9},
+      {"66 F3 AB REP STOSW fills words", {0x66, 0xF3, 0xAB}, {{EAX, 0x1234BEEF}, {ECX, 3}, {EDI, Dst}}, {}, At(3),
+       {{ECX, 0}, {EDI, Dst + 6}}, {{Dst, {0xEF, 0xBE, 0xEF, 0xBE, 0xEF, 0xBE, 0}}}, InitialEflags, InitialEflags, 4,
+       5},
   });
 }
 
