@@ -10,17 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ce_path.h"
 #include "stderr_capture.h"
 #include "cpu/guest_memory.h"
 #include "loader/guest_module.h"
 #include "loader/pe_loader.h"
 
-// A path as the platform's start-up code would write it: '\' separators.
-inline std::u16string CePath(const std::string& hostPath) {
-  std::u16string wide;
-  for (char c : hostPath) wide.push_back(c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
-}
+using test_support::CePath;
 
 inline std::u16string Wide(const std::string& text) {
   std::u16string wide;
