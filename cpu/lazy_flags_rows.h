@@ -228,3 +228,13 @@ template <uint32_t Wanted>
   cpu.Eflags = FlagRows::FlagsAfter<0xFFFFFFFF>(LazyFlags, cpu.Eflags);
   LazyFlags.Kind = FlagsCurrent;
 }
+
+// The same for an instruction whose kind is known where it is compiled: the
+// record is read as it stands, but the row is chosen without the jump.
+template <uint32_t Kind>
+[[gnu::always_inline]] inline void BuildFlagsOfKind(CpuState& cpu) {
+  LazyFlagsRecord record = LazyFlags;
+  record.Kind = Kind;
+  cpu.Eflags = FlagRows::FlagsAfter<0xFFFFFFFF>(record, cpu.Eflags);
+  LazyFlags.Kind = FlagsCurrent;
+}

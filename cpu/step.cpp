@@ -95,6 +95,20 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
   return After::Return;
 }
 
+// An ALU op to the end of its instruction. The op always records, and its
+// kind is its own number, so the end builds that kind's flags without the
+// jump on the kind that the end of other instructions takes: ALU ops are
+// nearly half of all instructions and their flags the commonest work.
+template <uint32_t Op>
+[[gnu::always_inline]] inline After ArithmeticInstruction(CpuState& cpu, DecodeState& d, uint32_t& next) {
+  ArithmeticOp<Op>(cpu, d);
+  StoreResult(cpu, d);
+  cpu.Eip = d.next;
+  BuildFlagsOfKind<Op>(cpu);
+  next = d.next;
+  return After::Next;
+}
+
 [[gnu::always_inline]] inline After RunInstruction(CpuState& cpu, uint32_t eip, uint32_t& result, uint32_t& next) {
   // Instruction start. Only the prefix state is set here: every other field
   // is written by the stage that owns it before anything reads it, and
@@ -194,18 +208,18 @@ op_stage:
   // all instructions; it skips the table jump.
   if (d.desc.op != 0) switch (d.desc.op) {
     // ALU two-operand forms, INC, DEC, TEST (op = 3k + width, 8 16 32 bits).
-    /* 1 ADD  */ case 1: ArithmeticOp<1>(cpu, d); break;  case 2: ArithmeticOp<2>(cpu, d); break;  case 3: ArithmeticOp<3>(cpu, d); break;
-    /* 4 OR   */ case 4: ArithmeticOp<4>(cpu, d); break;  case 5: ArithmeticOp<5>(cpu, d); break;  case 6: ArithmeticOp<6>(cpu, d); break;
-    /* 7 ADC  */ case 7: ArithmeticOp<7>(cpu, d); break;  case 8: ArithmeticOp<8>(cpu, d); break;  case 9: ArithmeticOp<9>(cpu, d); break;
-    /* 10 SBB */ case 10: ArithmeticOp<10>(cpu, d); break;  case 11: ArithmeticOp<11>(cpu, d); break;  case 12: ArithmeticOp<12>(cpu, d); break;
-    /* 13 AND */ case 13: ArithmeticOp<13>(cpu, d); break;  case 14: ArithmeticOp<14>(cpu, d); break;  case 15: ArithmeticOp<15>(cpu, d); break;
-    /* 16 SUB */ case 16: ArithmeticOp<16>(cpu, d); break;  case 17: ArithmeticOp<17>(cpu, d); break;  case 18: ArithmeticOp<18>(cpu, d); break;
-    /* 19 XOR */ case 19: ArithmeticOp<19>(cpu, d); break;  case 20: ArithmeticOp<20>(cpu, d); break;  case 21: ArithmeticOp<21>(cpu, d); break;
-    /* 22 CMP */ case 22: ArithmeticOp<22>(cpu, d); break;  case 23: ArithmeticOp<23>(cpu, d); break;  case 24: ArithmeticOp<24>(cpu, d); break;
-    /* 25 INC */ case 25: ArithmeticOp<25>(cpu, d); break;  case 26: ArithmeticOp<26>(cpu, d); break;  case 27: ArithmeticOp<27>(cpu, d); break;
-    /* 28 DEC */ case 28: ArithmeticOp<28>(cpu, d); break;  case 29: ArithmeticOp<29>(cpu, d); break;  case 30: ArithmeticOp<30>(cpu, d); break;
-    /* 31 TEST */ case 31: ArithmeticOp<31>(cpu, d); break;  case 32: ArithmeticOp<32>(cpu, d); break;  case 33: ArithmeticOp<33>(cpu, d); break;
-    /* 55 NEG */ case 55: ArithmeticOp<55>(cpu, d); break;  case 56: ArithmeticOp<56>(cpu, d); break;  case 57: ArithmeticOp<57>(cpu, d); break;
+    /* 1 ADD  */ case 1: return ArithmeticInstruction<1>(cpu, d, next);  case 2: return ArithmeticInstruction<2>(cpu, d, next);  case 3: return ArithmeticInstruction<3>(cpu, d, next);
+    /* 4 OR   */ case 4: return ArithmeticInstruction<4>(cpu, d, next);  case 5: return ArithmeticInstruction<5>(cpu, d, next);  case 6: return ArithmeticInstruction<6>(cpu, d, next);
+    /* 7 ADC  */ case 7: return ArithmeticInstruction<7>(cpu, d, next);  case 8: return ArithmeticInstruction<8>(cpu, d, next);  case 9: return ArithmeticInstruction<9>(cpu, d, next);
+    /* 10 SBB */ case 10: return ArithmeticInstruction<10>(cpu, d, next);  case 11: return ArithmeticInstruction<11>(cpu, d, next);  case 12: return ArithmeticInstruction<12>(cpu, d, next);
+    /* 13 AND */ case 13: return ArithmeticInstruction<13>(cpu, d, next);  case 14: return ArithmeticInstruction<14>(cpu, d, next);  case 15: return ArithmeticInstruction<15>(cpu, d, next);
+    /* 16 SUB */ case 16: return ArithmeticInstruction<16>(cpu, d, next);  case 17: return ArithmeticInstruction<17>(cpu, d, next);  case 18: return ArithmeticInstruction<18>(cpu, d, next);
+    /* 19 XOR */ case 19: return ArithmeticInstruction<19>(cpu, d, next);  case 20: return ArithmeticInstruction<20>(cpu, d, next);  case 21: return ArithmeticInstruction<21>(cpu, d, next);
+    /* 22 CMP */ case 22: return ArithmeticInstruction<22>(cpu, d, next);  case 23: return ArithmeticInstruction<23>(cpu, d, next);  case 24: return ArithmeticInstruction<24>(cpu, d, next);
+    /* 25 INC */ case 25: return ArithmeticInstruction<25>(cpu, d, next);  case 26: return ArithmeticInstruction<26>(cpu, d, next);  case 27: return ArithmeticInstruction<27>(cpu, d, next);
+    /* 28 DEC */ case 28: return ArithmeticInstruction<28>(cpu, d, next);  case 29: return ArithmeticInstruction<29>(cpu, d, next);  case 30: return ArithmeticInstruction<30>(cpu, d, next);
+    /* 31 TEST */ case 31: return ArithmeticInstruction<31>(cpu, d, next);  case 32: return ArithmeticInstruction<32>(cpu, d, next);  case 33: return ArithmeticInstruction<33>(cpu, d, next);
+    /* 55 NEG */ case 55: return ArithmeticInstruction<55>(cpu, d, next);  case 56: return ArithmeticInstruction<56>(cpu, d, next);  case 57: return ArithmeticInstruction<57>(cpu, d, next);
     /* 101 NOT */ case 101: ArithmeticOp<101>(cpu, d); break;
 
     // Shifts and rotates, three widths each; SHLD 16, 32; SHRD 16, 32.
