@@ -49,6 +49,12 @@ inline void Negate(DecodeState& d, uint32_t kind) {
   d.A = r;
 }
 
+// The flag kind each op of the family records, NOT aside: the op's own
+// number. The step relies on it to end these instructions with the kind's
+// flag row chosen at compile time.
+template <uint32_t Op>
+constexpr uint32_t ArithmeticKind = Op;
+
 // One op of the family, chosen at compile time so that the step's op switch
 // reaches its operation with a single jump. Never ends the instruction.
 template <uint32_t Op>
@@ -60,18 +66,18 @@ template <uint32_t Op>
   // only by the two-operand forms: INC, DEC, NEG and NOT fetch A alone.
   uint32_t r;
   if constexpr (Op == 55 || Op == 56 || Op == 57) {
-    Negate<Op == 55 ? 8 : Op == 56 ? 16 : 32>(d, Op);
+    Negate<Op == 55 ? 8 : Op == 56 ? 16 : 32>(d, ArithmeticKind<Op>);
     return;
   } else if constexpr (Op == 101) {  // NOT: all 32 bits, the store keeps the width; no flag
     d.A = ~a;
     return;
   } else if constexpr (k == 8) {  // INC
     d.A = a + 1;
-    RecordIncDec(a, d.A, Op);
+    RecordIncDec(a, d.A, ArithmeticKind<Op>);
     return;
   } else if constexpr (k == 9) {  // DEC
     d.A = a - 1;
-    RecordIncDec(a, d.A, Op);
+    RecordIncDec(a, d.A, ArithmeticKind<Op>);
     return;
   } else if constexpr (k == 0) {
     r = a + d.B;  // ADD
@@ -93,6 +99,6 @@ template <uint32_t Op>
     static_assert(k == 6);
     r = a ^ d.B;  // XOR
   }
-  RecordFlags(a, d.B, r, Op);
+  RecordFlags(a, d.B, r, ArithmeticKind<Op>);
   d.A = r;
 }

@@ -96,15 +96,16 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
 }
 
 // An ALU op to the end of its instruction. The op always records, and its
-// kind is its own number, so the end builds that kind's flags without the
-// jump on the kind that the end of other instructions takes: ALU ops are
-// nearly half of all instructions and their flags the commonest work.
+// kind is known here, so the end builds that kind's flags without the jump
+// on the recorded kind that other instructions take. ALU ops are most of the
+// instructions that leave flags to build, and each having its own store and
+// flag code predicts far better than one shared jump.
 template <uint32_t Op>
 [[gnu::always_inline]] inline After ArithmeticInstruction(CpuState& cpu, DecodeState& d, uint32_t& next) {
   ArithmeticOp<Op>(cpu, d);
   StoreResult(cpu, d);
   cpu.Eip = d.next;
-  BuildFlagsOfKind<Op>(cpu);
+  BuildFlagsOfKind<ArithmeticKind<Op>>(cpu);
   next = d.next;
   return After::Next;
 }
