@@ -27,9 +27,6 @@ static void ReleaseBlock(void*& block) {
   }
 }
 
-// The stack block with its guard page below it: one region, reserved
-// inaccessible, whose part above the guard is committed. Null when either
-// step fails, or when the size leaves no room for the guard.
 // Every stack region the process holds. A released one is kept, cleared and
 // with its guard in place, for the next context of the same size: the nested
 // run of a window message then costs no change of mappings or protections.
@@ -51,6 +48,10 @@ static void* TakeKeptStack(uint32_t committed) {
   return nullptr;
 }
 
+// The stack block with its guard page below it: one region, reserved
+// inaccessible, whose part above the guard is committed; a kept one of the
+// same size when there is one. Null when either step fails, or when the size
+// leaves no room for the guard.
 static void* AllocateGuardedStack(uint32_t size) {
   constexpr uint32_t pageMask = StackGuardSize - 1;
   if (size == 0 || size > UINT32_MAX - StackGuardSize - pageMask) return nullptr;

@@ -1,5 +1,6 @@
 #include "cpu/guest_stop.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "cpu/lazy_flags.h"
@@ -31,9 +32,18 @@ uint32_t ExceptionStep(CpuState& cpu) {
   EndGuest(cpu, what, ExitGuestException);
 }
 
+size_t FormatClamped(char* out, size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(out, size, format, args);
+  va_end(args);
+  if (n < 0 || size == 0) return 0;
+  return static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
+}
+
 size_t FormatGuestStop(const CpuState& cpu, const char* what, char* out, size_t size) {
   const uint32_t* r = cpu.Gpr;
-  const int n = std::snprintf(
+  return FormatClamped(
       out, size,
       "tarn: %s at EIP 0x%08X\n"
       "tarn:   EAX=%08X ECX=%08X EDX=%08X EBX=%08X ESP=%08X EBP=%08X ESI=%08X EDI=%08X EFLAGS=%08X\n",
@@ -41,8 +51,6 @@ size_t FormatGuestStop(const CpuState& cpu, const char* what, char* out, size_t 
       static_cast<unsigned>(r[EDX]), static_cast<unsigned>(r[EBX]), static_cast<unsigned>(r[ESP]),
       static_cast<unsigned>(r[EBP]), static_cast<unsigned>(r[ESI]), static_cast<unsigned>(r[EDI]),
       static_cast<unsigned>(cpu.Eflags));
-  if (n < 0 || size == 0) return 0;
-  return static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
 }
 
 void EndGuest(const CpuState& cpu, const char* what, uint32_t status) {

@@ -30,6 +30,10 @@ void RaiseException(CpuState& cpu, uint32_t instructionStart, uint32_t vector);
 // The step routine that RaiseException installs.
 uint32_t ExceptionStep(CpuState& cpu);
 
+// snprintf into `out` (always terminated when size > 0), returning the
+// length actually written rather than the length the text would have had.
+[[gnu::format(printf, 3, 4)]] size_t FormatClamped(char* out, size_t size, const char* format, ...);
+
 // "tarn: <what> at EIP 0x........" and the line of registers, each ending in
 // a newline, into `out` (always terminated); the length written.
 size_t FormatGuestStop(const CpuState& cpu, const char* what, char* out, size_t size);

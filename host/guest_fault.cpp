@@ -73,19 +73,13 @@ void WriteAll(const char* text, size_t length) {
   }
 }
 
-size_t Clamp(int n, size_t size) {
-  if (n < 0 || size == 0) return 0;
-  return static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
-}
-
 [[noreturn]] void ReportInternalError(const HostFault& host, uint32_t address) {
   char line[256];
-  const size_t n = Clamp(std::snprintf(line, sizeof line,
-                                       "tarn: internal error: access violation, %s 0x%08X, in host code at 0x%08X "
-                                       "outside any guest run\n",
-                                       AccessWords(host.access), static_cast<unsigned>(address),
-                                       static_cast<unsigned>(host.pc)),
-                         sizeof line);
+  const size_t n = FormatClamped(line, sizeof line,
+                                 "tarn: internal error: access violation, %s 0x%08X, in host code at 0x%08X "
+                                 "outside any guest run\n",
+                                 AccessWords(host.access), static_cast<unsigned>(address),
+                                 static_cast<unsigned>(host.pc));
   WriteAll(line, n);
   signal(SIGABRT, SIG_DFL);
   std::abort();
@@ -102,9 +96,7 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   DescribeGuestFault(*cpu, address, host.access, host.sp, what, sizeof what);
   char report[640];
   size_t n = FormatGuestStop(*cpu, what, report, sizeof report);
-  n += Clamp(std::snprintf(report + n, sizeof report - n, "tarn:   host code at 0x%08X\n",
-                           static_cast<unsigned>(host.pc)),
-             sizeof report - n);
+  n += FormatClamped(report + n, sizeof report - n, "tarn:   host code at 0x%08X\n", static_cast<unsigned>(host.pc));
   std::fflush(stderr);
   WriteAll(report, n);
   // The same end as every other: files closed, screenshot written.
@@ -124,29 +116,21 @@ bool NearHostStack(uint32_t address, uint32_t hostStack) {
 
 size_t DescribeGuestFault(const CpuState& cpu, uint32_t address, FaultAccess access, uint32_t hostStack, char* out,
                           size_t size) {
+  const unsigned at = address;
+  const char* words = AccessWords(access);
   const uint32_t block = GuestAddress(cpu.StackBlock);
   if (cpu.StackBlock != nullptr && address < block && block - address <= StackGuardSize)
-    return Clamp(std::snprintf(out, size, "guest stack overflow: %s 0x%08X", AccessWords(access),
-                               static_cast<unsigned>(address)),
-                 size);
+    return FormatClamped(out, size, "guest stack overflow: %s 0x%08X", words, at);
   if (hostStack != 0 && NearHostStack(address, hostStack))
-    return Clamp(std::snprintf(out, size, "host stack exhausted by nested guest runs: %s 0x%08X",
-                               AccessWords(access), static_cast<unsigned>(address)),
-                 size);
+    return FormatClamped(out, size, "host stack exhausted by nested guest runs: %s 0x%08X", words, at);
   if (access != FaultAccess::Write && address - cpu.Eip < MaxInstructionLength)
-    return Clamp(std::snprintf(out, size, "guest access violation: instruction fetch from 0x%08X",
-                               static_cast<unsigned>(address)),
-                 size);
+    return FormatClamped(out, size, "guest access violation: instruction fetch from 0x%08X", at);
   // A data fault inside a service trap (0F FF and the number): the service
   // followed a guest pointer. The trap's bytes were fetched, so they read.
-  const bool inService = MemRead8(cpu.Eip) == 0x0F && MemRead8(cpu.Eip + 1) == 0xFF;
-  if (inService)
-    return Clamp(std::snprintf(out, size, "guest access violation: %s 0x%08X in service 0x%X", AccessWords(access),
-                               static_cast<unsigned>(address), static_cast<unsigned>(MemRead32(cpu.Eip + 2))),
-                 size);
-  return Clamp(std::snprintf(out, size, "guest access violation: %s 0x%08X", AccessWords(access),
-                             static_cast<unsigned>(address)),
-               size);
+  if (MemRead8(cpu.Eip) == 0x0F && MemRead8(cpu.Eip + 1) == 0xFF)
+    return FormatClamped(out, size, "guest access violation: %s 0x%08X in service 0x%X", words, at,
+                         static_cast<unsigned>(MemRead32(cpu.Eip + 2)));
+  return FormatClamped(out, size, "guest access violation: %s 0x%08X", words, at);
 }
 
 void InstallGuestFaultHandler() {
