@@ -116,13 +116,19 @@ ImageRow Imports(const std::string& name, std::function<std::vector<BuiltFile>()
   return ImageRow{name, std::move(build), reason, lines};
 }
 
+using ImportEdit = std::function<void(Image&, const ImportLayout&)>;
+
 // A sound lib.dll and app.exe importing F and G from it, with the app's
 // import description changed by `edit` after it was written.
-std::vector<BuiltFile> AppWithBrokenImports(const std::function<void(Image&, const ImportLayout&)>& edit) {
+std::vector<BuiltFile> AppWithBrokenImports(const ImportEdit& edit) {
   Image app = SoundExe();
   std::vector<ImportLayout> layout = WriteImports(app, 0x1200, {{"lib.dll", {"F", "G"}}});
   edit(app, layout[0]);
   return Files(app, {{"lib.dll", BuildFile(SoundDll(DllBase, "lib.dll"))}});
+}
+
+ImageRow BrokenImports(const std::string& name, ImportEdit edit, const std::string& reason, const std::string& lines) {
+  return Imports(name, [edit] { return AppWithBrokenImports(edit); }, reason, lines);
 }
 
 // Makes the one section reach the end of the image as it has grown.
@@ -251,84 +257,69 @@ std::vector<ImageRow> ImportRows() {
   const std::string lib = "app.exe - load dll - lib.dll\n";
 
   // Import tables that run out of the image before they end.
-  rows.push_back(Imports("DescriptorsWithoutTerminator",
-                         [] {
-                           return AppWithBrokenImports([](Image& app, const ImportLayout& l) {
-                             // Two copies of the descriptor fill the image to its last byte.
-                             for (uint32_t at = ImageEnd - 40; at < ImageEnd; at += 20)
-                               for (uint32_t k = 0; k < 20; k += 4) app.U32(at + k, app.Read32(l.descriptor + k));
-                             app.directories[ImportDirectory][0] = ImageEnd - 40;
-                           });
-                         },
-                         "import descriptor 2 outside the image", ""));
-  rows.push_back(Imports("LookupTableWithoutTerminator",
-                         [] {
-                           return AppWithBrokenImports([](Image& app, const ImportLayout& l) {
-                             app.U32(ImageEnd - 8, l.hintNames[0]);
-                             app.U32(ImageEnd - 4, l.hintNames[1]);
-                             app.U32(l.descriptor, ImageEnd - 8);
-                           });
-                         },
-                         "lookup table of lib.dll runs outside the image", ""));
-  rows.push_back(Imports("AddressTableRunsOffTheImage",
-                         [] {
-                           return AppWithBrokenImports(
-                               [](Image& app, const ImportLayout& l) { app.U32(l.descriptor + 16, ImageEnd - 4); });
-                         },
-                         "address table of lib.dll runs outside the image", ""));
-  rows.push_back(Imports("AddressTableWraps",
-                         [] {
-                           return AppWithBrokenImports(
-                               [](Image& app, const ImportLayout& l) { app.U32(l.descriptor + 16, 0xFFFFFFFC); });
-                         },
-                         "address table of lib.dll runs outside the image", ""));
-  rows.push_back(Imports("ImportedNameOutsideTheImage",
-                         [] {
-                           return AppWithBrokenImports(
-                               [](Image& app, const ImportLayout& l) { app.U32(l.lookupTable + 4, 0x7FFFFFFE); });
-                         },
-                         "import 1 of lib.dll outside the image or too long", ""));
-  rows.push_back(Imports("ImportedNameUnterminated",
-                         [] {
-                           return AppWithBrokenImports([](Image& app, const ImportLayout& l) {
-                             Unterminated(app, ImageEnd - 0x10);
-                             app.U32(l.lookupTable, ImageEnd - 0x10);
-                           });
-                         },
-                         "import 0 of lib.dll outside the image or too long", ""));
-  rows.push_back(Imports("DllNameOutsideTheImage",
-                         [] {
-                           return AppWithBrokenImports(
-                               [](Image& app, const ImportLayout& l) { app.U32(l.descriptor + 12, 0x80000000); });
-                         },
-                         "DLL name of import descriptor 0 outside the image or too long", ""));
-  rows.push_back(Imports("DllNameUnterminated",
-                         [] {
-                           return AppWithBrokenImports([](Image& app, const ImportLayout& l) {
-                             Unterminated(app, ImageEnd - 0x10);
-                             app.U32(l.descriptor + 12, ImageEnd - 0x10);
-                           });
-                         },
-                         "DLL name of import descriptor 0 outside the image or too long", ""));
+  rows.push_back(BrokenImports(
+      "DescriptorsWithoutTerminator",
+      [](Image& app, const ImportLayout& l) {
+        // Two copies of the descriptor fill the image to its last byte.
+        for (uint32_t at = ImageEnd - 40; at < ImageEnd; at += 20)
+          for (uint32_t k = 0; k < 20; k += 4) app.U32(at + k, app.Read32(l.descriptor + k));
+        app.directories[ImportDirectory][0] = ImageEnd - 40;
+      },
+      "import descriptor 2 outside the image", ""));
+  rows.push_back(BrokenImports(
+      "LookupTableWithoutTerminator",
+      [](Image& app, const ImportLayout& l) {
+        app.U32(ImageEnd - 8, l.hintNames[0]);
+        app.U32(ImageEnd - 4, l.hintNames[1]);
+        app.U32(l.descriptor, ImageEnd - 8);
+      },
+      "lookup table of lib.dll runs outside the image", ""));
+  rows.push_back(BrokenImports(
+      "AddressTableRunsOffTheImage",
+      [](Image& app, const ImportLayout& l) { app.U32(l.descriptor + 16, ImageEnd - 4); },
+      "address table of lib.dll runs outside the image", ""));
+  rows.push_back(BrokenImports(
+      "AddressTableWraps", [](Image& app, const ImportLayout& l) { app.U32(l.descriptor + 16, 0xFFFFFFFC); },
+      "address table of lib.dll runs outside the image", ""));
+  rows.push_back(BrokenImports(
+      "ImportedNameOutsideTheImage", [](Image& app, const ImportLayout& l) { app.U32(l.lookupTable + 4, 0x7FFFFFFE); },
+      "import 1 of lib.dll outside the image or too long", ""));
+  rows.push_back(BrokenImports(
+      "ImportedNameUnterminated",
+      [](Image& app, const ImportLayout& l) {
+        Unterminated(app, ImageEnd - 0x10);
+        app.U32(l.lookupTable, ImageEnd - 0x10);
+      },
+      "import 0 of lib.dll outside the image or too long", ""));
+  rows.push_back(BrokenImports(
+      "DllNameOutsideTheImage", [](Image& app, const ImportLayout& l) { app.U32(l.descriptor + 12, 0x80000000); },
+      "DLL name of import descriptor 0 outside the image or too long", ""));
+  rows.push_back(BrokenImports(
+      "DllNameUnterminated",
+      [](Image& app, const ImportLayout& l) {
+        Unterminated(app, ImageEnd - 0x10);
+        app.U32(l.descriptor + 12, ImageEnd - 0x10);
+      },
+      "DLL name of import descriptor 0 outside the image or too long", ""));
 
   // Tables too large for any real image: a small file could otherwise keep
   // the walk and its lines going for hours.
-  rows.push_back(Imports("DescriptorsShareOneLongLookupTable",
-                         [] {
-                           Image app = SoundExe();
-                           std::vector<std::string> names(4000, "F");
-                           std::vector<ImportLayout> layout = WriteImports(app, 0x1200, {{"lib.dll", names}});
-                           // 20 descriptors, each naming the same 4000 entries.
-                           uint32_t descriptors = static_cast<uint32_t>(app.memory.size());
-                           for (uint32_t d = 0; d < 20; ++d)
-                             for (uint32_t k = 0; k < 20; k += 4)
-                               app.U32(descriptors + 20 * d + k, app.Read32(layout[0].descriptor + k));
-                           app.U32(descriptors + 20 * 20, 0);
-                           app.directories[ImportDirectory][0] = descriptors;
-                           FitSection(app);
-                           return Files(app, {{"lib.dll", BuildFile(SoundDll(DllBase, "lib.dll"))}});
-                         },
-                         "import table of more than 65536 entries", ""));
+  rows.push_back(Imports(
+      "DescriptorsShareOneLongLookupTable",
+      [] {
+        Image app = SoundExe();
+        std::vector<std::string> names(4000, "F");
+        std::vector<ImportLayout> layout = WriteImports(app, 0x1200, {{"lib.dll", names}});
+        // 20 descriptors, each naming the same 4000 entries.
+        uint32_t descriptors = static_cast<uint32_t>(app.memory.size());
+        for (uint32_t d = 0; d < 20; ++d)
+          for (uint32_t k = 0; k < 20; k += 4) app.U32(descriptors + 20 * d + k, app.Read32(layout[0].descriptor + k));
+        app.U32(descriptors + 20 * 20, 0);
+        app.directories[ImportDirectory][0] = descriptors;
+        FitSection(app);
+        return Files(app, {{"lib.dll", BuildFile(SoundDll(DllBase, "lib.dll"))}});
+      },
+      "import table of more than 65536 entries", ""));
   rows.push_back(Imports("ImportedNameLongerThan4096",
                          [] { return AppImportingName(std::string(4097, 'A')); },
                          "import 0 of lib.dll outside the image or too long", ""));
@@ -338,12 +329,9 @@ std::vector<ImageRow> ImportRows() {
                          lib + ("app.exe - can't find proc " + std::string(4096, 'A')).substr(0, 511)));
 
   // Descriptors that end the list early or name odd DLLs: the image loads.
-  rows.push_back(Imports("FirstDescriptorWithoutLookupTableBindsNothing",
-                         [] {
-                           return AppWithBrokenImports(
-                               [](Image& app, const ImportLayout& l) { app.U32(l.descriptor, 0); });
-                         },
-                         "", ""));
+  rows.push_back(BrokenImports(
+      "FirstDescriptorWithoutLookupTableBindsNothing",
+      [](Image& app, const ImportLayout& l) { app.U32(l.descriptor, 0); }, "", ""));
   rows.push_back(Imports("EmptyDllName",
                          [] {
                            Image app = SoundExe();
