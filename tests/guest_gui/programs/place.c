@@ -30,11 +30,7 @@ static void Report(const char* name, HWND window) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
-  WNDCLASSW wc = {0};
-  wc.lpfnWndProc = PlaceProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = L"PlaceTest";
-  RegisterClassW(&wc);
+  RegisterTestClass(instance, PlaceProc, L"PlaceTest", NULL);
 
   HWND main = CreateWindowExW(0, L"PlaceTest", L"main", WS_POPUP | WS_VISIBLE, 100, 100, 120, 100, NULL, NULL,
                               instance, NULL);

@@ -60,21 +60,12 @@ static LRESULT CALLBACK RefuseProc(HWND window, UINT message, WPARAM wParam, LPA
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-static void Register(HINSTANCE instance, LPCWSTR name, WNDPROC proc, HBRUSH background) {
-  WNDCLASSW wc = {0};
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.hbrBackground = background;
-  wc.lpszClassName = name;
-  RegisterClassW(&wc);
-}
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
   Orange = CreateSolidBrush(RGB(255, 128, 0));
-  Register(instance, L"ResultFirst", FirstProc, CreateSolidBrush(RGB(255, 0, 0)));
-  Register(instance, L"ResultSecond", SecondProc, NULL);
-  Register(instance, L"ResultRefuse", RefuseProc, NULL);
+  RegisterTestClass(instance, FirstProc, L"ResultFirst", CreateSolidBrush(RGB(255, 0, 0)));
+  RegisterTestClass(instance, SecondProc, L"ResultSecond", NULL);
+  RegisterTestClass(instance, RefuseProc, L"ResultRefuse", NULL);
   First = CreateWindowExW(0, L"ResultFirst", L"first", WS_POPUP | WS_VISIBLE, 0, 0, 150, 100, NULL, NULL, instance,
                           NULL);
   Second = CreateWindowExW(0, L"ResultSecond", L"second", WS_POPUP, 0, 0, 20, 20, NULL, NULL, instance, NULL);

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "test_window.h"
+
 static HWND Main;
 static DWORD Start;
 static int SlowTicks;
@@ -29,11 +31,7 @@ static LRESULT CALLBACK TimersProc(HWND window, UINT message, WPARAM wParam, LPA
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
-  WNDCLASSW wc = {0};
-  wc.lpfnWndProc = TimersProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = L"TimersTest";
-  RegisterClassW(&wc);
+  RegisterTestClass(instance, TimersProc, L"TimersTest", NULL);
   Main = CreateWindowExW(0, L"TimersTest", L"timers", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, NULL, NULL, instance,
                          NULL);
   Start = GetTickCount();
