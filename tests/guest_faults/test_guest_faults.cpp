@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -103,12 +104,6 @@ bool HexAfter(const std::string& text, const std::string& key, uint32_t& value) 
 
 class GuestEnd : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tarn-faults-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   test_support::ChildRun Run(const std::string& program) {
     test_support::ChildOptions options;
@@ -119,7 +114,8 @@ class GuestEnd : public ::testing::TestWithParam<Case> {
     return test_support::RunChild(TARN_BINARY, {std::string(TARN_FAULT_PROGRAMS) + "/" + program + ".exe"}, options);
   }
 
-  std::string folder;
+  test_support::TempDir dir{"tarn-faults"};
+  const std::string folder = dir.path;
 };
 
 TEST_P(GuestEnd, ReportsAndKeepsWhatTheGuestWrote) {

@@ -20,6 +20,7 @@
 #include <stb/stb_image.h>
 
 #include "child_process.h"
+#include "temp_dir.h"
 
 namespace gui_run {
 
@@ -69,19 +70,14 @@ constexpr uint32_t FromColorRef(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0
 
 class GuestProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tarn-gui-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
   // Runs programs/NAME.exe with programs/NAME.script.
   TarnRun Run(const std::string& program) {
     return RunTarn(std::string(TARN_GUI_PROGRAMS) + "/" + program + ".exe", folder,
                    std::string(TARN_GUI_SOURCES) + "/" + program + ".script");
   }
   Screenshot Shot(const std::string& file) { return ReadPng(folder + "/" + file); }
-  std::string folder;
+  test_support::TempDir dir{"tarn-gui"};
+  const std::string folder = dir.path;
 };
 
 inline void ExpectInOrder(const std::string& text, std::initializer_list<const char*> lines) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -54,17 +55,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class GuestServices : public ::testing::Test {
  protected:
-  std::string folder;
-
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarn-services-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
+  test_support::TempDir dir{"tarn-services"};
+  const std::string folder = dir.path;
 
   TarnRun Run(const std::string& program, const Environment& environment = {}) {
     TarnRun run = RunTarn(Program(program), folder, environment);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "loader_test_support.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -149,16 +150,7 @@ const MalformedCase FailingCases[] = {
 
 class PatchedImage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/tarn-loader-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-    ASSERT_EQ(chdir(TARN_LOADER_FIXTURES), 0);
-  }
-  void TearDown() override {
-    std::remove(copy_.c_str());
-    rmdir(folder_.c_str());
-  }
+  void SetUp() override { ASSERT_EQ(chdir(TARN_LOADER_FIXTURES), 0); }
 
   // Copies the fixture, patches it and returns the copy's CE path.
   std::u16string Prepare(const char* fixture, const Patch& patch) {
@@ -181,7 +173,8 @@ class PatchedImage : public ::testing::Test {
     if (region != nullptr) VirtualFree(region, 0, MEM_RELEASE);
   }
 
-  std::string folder_;
+  test_support::TempDir dir_{"tarn-loader"};
+  const std::string folder_ = dir_.path;
   std::string copy_;
   ImageFile image_;
   uint32_t base_ = 0;

@@ -11,6 +11,7 @@
 #include "loader/resources.h"
 #include "loader_test_support.h"
 #include "malformed_images.h"
+#include "temp_dir.h"
 
 // Rows print by name in test output, not as bytes.
 namespace malformed {
@@ -40,22 +41,11 @@ const ImageRow& Row(const std::string& name) {
 // the DLLs are found by their bare names.
 class BuiltImages : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/tarn-images-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-  }
-  void TearDown() override {
-    for (const std::string& file : written_) std::remove((folder_ + "/" + file).c_str());
-    rmdir(folder_.c_str());
-  }
-
   // Writes the files and returns the first one's name.
   std::u16string Write(const std::vector<BuiltFile>& files) {
     for (const BuiltFile& file : files) {
       std::ofstream out(folder_ + "/" + file.name, std::ios::binary);
       out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-      written_.push_back(file.name);
     }
     EXPECT_EQ(chdir(folder_.c_str()), 0);
     return Wide(files.front().name);
@@ -71,8 +61,8 @@ class BuiltImages : public ::testing::Test {
     return loaded;
   }
 
-  std::string folder_;
-  std::vector<std::string> written_;
+  test_support::TempDir dir_{"tarn-images"};
+  const std::string folder_ = dir_.path;
 };
 
 // Nothing of a refused image stays: its preferred range can be had.

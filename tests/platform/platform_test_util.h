@@ -15,24 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "ce_path.h"
+#include "temp_dir.h"
 
 namespace platform_test {
 
 using test_support::CePath;
 
-// A fresh folder under the host's temporary directory, removed at the end.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarn-platform-XXXXXX").string();
-    path = mkdtemp(pattern.data()) ? pattern : "";
-    EXPECT_FALSE(path.empty());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
+struct TempDir : test_support::TempDir {
+  TempDir() : test_support::TempDir("tarn-platform") {}
 };
 
 inline void WriteHostFile(const std::string& path, const std::string& bytes) {
