@@ -12,8 +12,8 @@
 #ifndef FP_PROGRAM_H
 #define FP_PROGRAM_H
 
-/* The program's results folded into one word. */
-unsigned RunProgram(void);
+/* RunProgram folds the program's results into one word. */
+#include "checksum_program.h"
 
 static inline unsigned Mix(unsigned sum, unsigned word) {
   sum ^= word;

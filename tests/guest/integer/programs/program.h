@@ -8,8 +8,7 @@
 
 #include <stdint.h>
 
-/* The program's work; the result is its checksum. */
-uint32_t RunProgram(void);
+#include "checksum_program.h"
 
 #define CHECKSUM_START 2166136261u
 

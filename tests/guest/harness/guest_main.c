@@ -1,11 +1,11 @@
-/* The guest side of a test program: WinMain runs the program, keeps the
+/* The guest side of a checksum program: WinMain runs the program, keeps the
    checksum in the exported Checksum, and ends the process with the
    checksum folded into an exit status. Built with TARN_GUEST_RETURNS it
    returns from WinMain instead, for tests that run the guest in process
    and read Checksum afterwards. */
 #include <windows.h>
 
-#include "programs/program.h"
+#include "checksum_program.h"
 
 uint32_t Checksum;
 
