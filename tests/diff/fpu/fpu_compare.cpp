@@ -44,7 +44,7 @@ std::string CompareRuns(const FpuForm& form, const FpuRunResult& native, const F
   std::memcpy(&interpStatus, interpreter.data + Offset(FpuStatusSlot), 2);
   if ((nativeStatus ^ interpStatus) & form.statusMask)
     out += Format("  status word: cpu %04X, interpreter %04X (compared bits %04X)\n", nativeStatus, interpStatus,
-                form.statusMask);
+                  form.statusMask);
 
   const Field fields[] = {
       {"control word slot", Offset(FpuControlWordSlot), 8},
@@ -56,13 +56,14 @@ std::string CompareRuns(const FpuForm& form, const FpuRunResult& native, const F
     if (std::memcmp(native.data + field.offset, interpreter.data + field.offset, field.size) == 0) continue;
     out += Format("  %s: cpu %s\n", field.name, HexBytes(native.data + field.offset, field.size).c_str());
     out += Format("  %*s  interpreter %s\n", static_cast<int>(std::strlen(field.name)), "",
-                HexBytes(interpreter.data + field.offset, field.size).c_str());
+                  HexBytes(interpreter.data + field.offset, field.size).c_str());
   }
   for (uint32_t k = 0; k < 8; ++k) {
     uint32_t offset = Offset(FpuStackOutSlots) + 8 * k;
     if (std::memcmp(native.data + offset, interpreter.data + offset, 8) == 0) continue;
-    out += Format("  stored ST(%u): cpu %s, interpreter %s\n", k, DoubleText(ReadDouble(native.data + offset)).c_str(),
-                DoubleText(ReadDouble(interpreter.data + offset)).c_str());
+    out += Format("  stored ST(%u): cpu %s, interpreter %s\n", k,
+                  DoubleText(ReadDouble(native.data + offset)).c_str(),
+                  DoubleText(ReadDouble(interpreter.data + offset)).c_str());
   }
   return out;
 }

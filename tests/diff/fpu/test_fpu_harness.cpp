@@ -121,7 +121,8 @@ TEST_F(FpuHarness, HostStateSurvivesARun) {
 // Bytes that fault or never end fail their case instead of the test
 // program, and the host's x87 state comes back all the same.
 TEST_F(FpuHarness, FaultsAndRunawaysBecomeResults) {
-  const FpuForm nullRead = {"mov eax, [0]", "A1 00 00 00 00", 1, 1, NoMemory, Wide, Unused, Nearest, Memory, StatusExact};
+  const FpuForm nullRead = {"mov eax, [0]", "A1 00 00 00 00", 1, 1, NoMemory, Wide, Unused, Nearest, Memory,
+                            StatusExact};
   const FpuForm endless = {"jmp $", "EB FE", 1, 1, NoMemory, Wide, Unused, Nearest, Memory, StatusExact};
   ASSERT_EQ(fesetround(FE_DOWNWARD), 0);
   FpuRunResult fault = Run(nullRead, {1.0});

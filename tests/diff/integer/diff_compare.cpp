@@ -28,7 +28,8 @@ std::string NativeSurprise(const RunContext& context, const RunResult& native) {
       context.nativeSignal == 0)
     return text;
   if (context.nativeSignal == 0 && native.outcome != Outcome::Completed)
-    Append(text, "  the case expects the bytes to complete natively, but the CPU %s\n", DescribeEnd(native, true).c_str());
+    Append(text, "  the case expects the bytes to complete natively, but the CPU %s\n",
+           DescribeEnd(native, true).c_str());
   if (context.nativeSignal != 0 && !(native.outcome == Outcome::Faulted && native.signal == context.nativeSignal))
     Append(text, "  the case expects %s natively, but the CPU %s\n", SignalName(context.nativeSignal),
            DescribeEnd(native, true).c_str());
