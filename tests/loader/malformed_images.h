@@ -11,12 +11,17 @@
 
 #include "pe_builder.h"
 
+struct GuestModule;
+
 namespace malformed {
 
 struct BuiltFile {
   std::string name;
   std::vector<uint8_t> bytes;
 };
+
+constexpr uint32_t ExeBase = 0x00A00000;
+constexpr uint32_t DllBase = 0x10400000;
 
 struct ImageRow {
   std::string name;
@@ -25,10 +30,13 @@ struct ImageRow {
   std::function<std::vector<BuiltFile>()> build;
   std::string reason;  // not empty: refused, with this reason in its line
   std::string lines;   // otherwise: it loads, writing exactly these lines
+  // The first file's preferred base, which a refused image leaves free and a
+  // loaded one takes, and its entry point's RVA.
+  uint32_t base = ExeBase;
+  uint32_t entry = 0x1000;
+  // What else must hold once it has loaded; may be empty.
+  std::function<void(const GuestModule&)> loaded = nullptr;
 };
-
-constexpr uint32_t ExeBase = 0x00A00000;
-constexpr uint32_t DllBase = 0x10400000;
 
 // A sound executable: one section at 0x1000 whose first bytes are the entry
 // (RET 16, as WinMain returns), SizeOfImage 0x2000.
@@ -49,5 +57,8 @@ std::vector<TreeRow> TreeRows();
 
 std::vector<ImageRow> HeaderRows();  // truncations, header fields, sections, directories
 std::vector<ImageRow> ImportRows();  // import tables, DLL chains and loops, export tables
+// The linker-made fixtures with a few fields patched (test only: it reads
+// the built fixtures and checks with GoogleTest).
+std::vector<ImageRow> FixtureRows();
 
 }  // namespace malformed

@@ -18,6 +18,7 @@ constexpr uint32_t SectionHeaderOffset(uint32_t index) { return SectionTableOffs
 
 // File offsets of the header fields the tests change.
 namespace at {
+constexpr uint32_t e_magic = 0;
 constexpr uint32_t e_lfanew = 60;
 constexpr uint32_t Signature = NtOffset;
 constexpr uint32_t Machine = NtOffset + 4;
@@ -34,6 +35,18 @@ constexpr uint32_t VirtualSize = 8;
 constexpr uint32_t VirtualAddress = 12;
 constexpr uint32_t SizeOfRawData = 16;
 constexpr uint32_t PointerToRawData = 20;
+// Within an import descriptor.
+constexpr uint32_t OriginalFirstThunk = 0;  // the lookup table
+constexpr uint32_t Name = 12;               // the DLL's name
+constexpr uint32_t FirstThunk = 16;         // the address table
+constexpr uint32_t ImportDescriptorSize = 20;
+// Within the export directory.
+constexpr uint32_t Base = 16;
+constexpr uint32_t NumberOfFunctions = 20;
+constexpr uint32_t NumberOfNames = 24;
+constexpr uint32_t AddressOfFunctions = 28;
+constexpr uint32_t AddressOfNames = 32;
+constexpr uint32_t AddressOfNameOrdinals = 36;
 }  // namespace at
 
 // Data directory indices.

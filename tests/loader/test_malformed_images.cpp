@@ -1,5 +1,6 @@
-// Broken image files built from a description (malformed_images.cpp) and
-// loaded by the real loader from a temporary folder: each is refused with a
+// Broken image files, built from a description (malformed_images.cpp) or
+// patched from the linker-made fixtures (malformed_fixtures.cpp), loaded by
+// the real loader from a temporary folder: each is refused with a
 // line that names it and says what is wrong, or loads with exactly the
 // lines expected and then survives every lookup. Every row is its own test
 // and so its own process, since loaded images stay mapped.
@@ -26,6 +27,7 @@ using malformed::ImageRow;
 std::vector<ImageRow> AllRows() {
   std::vector<ImageRow> rows = malformed::HeaderRows();
   for (ImageRow& row : malformed::ImportRows()) rows.push_back(std::move(row));
+  for (ImageRow& row : malformed::FixtureRows()) rows.push_back(std::move(row));
   return rows;
 }
 
@@ -53,16 +55,17 @@ class BuiltImages : public ::testing::Test {
 
   // Loads the row's first file, checking what it writes.
   bool Load(GuestModule& module, const ImageRow& row) {
-    std::u16string name = Write(row.build());
+    loaded_ = Write(row.build());
     StderrCapture capture;
-    bool loaded = LoadFromFile(module, name.c_str());
-    std::string expected = row.reason.empty() ? row.lines : Narrow(name) + " - bad image - " + row.reason + "\n";
+    bool loaded = LoadFromFile(module, loaded_.c_str());
+    std::string expected = row.reason.empty() ? row.lines : Narrow(loaded_) + " - bad image - " + row.reason + "\n";
     EXPECT_EQ(capture.Finish(), expected);
     return loaded;
   }
 
   test_support::TempDir dir_{"tarn-images"};
   const std::string folder_ = dir_.path;
+  std::u16string loaded_;  // the name Load gave the loader
 };
 
 // Nothing of a refused image stays: its preferred range can be had.
@@ -92,17 +95,20 @@ TEST_P(ImageTable, RefusedWithItsReasonOrLoadedHarmlessly) {
   GuestModule module;
   bool loaded = Load(module, row);
   if (!row.reason.empty()) {
+    // Nothing of the image stays but its name.
     EXPECT_FALSE(loaded);
     EXPECT_EQ(module.imageBase, 0u);
     EXPECT_EQ(module.exportDirectory, 0u);
     EXPECT_EQ(module.resourceDirectory, 0u);
+    EXPECT_EQ(ModuleName(&module), loaded_);
     EXPECT_EQ(ModuleCount(), 1u);
-    ExpectRangeFree(malformed::ExeBase);
+    ExpectRangeFree(row.base);
     return;
   }
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(module.imageBase, malformed::ExeBase);
-  EXPECT_EQ(module.entryPoint, malformed::ExeBase + 0x1000);
+  EXPECT_EQ(module.imageBase, row.base);
+  EXPECT_EQ(module.entryPoint, row.base + row.entry);
+  if (row.loaded) row.loaded(module);
   for (uint32_t i = 0; i < ModuleCount(); ++i) LookUpEverything(ModuleAt(i));
 }
 

@@ -1,0 +1,41 @@
+// PUSHF and POPF in both sizes, LAHF and SAHF: EFLAGS images through the
+// stack and AH.
+#include "cpu/cpu_state.h"
+#include "tests/diff/integer/case_runner.h"
+
+namespace {
+
+constexpr uint32_t FlagIOPL = 0x3000;
+
+// A user-mode POPF leaves IF and IOPL alone natively (no fault, the bits just
+// stay), while the interpreter, which models no privilege, loads them; and
+// the interpreter holds ID at 1 so that a guest always finds CPUID. Every
+// other bit, TF included (never set: it would trap natively), is compared.
+constexpr FlagMask PopfFlags = {~(FlagIF | FlagIOPL | FlagID),
+                                "user-mode POPF cannot change IF or IOPL; the interpreter keeps ID set"};
+
+// A 16-bit POPF loads its value zero-extended, so the interpreter clears AC
+// where the CPU, writing only the low half of EFLAGS, keeps it: a deliberate
+// simplification (no 16-bit guest code depends on AC).
+constexpr FlagMask Popf16WithAcFlags = {~(FlagIF | FlagIOPL | FlagID | FlagAC),
+                                        "as POPF; and a 16-bit POPF clears AC in the interpreter by design"};
+
+constexpr DiffCase FlagImageCases[] = {
+    // The pushed image holds IF and ID as both runs start with them.
+    {"pushfd", "9C", AllFlags, StatusFlagCombos | WithDirection},
+    {"pushf", "66 9C", AllFlags, StatusFlagCombos | WithDirection},
+    {"pushfd with AC set", "9C", AllFlags, StatusFlagCombos, {}, FlagAC},
+    {"pushfd; pop eax", "9C 58", AllFlags, StatusFlagCombos | WithDirection},
+    {"push eax; popfd", "50 9D", PopfFlags, FlagImagesInEax | WithDirection},
+    {"push ax; popf", "66 50 66 9D", PopfFlags, FlagImagesInEax | WithDirection},
+    {"push ax; popf with AC set before", "66 50 66 9D", Popf16WithAcFlags, FlagImagesInEax, {}, FlagAC},
+    {"push eax; popfd with AC set before", "50 9D", PopfFlags, FlagImagesInEax, {}, FlagAC},
+    {"lahf", "9F", AllFlags, StatusFlagCombos},
+    // SAHF loads SF ZF AF PF CF from AH; bits 1, 3 and 5 of AH do not reach EFLAGS, OF stays.
+    {"sahf", "9E", AllFlags, SweepRegisters | StatusFlagCombos},
+    {"lahf; mov ah, 0xFF; sahf", "9F B4 FF 9E", AllFlags, StatusFlagCombos},
+};
+
+}  // namespace
+
+DIFF_CASE_TABLE(FlagImage, FlagImageCases);
