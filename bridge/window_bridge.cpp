@@ -7,10 +7,7 @@
 #include "fpu/fpu_state.h"
 #include "host/run_guest.h"
 
-std::vector<uint32_t> GuestClassHashes;
-std::vector<uint32_t> GuestClassProcs;
-std::vector<ATOM> GuestClassAtoms;
-std::vector<std::u16string> GuestClassFoldedNames;
+std::vector<GuestClassEntry> GuestClasses;
 
 namespace {
 
@@ -86,15 +83,15 @@ uint32_t ClassNameHash(LPCWSTR name) {
 uint32_t RegisterGuestClass(WNDCLASSW& record) {
   record.lpszMenuName = nullptr;
   record.hInstance = HostInstance;
-  // The entries go in before the host registration and stay if it fails,
-  // so that entry i of every list stays registration i.
-  GuestClassHashes.push_back(ClassNameHash(record.lpszClassName));
-  GuestClassProcs.push_back(GuestAddress(reinterpret_cast<const void*>(record.lpfnWndProc)));
-  GuestClassAtoms.push_back(0);
-  GuestClassFoldedNames.push_back(FoldedName(record.lpszClassName));
+  // The entry goes in before the host registration and stays if it fails,
+  // so that entry i stays registration i.
+  GuestClasses.push_back({.hash = ClassNameHash(record.lpszClassName),
+                          .proc = GuestAddress(reinterpret_cast<const void*>(record.lpfnWndProc)),
+                          .atom = 0,
+                          .foldedName = FoldedName(record.lpszClassName)});
   record.lpfnWndProc = BridgeWndProc;
   const ATOM atom = RegisterClassW(&record);
-  GuestClassAtoms.back() = atom;
+  GuestClasses.back().atom = atom;
   return atom;
 }
 
@@ -102,18 +99,18 @@ int FindGuestClass(LPCWSTR className) {
   if (className == nullptr) return -1;
   if (IsAtom(className)) {
     const ATOM atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(className));
-    for (size_t i = 0; i < GuestClassAtoms.size(); ++i)
-      if (GuestClassAtoms[i] != 0 && GuestClassAtoms[i] == atom) return static_cast<int>(i);
+    for (size_t i = 0; i < GuestClasses.size(); ++i)
+      if (GuestClasses[i].atom != 0 && GuestClasses[i].atom == atom) return static_cast<int>(i);
     return -1;
   }
   const uint32_t hash = ClassNameHash(className);
-  for (size_t i = 0; i < GuestClassHashes.size(); ++i)
-    if (GuestClassHashes[i] == hash) return static_cast<int>(i);
+  for (size_t i = 0; i < GuestClasses.size(); ++i)
+    if (GuestClasses[i].hash == hash) return static_cast<int>(i);
   // The host takes "MYCLASS" for "MyClass": so must we, or the guest's own
   // creation parameter would be read as a creation block.
   const std::u16string folded = FoldedName(className);
-  for (size_t i = 0; i < GuestClassFoldedNames.size(); ++i)
-    if (GuestClassFoldedNames[i] == folded) return static_cast<int>(i);
+  for (size_t i = 0; i < GuestClasses.size(); ++i)
+    if (GuestClasses[i].foldedName == folded) return static_cast<int>(i);
   return -1;
 }
 
@@ -124,7 +121,7 @@ HWND CreateGuestWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWO
     return CreateWindowExW(exStyle, className, windowName, style, x, y, width, height, parent, menu, HostInstance,
                            parameter);
   // Read by BridgeWndProc at WM_CREATE, which comes inside this call.
-  const uint32_t creationBlock[2] = {GuestClassProcs[static_cast<size_t>(i)], GuestAddress(parameter)};
+  const uint32_t creationBlock[2] = {GuestClasses[static_cast<size_t>(i)].proc, GuestAddress(parameter)};
   return CreateWindowExW(exStyle, className, windowName, style, 10, 30, width, height, parent, menu, HostInstance,
                          const_cast<uint32_t*>(creationBlock));
 }

@@ -67,17 +67,18 @@ TEST(ClassNameHash, IsTheCrcOfTheUtf16BytesWithInitialZeroAndNoFinalInversion) {
   for (const Case& c : cases) EXPECT_EQ(ClassNameHash(c.name), c.hash) << std::u16string(c.name ? c.name : u"(null)").size();
 }
 
-TEST(RegisterGuestClass, ChangesTheRecordAndAppendsOneEntryToEachList) {
+TEST(RegisterGuestClass, ChangesTheRecordAndAppendsOneEntry) {
   WNDCLASSW record = GuestClass(u"Pad", Sum);
   const uint32_t atom = RegisterGuestClass(record);
   EXPECT_GE(atom, 0xC000u);
   EXPECT_EQ(record.lpfnWndProc, &BridgeWndProc);
   EXPECT_EQ(record.hInstance, HostInstance);
   EXPECT_EQ(record.lpszMenuName, nullptr);
-  ASSERT_EQ(GuestClassHashes.size(), 1u);
-  EXPECT_EQ(GuestClassHashes[0], ClassNameHash(u"Pad"));
-  EXPECT_EQ(GuestClassProcs[0], G(GuestCode));
-  EXPECT_EQ(GuestClassAtoms[0], atom);
+  ASSERT_EQ(GuestClasses.size(), 1u);
+  EXPECT_EQ(GuestClasses[0].hash, ClassNameHash(u"Pad"));
+  EXPECT_EQ(GuestClasses[0].proc, G(GuestCode));
+  EXPECT_EQ(GuestClasses[0].atom, atom);
+  EXPECT_EQ(GuestClasses[0].foldedName, u"PAD");
 }
 
 TEST(RegisterGuestClass, ASecondRegistrationOfANameFailsButKeepsItsEntriesAndTheFirstProcedureWins) {
@@ -85,7 +86,7 @@ TEST(RegisterGuestClass, ASecondRegistrationOfANameFailsButKeepsItsEntriesAndThe
   WNDCLASSW second = GuestClass(u"Twice", Nest);
   EXPECT_NE(RegisterGuestClass(first), 0u);
   EXPECT_EQ(RegisterGuestClass(second), 0u);
-  EXPECT_EQ(GuestClassProcs.size(), 2u);
+  EXPECT_EQ(GuestClasses.size(), 2u);
   HWND window = Create(u"Twice");
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(GetPropW(window, GuestProcProperty), reinterpret_cast<void*>(Sum));
@@ -110,7 +111,7 @@ TEST(CreateGuestWindow, PlacesAGuestWindowAtTenThirtyAndLeavesAHostWindowWhereAs
 TEST(CreateGuestWindow, AFailedRegistrationGivesNoWindow) {
   WNDCLASSW record = GuestClass(u"", Sum);  // the host refuses an empty name
   EXPECT_EQ(RegisterGuestClass(record), 0u);
-  EXPECT_EQ(GuestClassProcs.size(), 1u);
+  EXPECT_EQ(GuestClasses.size(), 1u);
   EXPECT_EQ(Create(u""), nullptr);
 }
 
