@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/crc32.h"
 #include "bridge/window_bridge.h"
 #include "cpu/guest_memory.h"
 #include "host/instruction_count.h"
@@ -49,6 +50,38 @@ RECT WindowRect(HWND window) {
   RECT rect{};
   GetWindowRect(window, &rect);
   return rect;
+}
+
+// The table computed from the polynomial against entries of the standard
+// table, and the standard CRC-32 (initial value and result inverted) against
+// its published check values.
+TEST(Crc32, TheComputedTableGivesTheStandardEntriesAndCheckValues) {
+  struct Entry {
+    uint8_t byte;
+    uint32_t value;
+  };
+  const Entry entries[] = {
+      {0x00, 0x00000000}, {0x01, 0x77073096}, {0x02, 0xEE0E612C}, {0x03, 0x990951BA},
+      {0x80, 0xEDB88320},  // the polynomial itself: one bit shifted out eight times
+      {0xFF, 0x2D02EF8D},
+  };
+  for (const Entry& e : entries) EXPECT_EQ(Crc32Table[e.byte], e.value) << "entry " << int{e.byte};
+
+  struct Check {
+    const char* text;
+    uint32_t crc;
+  };
+  const Check checks[] = {
+      {"", 0x00000000},
+      {"a", 0xE8B7BE43},
+      {"123456789", 0xCBF43926},  // the usual check value of CRC-32
+      {"The quick brown fox jumps over the lazy dog", 0x414FA339},
+  };
+  for (const Check& c : checks) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char* p = c.text; *p != 0; ++p) crc = Crc32Step(crc, static_cast<uint8_t>(*p));
+    EXPECT_EQ(~crc, c.crc) << '"' << c.text << '"';
+  }
 }
 
 TEST(ClassNameHash, IsTheCrcOfTheUtf16BytesWithInitialZeroAndNoFinalInversion) {
