@@ -1,7 +1,7 @@
 # Runs the service-number generator on a small table and checks the header
 # it writes: every row, exported or not, becomes a constant of its name with
 # the number as the table writes it. Then that a malformed row and a name
-# given twice are refused with the line at fault.
+# given twice are refused with the line at fault, and no header is left.
 #   cmake -DGENERATOR=generate_service_numbers.cmake -DWORK=<scratch dir> -P check_service_numbers.cmake
 file(MAKE_DIRECTORY ${WORK})
 set(table ${WORK}/stubs.table)
@@ -17,13 +17,6 @@ function(generate out_result out_error)
   set(${out_error} "${error}" PARENT_SCOPE)
 endfunction()
 
-function(expect text pattern what)
-  string(FIND "${text}" "${pattern}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${what}: missing\n${pattern}\nin\n${text}")
-  endif()
-endfunction()
-
 file(WRITE ${table} "# comment line\n"
   "ExitProcess   kernel32.dll  0x10000  4   # trailing comment\n"
   "wsprintfW     user32.dll    13       cdecl\n"
@@ -34,13 +27,20 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "a good table was refused:\n${error}")
 endif()
 file(READ ${header} text)
-expect("${text}" "namespace Service {" "the namespace")
-expect("${text}" "inline constexpr uint32_t ExitProcess     = 0x10000;\n" "an exported row")
-expect("${text}" "inline constexpr uint32_t wsprintfW       = 13;\n" "a variadic row, its number in decimal as written")
-expect("${text}" "inline constexpr uint32_t Unexported15    = 15;\n" "an unexported row")
-expect("${text}" "inline constexpr uint32_t Unexported1003A = 0x1003A;\n" "an unexported hex row")
+string(CONCAT expected
+  "// Generated from ${table}; edit the table, not this file.\n"
+  "// Service numbers by the name of the export whose trap carries them.\n"
+  "#pragma once\n\n#include <cstdint>\n\nnamespace Service {\n\n"
+  "inline constexpr uint32_t ExitProcess     = 0x10000;\n"
+  "inline constexpr uint32_t wsprintfW       = 13;\n"
+  "inline constexpr uint32_t Unexported15    = 15;\n"
+  "inline constexpr uint32_t Unexported1003A = 0x1003A;\n"
+  "\n}  // namespace Service\n")
+if(NOT text STREQUAL expected)
+  message(FATAL_ERROR "the header is\n${text}\nnot\n${expected}")
+endif()
 
-# Each bad table, and the line the message must name.
+# Each bad table, and what the refusal must say, line number first.
 set(bad_tables
   "ExitProcess kernel32.dll 0x10000 4\nExitProcess user32.dll 2 4\n|stubs.table:2: ExitProcess is given twice (first on line 1)"
   "Foo kernel32.dll 1 4\nFoo kernel32.dll 1\n|stubs.table:2: expected 4 columns"
@@ -51,12 +51,14 @@ set(bad_tables
 foreach(case IN LISTS bad_tables)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 rows)
-  list(GET parts 1 message)
-  string(REPLACE "\\n" "\n" rows "${rows}")
+  list(GET parts 1 refusal)
   file(WRITE ${table} "${rows}")
   generate(result error)
   if(result EQUAL 0 OR EXISTS ${header})
     message(FATAL_ERROR "the table\n${rows}was accepted")
   endif()
-  expect("${error}" "${message}" "the refusal of\n${rows}")
+  string(FIND "${error}" "${refusal}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the refusal of\n${rows}does not say\n${refusal}\nbut\n${error}")
+  endif()
 endforeach()

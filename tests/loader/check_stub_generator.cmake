@@ -54,19 +54,14 @@ if(result EQUAL 0)
   message(FATAL_ERROR "a DLL without rows was generated")
 endif()
 
+# The last two: a name given twice, in one DLL and in two.
 foreach(bad "Foo kernel32.dll 1 6" "Foo kernel32.dll 1 65536" "Foo kernel32.dll 0 4"
             "Foo kernel32.dll 0x100000000 4" "Foo kernel32.dll 12q 4" "Foo kernel32.dll 1"
-            "Foo@4 kernel32.dll 1 4")
+            "Foo@4 kernel32.dll 1 4" "Foo kernel32.dll 1 4\nFoo kernel32.dll 2 4"
+            "Foo kernel32.dll 1 4\nFoo user32.dll 2 4")
   file(WRITE ${table} "${bad}\n")
   generate(kernel32.dll asm def result)
   if(result EQUAL 0)
     message(FATAL_ERROR "the row '${bad}' was accepted")
-  endif()
-endforeach()
-foreach(twice "Foo kernel32.dll 1 4\nFoo kernel32.dll 2 4\n" "Foo kernel32.dll 1 4\nFoo user32.dll 2 4\n")
-  file(WRITE ${table} "${twice}")
-  generate(kernel32.dll asm def result)
-  if(result EQUAL 0)
-    message(FATAL_ERROR "a name given twice was accepted:\n${twice}")
   endif()
 endforeach()
