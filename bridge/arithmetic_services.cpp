@@ -14,7 +14,7 @@ uint32_t ServeMultiplyDivide(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /* 0x1002C MulDiv */ {0x1002C, ServeMultiplyDivide, Eax::Result},
+    {Service::MulDiv, ServeMultiplyDivide, Eax::Result},
 };
 
 }  // namespace

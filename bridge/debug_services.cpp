@@ -17,8 +17,8 @@ uint32_t ServeDebugText(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /* 0x1003D OutputDebugStringA */ {0x1003D, ServeDebugTextNarrow, Eax::Unchanged},
-    /* 0x1003E OutputDebugStringW */ {0x1003E, ServeDebugText, Eax::Unchanged},
+    {Service::OutputDebugStringA, ServeDebugTextNarrow, Eax::Unchanged},
+    {Service::OutputDebugStringW, ServeDebugText, Eax::Unchanged},
 };
 
 }  // namespace

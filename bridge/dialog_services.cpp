@@ -56,13 +56,13 @@ uint32_t ServeGetDlgItemText(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /* 63 EndDialog        */ {63, ServeEndDialog, Eax::Result},
-    /* 64 SetDlgItemInt    */ {64, ServeSetDlgItemInt, Eax::Result},
-    /* 65 GetDlgItemInt    */ {65, ServeGetDlgItemInt, Eax::Result},
-    /* 66 SetDlgItemTextA  */ {66, ServeSetDlgItemTextNarrow, Eax::Result},
-    /* 67 SetDlgItemTextW  */ {67, ServeSetDlgItemText, Eax::Result},
-    /* 69 GetDlgItemTextA  */ {69, ServeGetDlgItemTextNarrow, Eax::Result},
-    /* 70 GetDlgItemTextW  */ {70, ServeGetDlgItemText, Eax::Result},
+    {Service::EndDialog, ServeEndDialog, Eax::Result},
+    {Service::SetDlgItemInt, ServeSetDlgItemInt, Eax::Result},
+    {Service::GetDlgItemInt, ServeGetDlgItemInt, Eax::Result},
+    {Service::SetDlgItemTextA, ServeSetDlgItemTextNarrow, Eax::Result},
+    {Service::SetDlgItemTextW, ServeSetDlgItemText, Eax::Result},
+    {Service::GetDlgItemTextA, ServeGetDlgItemTextNarrow, Eax::Result},
+    {Service::GetDlgItemTextW, ServeGetDlgItemText, Eax::Result},
 };
 
 }  // namespace

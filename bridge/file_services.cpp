@@ -31,12 +31,12 @@ uint32_t ServeGetFileSize(CpuState& cpu) { return GetFileSize(ArgHandle(cpu, 1),
 uint32_t ServeCloseHandle(CpuState& cpu) { return FromHost(CloseHandle(ArgHandle(cpu, 1))); }
 
 constexpr ServiceRow Rows[] = {
-    /* 0x1000E CloseHandle */ {0x1000E, ServeCloseHandle, Eax::Result},
-    /* 0x1000F CreateFileA */ {0x1000F, ServeCreateFileNarrow, Eax::Result},
-    /* 0x10010 CreateFileW */ {0x10010, ServeCreateFile, Eax::Result},
-    /* 0x10011 WriteFile   */ {0x10011, ServeWriteFile, Eax::Result},
-    /* 0x10012 ReadFile    */ {0x10012, ServeReadFile, Eax::Result},
-    /* 0x1001B GetFileSize */ {0x1001B, ServeGetFileSize, Eax::Result},
+    {Service::CloseHandle, ServeCloseHandle, Eax::Result},
+    {Service::CreateFileA, ServeCreateFileNarrow, Eax::Result},
+    {Service::CreateFileW, ServeCreateFile, Eax::Result},
+    {Service::WriteFile, ServeWriteFile, Eax::Result},
+    {Service::ReadFile, ServeReadFile, Eax::Result},
+    {Service::GetFileSize, ServeGetFileSize, Eax::Result},
 };
 
 }  // namespace

@@ -15,8 +15,8 @@ uint32_t ServeNarrowFormat(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /* 13 wsprintfW */ {13, ServeWideFormat, Eax::Result},
-    /* 68 sprintf   */ {68, ServeNarrowFormat, Eax::Result},
+    {Service::wsprintfW, ServeWideFormat, Eax::Result},
+    {Service::sprintf, ServeNarrowFormat, Eax::Result},
 };
 
 }  // namespace

@@ -54,13 +54,13 @@ uint32_t ServeLocalTime(CpuState& cpu) {
 uint32_t ServeTickCount(CpuState&) { return GetTickCount(); }
 
 constexpr ServiceRow Rows[] = {
-    /* 0x10022 GetStringTypeW     */ {0x10022, ServeStringType, Eax::Result},
-    /* 0x10028 GetUserDefaultLCID */ {0x10028, ServeUserDefaultLcid, Eax::Result},
-    /* 0x10029 GetLocaleInfoA     */ {0x10029, ServeLocaleInfoNarrow, Eax::Result},
-    /* 0x1002A GetLocaleInfoW     */ {0x1002A, ServeLocaleInfo, Eax::Result},
-    /* 0x1002B GetSystemTime      */ {0x1002B, ServeSystemTime, Eax::Unchanged},
-    /* 0x1002D GetLocalTime       */ {0x1002D, ServeLocalTime, Eax::Unchanged},
-    /* 0x10039 GetTickCount       */ {0x10039, ServeTickCount, Eax::Result},
+    {Service::GetStringTypeW, ServeStringType, Eax::Result},
+    {Service::GetUserDefaultLCID, ServeUserDefaultLcid, Eax::Result},
+    {Service::GetLocaleInfoA, ServeLocaleInfoNarrow, Eax::Result},
+    {Service::GetLocaleInfoW, ServeLocaleInfo, Eax::Result},
+    {Service::GetSystemTime, ServeSystemTime, Eax::Unchanged},
+    {Service::GetLocalTime, ServeLocalTime, Eax::Unchanged},
+    {Service::GetTickCount, ServeTickCount, Eax::Result},
 };
 
 }  // namespace

@@ -15,12 +15,12 @@ uint32_t ServeGetProcessHeap(CpuState&) { return FromHost(GetProcessHeap()); }
 uint32_t ServeLocalAlloc(CpuState& cpu) { return FromHost(LocalAlloc(Arg(cpu, 1), Arg(cpu, 2))); }
 
 constexpr ServiceRow Rows[] = {
-    /* 0x10002 HeapCreate     */ {0x10002, ServeHeapCreate, Eax::Result},
-    /* 0x10003 HeapAlloc      */ {0x10003, ServeHeapAlloc, Eax::Result},
-    /* 0x10004 HeapFree       */ {0x10004, ServeHeapFree, Eax::Result},
-    /* 0x10005 HeapDestroy    */ {0x10005, ServeHeapDestroy, Eax::Result},
-    /* 0x10025 GetProcessHeap */ {0x10025, ServeGetProcessHeap, Eax::Result},
-    /* 0x10030 LocalAlloc     */ {0x10030, ServeLocalAlloc, Eax::Result},
+    {Service::HeapCreate, ServeHeapCreate, Eax::Result},
+    {Service::HeapAlloc, ServeHeapAlloc, Eax::Result},
+    {Service::HeapFree, ServeHeapFree, Eax::Result},
+    {Service::HeapDestroy, ServeHeapDestroy, Eax::Result},
+    {Service::GetProcessHeap, ServeGetProcessHeap, Eax::Result},
+    {Service::LocalAlloc, ServeLocalAlloc, Eax::Result},
 };
 
 }  // namespace

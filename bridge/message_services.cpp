@@ -35,20 +35,20 @@ uint32_t ServeSendMessage(CpuState& cpu) {
 
 // The 8-bit numbers make the same wide calls: no text is converted.
 constexpr ServiceRow Rows[] = {
-    /* 16 PostQuitMessage    */ {16, ServePostQuitMessage, Eax::Unchanged},
-    /* 29 PostMessageW       */ {29, ServePostMessage, Eax::Result},
-    /* 31 DefWindowProcW     */ {31, ServeDefWindowProc, Eax::Result},
-    /* 46 GetMessageW        */ {46, ServeGetMessage, Eax::Result},
-    /* 47 TranslateMessage   */ {47, ServeTranslateMessage, Eax::Result},
-    /* 48 DispatchMessageW   */ {48, ServeDispatchMessage, Eax::Result},
-    /* 54 PeekMessageW       */ {54, ServePeekMessage, Eax::Result},
-    /* 55 PeekMessageA       */ {55, ServePeekMessage, Eax::Result},
-    /* 60 SendMessageW       */ {60, ServeSendMessage, Eax::Result},
-    /* 61 SendMessageA       */ {61, ServeSendMessage, Eax::Result},
-    /* 75 GetMessageA        */ {75, ServeGetMessage, Eax::Result},
-    /* 76 DispatchMessageA   */ {76, ServeDispatchMessage, Eax::Result},
-    /* 80 DefWindowProcA     */ {80, ServeDefWindowProc, Eax::Result},
-    /* 81 PostMessageA       */ {81, ServePostMessage, Eax::Result},
+    {Service::PostQuitMessage, ServePostQuitMessage, Eax::Unchanged},
+    {Service::PostMessageW, ServePostMessage, Eax::Result},
+    {Service::DefWindowProcW, ServeDefWindowProc, Eax::Result},
+    {Service::GetMessageW, ServeGetMessage, Eax::Result},
+    {Service::TranslateMessage, ServeTranslateMessage, Eax::Result},
+    {Service::DispatchMessageW, ServeDispatchMessage, Eax::Result},
+    {Service::PeekMessageW, ServePeekMessage, Eax::Result},
+    {Service::PeekMessageA, ServePeekMessage, Eax::Result},
+    {Service::SendMessageW, ServeSendMessage, Eax::Result},
+    {Service::SendMessageA, ServeSendMessage, Eax::Result},
+    {Service::GetMessageA, ServeGetMessage, Eax::Result},
+    {Service::DispatchMessageA, ServeDispatchMessage, Eax::Result},
+    {Service::DefWindowProcA, ServeDefWindowProc, Eax::Result},
+    {Service::PostMessageA, ServePostMessage, Eax::Result},
 };
 
 }  // namespace

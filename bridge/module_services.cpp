@@ -93,14 +93,14 @@ uint32_t ServeModulePathWide(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /* 0x10007 LoadLibraryW       */ {0x10007, ServeLoadModuleWide, Eax::Result},
-    /* 0x10008 LoadLibraryA       */ {0x10008, ServeLoadModule, Eax::Result},
-    /* 0x10009 FreeLibrary        */ {0x10009, ServeFreeModule, Eax::Unchanged},
-    /* 0x1000A GetProcAddress     */ {0x1000A, ServeFindExport, Eax::Result},
-    /* 0x1001C GetModuleHandleA   */ {0x1001C, ServeFindModule, Eax::Result},
-    /* 0x1001D GetModuleHandleW   */ {0x1001D, ServeFindModuleWide, Eax::Result},
-    /* 0x10020 GetModuleFileNameA */ {0x10020, ServeModulePathNarrow, Eax::Unchanged},
-    /* 0x10021 GetModuleFileNameW */ {0x10021, ServeModulePathWide, Eax::Unchanged},
+    {Service::LoadLibraryW, ServeLoadModuleWide, Eax::Result},
+    {Service::LoadLibraryA, ServeLoadModule, Eax::Result},
+    {Service::FreeLibrary, ServeFreeModule, Eax::Unchanged},
+    {Service::GetProcAddress, ServeFindExport, Eax::Result},
+    {Service::GetModuleHandleA, ServeFindModule, Eax::Result},
+    {Service::GetModuleHandleW, ServeFindModuleWide, Eax::Result},
+    {Service::GetModuleFileNameA, ServeModulePathNarrow, Eax::Unchanged},
+    {Service::GetModuleFileNameW, ServeModulePathWide, Eax::Unchanged},
 };
 
 }  // namespace

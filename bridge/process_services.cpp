@@ -62,14 +62,14 @@ uint32_t ServeOptionsQuery(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /* 0x10006 GetLastError             */ {0x10006, ServeGetLastError, Eax::Result},
-    /* 0x1000D TerminateProcess         */ {0x1000D, ServeTerminateProcess, Eax::Result},
-    /* 0x10013 GetCommandLineA          */ {0x10013, ServeCommandLine, Eax::Result},
-    /* 0x10014 GetEnvironmentStrings(W) */ {0x10014, ServeEnvironment, Eax::Result},
-    /* 0x10024 GetCommandLineW          */ {0x10024, ServeCommandLine, Eax::Result},
-    /* 0x10026 GetStartupInfoA          */ {0x10026, ServeStartupInfo, Eax::Unchanged},
-    /* 0x10027 GetStartupInfoW          */ {0x10027, ServeStartupInfo, Eax::Unchanged},
-    /* 0x10034 the "Options" query      */ {0x10034, ServeOptionsQuery, Eax::Result},
+    {Service::GetLastError, ServeGetLastError, Eax::Result},
+    {Service::TerminateProcess, ServeTerminateProcess, Eax::Result},
+    {Service::GetCommandLineA, ServeCommandLine, Eax::Result},
+    {Service::GetEnvironmentStrings, ServeEnvironment, Eax::Result},  // and GetEnvironmentStringsW
+    {Service::GetCommandLineW, ServeCommandLine, Eax::Result},
+    {Service::GetStartupInfoA, ServeStartupInfo, Eax::Unchanged},
+    {Service::GetStartupInfoW, ServeStartupInfo, Eax::Unchanged},
+    {Service::Unexported10034, ServeOptionsQuery, Eax::Result},
 };
 
 }  // namespace

@@ -24,10 +24,10 @@ uint32_t ServePtInRect(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /* 10 OffsetRect  */ {10, ServeOffsetRect, Eax::Result},
-    /* 11 InflateRect */ {11, ServeInflateRect, Eax::Result},
-    /* 12 SetRect     */ {12, ServeSetRect, Eax::Result},
-    /* 62 PtInRect    */ {62, ServePtInRect, Eax::Result},
+    {Service::OffsetRect, ServeOffsetRect, Eax::Result},
+    {Service::InflateRect, ServeInflateRect, Eax::Result},
+    {Service::SetRect, ServeSetRect, Eax::Result},
+    {Service::PtInRect, ServePtInRect, Eax::Result},
 };
 
 }  // namespace

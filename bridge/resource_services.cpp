@@ -49,14 +49,14 @@ uint32_t ServeLoadStringNarrow(CpuState& cpu) {
 }
 
 constexpr ServiceRow SystemRows[] = {
-    /* 0x10038 LoadResource  */ {0x10038, ServeResourceData, Eax::Result},
-    /* 0x1003B FindResourceW */ {0x1003B, ServeFindResource, Eax::Result},
-    /* 0x1003C LockResource  */ {0x1003C, ServeLockResource, Eax::Result},
+    {Service::LoadResource, ServeResourceData, Eax::Result},
+    {Service::FindResourceW, ServeFindResource, Eax::Result},
+    {Service::LockResource, ServeLockResource, Eax::Result},
 };
 
 constexpr ServiceRow WindowRows[] = {
-    /* 41 LoadStringW */ {41, ServeLoadString, Eax::Result},
-    /* 71 LoadStringA */ {71, ServeLoadStringNarrow, Eax::Result},
+    {Service::LoadStringW, ServeLoadString, Eax::Result},
+    {Service::LoadStringA, ServeLoadStringNarrow, Eax::Result},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // One row of a service table: the number, the function that performs it,
 // and what it leaves in EAX. Each group file holds its rows as constexpr
 // data in number order; the group's entry looks the number up in an index
-// built from them.
+// built from them. A row names its number by the export whose trap carries
+// it (Service::lstrlenA), from the header generated from the stub table.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "bridge/service_tables.h"
 #include "cpu/guest_memory.h"
+#include "generated/service_numbers.h"
 
 enum class Eax : uint8_t {
   Result,     // EAX = what `serve` returns
@@ -78,9 +80,9 @@ inline uint32_t FromHost(uint32_t value) { return value; }
 
 // ---- The groups' rows -----------------------------------------------------------
 
-std::span<const ServiceRow> RectangleServiceRows();       // 10 11 12 62
-std::span<const ServiceRow> FormatServiceRows();          // 13 68
-std::span<const ServiceRow> StringResourceServiceRows();  // 41 71
+std::span<const ServiceRow> RectangleServiceRows();       // OffsetRect InflateRect SetRect PtInRect
+std::span<const ServiceRow> FormatServiceRows();          // wsprintfW sprintf
+std::span<const ServiceRow> StringResourceServiceRows();  // LoadStringW LoadStringA
 std::span<const ServiceRow> FixedWindowServiceRows();     // numbers 1 to 81 without a host call
 
 std::span<const ServiceRow> MemoryServiceRows();

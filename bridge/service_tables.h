@@ -7,6 +7,7 @@
 
 #include "cpu/cpu_state.h"
 #include "cpu/guest_memory.h"
+#include "generated/service_numbers.h"
 
 // Argument k (1, 2, ...) of a service call: the stack slot at ESP + 4k. The
 // stub's trap is its first instruction, so slot 0 holds the return address.
@@ -20,8 +21,6 @@ void ExitService(CpuState& cpu, uint32_t serviceNumber);      // ends the proces
 void SystemServices(CpuState& cpu, uint32_t serviceNumber);   // memory, modules, files, strings, time
 void DrawingServices(CpuState& cpu, uint32_t serviceNumber);  // device contexts, GDI objects, text
 
-constexpr uint32_t ExitServiceNumber = 0x10000;
-
 struct ServiceRange {
   uint32_t first;
   uint32_t last;  // inclusive
@@ -32,7 +31,7 @@ struct ServiceRange {
 // nothing: EAX stays as it was and the guest goes on after the trap.
 inline constexpr ServiceRange ServiceRanges[] = {
     /* 1 - 81          */ {1, 81, WindowServices},
-    /* 0x10000         */ {ExitServiceNumber, ExitServiceNumber, ExitService},
+    /* 0x10000         */ {Service::ExitProcess, Service::ExitProcess, ExitService},
     /* 0x10001-0x1003E */ {0x10001, 0x1003E, SystemServices},
     /* 0x20000-0x2001B */ {0x20000, 0x2001B, DrawingServices},
 };

@@ -59,14 +59,14 @@ uint32_t ServeWideCharToMultiByte(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /* 0x10015 lstrlenA            */ {0x10015, ServeLength<char>, Eax::Result},
-    /* 0x10016 lstrlenW            */ {0x10016, ServeLength<WCHAR>, Eax::Result},
-    /* 0x10017 lstrcatA            */ {0x10017, ServeAppend<char>, Eax::Result},
-    /* 0x10018 lstrcatW            */ {0x10018, ServeAppend<WCHAR>, Eax::Result},
-    /* 0x10019 lstrcpyA            */ {0x10019, ServeCopy<char>, Eax::Result},
-    /* 0x1001A lstrcpyW            */ {0x1001A, ServeCopy<WCHAR>, Eax::Result},
-    /* 0x1002E MultiByteToWideChar */ {0x1002E, ServeMultiByteToWideChar, Eax::Result},
-    /* 0x1002F WideCharToMultiByte */ {0x1002F, ServeWideCharToMultiByte, Eax::Result},
+    {Service::lstrlenA, ServeLength<char>, Eax::Result},
+    {Service::lstrlenW, ServeLength<WCHAR>, Eax::Result},
+    {Service::lstrcatA, ServeAppend<char>, Eax::Result},
+    {Service::lstrcatW, ServeAppend<WCHAR>, Eax::Result},
+    {Service::lstrcpyA, ServeCopy<char>, Eax::Result},
+    {Service::lstrcpyW, ServeCopy<WCHAR>, Eax::Result},
+    {Service::MultiByteToWideChar, ServeMultiByteToWideChar, Eax::Result},
+    {Service::WideCharToMultiByte, ServeWideCharToMultiByte, Eax::Result},
 };
 
 }  // namespace

@@ -64,8 +64,8 @@ uint32_t ServeKillTimer(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /* 3 SetTimer  */ {3, ServeSetTimer, Eax::Result},
-    /* 4 KillTimer */ {4, ServeKillTimer, Eax::Result},
+    {Service::SetTimer, ServeSetTimer, Eax::Result},
+    {Service::KillTimer, ServeKillTimer, Eax::Result},
 };
 
 }  // namespace

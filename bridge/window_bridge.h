@@ -13,13 +13,18 @@
 // and no final inversion: an empty (or null) name hashes to 0.
 uint32_t ClassNameHash(LPCWSTR name);
 
-// Entry i of every list belongs to registration i. Lists only grow.
-extern std::vector<uint32_t> GuestClassHashes;
-extern std::vector<uint32_t> GuestClassProcs;
-// Beside them, for the lookups the hash cannot serve: the atom the host gave
-// (0 when its registration failed) and the name with its letter case folded.
-extern std::vector<ATOM> GuestClassAtoms;
-extern std::vector<std::u16string> GuestClassFoldedNames;
+// One registration of a guest class. The hash and the procedure are what
+// a window's creation looks up; the atom and the folded name serve the
+// lookups the hash cannot.
+struct GuestClassEntry {
+  uint32_t hash;              // ClassNameHash of the class name
+  uint32_t proc;              // the guest window procedure
+  ATOM atom;                  // what the host gave; 0 when it refused the class
+  std::u16string foldedName;  // the name with its letter case folded
+};
+
+// Entry i belongs to registration i. The list only grows.
+extern std::vector<GuestClassEntry> GuestClasses;
 
 // Changes the record: no menu, HostInstance, BridgeWndProc as procedure.
 // The class atom zero-extended, 0 when the host refuses the class.

@@ -99,14 +99,14 @@ uint32_t ServeGetWindowLong(CpuState& cpu) {
 }
 
 constexpr ServiceRow Rows[] = {
-    /*  6 SetWindowLongW   */ {6, ServeSetWindowLong, Eax::Result},
-    /*  7 GetWindowLongW   */ {7, ServeGetWindowLong, Eax::Result},
-    /*  8 SetWindowLongA   */ {8, ServeSetWindowLong, Eax::Result},
-    /*  9 GetWindowLongA   */ {9, ServeGetWindowLong, Eax::Result},
-    /* 33 RegisterClassW   */ {33, ServeRegisterClass, Eax::Result},
-    /* 36 CreateWindowExW  */ {36, ServeCreateWindow, Eax::Result},
-    /* 50 CreateWindowExA  */ {50, ServeCreateWindowNarrow, Eax::Result},
-    /* 51 RegisterClassA   */ {51, ServeRegisterClassNarrow, Eax::Result},
+    {Service::SetWindowLongW, ServeSetWindowLong, Eax::Result},
+    {Service::GetWindowLongW, ServeGetWindowLong, Eax::Result},
+    {Service::SetWindowLongA, ServeSetWindowLong, Eax::Result},
+    {Service::GetWindowLongA, ServeGetWindowLong, Eax::Result},
+    {Service::RegisterClassW, ServeRegisterClass, Eax::Result},
+    {Service::CreateWindowExW, ServeCreateWindow, Eax::Result},
+    {Service::CreateWindowExA, ServeCreateWindowNarrow, Eax::Result},
+    {Service::RegisterClassA, ServeRegisterClassNarrow, Eax::Result},
 };
 
 }  // namespace

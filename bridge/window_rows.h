@@ -7,11 +7,11 @@
 
 inline int SignedArg(const CpuState& cpu, uint32_t k) { return static_cast<int>(Arg(cpu, k)); }
 
-std::span<const ServiceRow> WindowClassServiceRows();  // 6 7 8 9 33 36 50 51
-std::span<const ServiceRow> MessageServiceRows();      // 16 29 31 46 47 48 54 55 60 61 75 76 80 81
-std::span<const ServiceRow> WindowCallServiceRows();   // 1 2 5 14 17-23 25 27 34 35 42 44 45 56 74
-std::span<const ServiceRow> TimerServiceRows();        // 3 4
-std::span<const ServiceRow> DialogServiceRows();       // 63 64 65 66 67 69 70
+std::span<const ServiceRow> WindowClassServiceRows();  // window words, class registration, window creation
+std::span<const ServiceRow> MessageServiceRows();      // posting, sending, getting, dispatching messages
+std::span<const ServiceRow> WindowCallServiceRows();   // the window calls that pass their slots straight on
+std::span<const ServiceRow> TimerServiceRows();        // SetTimer KillTimer
+std::span<const ServiceRow> DialogServiceRows();       // dialog items and EndDialog
 
 // The drawing table, 0x20000 to 0x2001B.
 const ServiceIndex& DrawingServiceIndex();

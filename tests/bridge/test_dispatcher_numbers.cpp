@@ -52,7 +52,7 @@ TEST_F(DispatcherNumbers, PrefixBytesAreConsumedBeforeTheTrap) {
 }
 
 TEST_F(DispatcherNumbers, OperandSizePrefixMakesTheExitTrapAnUndefinedInstruction) {
-  PutTrap(ExitServiceNumber, TrapCode, {0x66});
+  PutTrap(0x10000, TrapCode, {0x66});  // the exit service
   PutArgument(1, 9);
   StepInstruction(cpu);  // still here: the process did not end
   EXPECT_EQ(cpu.Gpr[EAX], 0x11111111u);

@@ -30,7 +30,7 @@ class ExitService : public TrapFixture {
   }
 
   void PutExitTrap(uint32_t code) {
-    PutTrap(ExitServiceNumber);
+    PutTrap(0x10000);  // the exit service
     PutArgument(1, code);
   }
 };

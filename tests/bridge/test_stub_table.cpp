@@ -2,12 +2,14 @@
 // signatures of their names: a RET that removes the wrong number of bytes
 // leaves every caller's stack off by the difference.
 #include <map>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "stub_table.h"
 #include "bridge/service_rows.h"
+#include "bridge/window_rows.h"
 
 namespace {
 
@@ -36,8 +38,11 @@ const std::map<std::string, int> Signatures = {
 };
 
 bool Served(uint32_t number) {
-  if (number == ExitServiceNumber) return true;
-  return FindServiceRow(number < 0x10000 ? WindowServiceIndex() : SystemServiceIndex(), number) != nullptr;
+  if (number == 0x10000) return true;  // the exit service has no table
+  const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
+                              : number < 0x20000 ? SystemServiceIndex()
+                                                 : DrawingServiceIndex();
+  return FindServiceRow(index, number) != nullptr;
 }
 
 TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) {
@@ -53,6 +58,32 @@ TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) 
     // The C runtime's sprintf sits in kernel32.dll beside the system calls.
     const bool kernel32 = row->second.service >= 0x10000 || name == "sprintf";
     EXPECT_EQ(row->second.dll, kernel32 ? "kernel32.dll" : "user32.dll");
+  }
+}
+
+// The bridge's rows take their numbers from the table's names, so a served
+// number without a row there was written by hand; a row whose number is not
+// served is a stub that does nothing; and an Unexported row whose number an
+// export carries would be a second name that hides the first.
+TEST(StubTable, EveryServedNumberHasARowAndEveryRowIsServed) {
+  const std::map<std::string, StubRow> rows = ReadStubTable(TARN_STUB_TABLE);
+  ASSERT_FALSE(rows.empty()) << TARN_STUB_TABLE;
+  std::set<uint32_t> named;
+  std::set<uint32_t> exported;
+  for (const auto& [name, row] : rows) {
+    named.insert(row.service);
+    if (row.dll != "-") exported.insert(row.service);
+    EXPECT_TRUE(Served(row.service)) << name << " (line " << row.line << ") has no service";
+  }
+  for (const auto& [name, row] : rows) {
+    if (row.dll != "-") continue;
+    EXPECT_EQ(exported.count(row.service), 0u) << name << " (line " << row.line << ") names an exported number";
+  }
+  for (const ServiceRange& range : ServiceRanges) {
+    for (uint32_t number = range.first; number <= range.last; ++number) {
+      if (!Served(number)) continue;
+      EXPECT_EQ(named.count(number), 1u) << "service " << number << " (0x" << std::hex << number << ") has no row";
+    }
   }
 }
 

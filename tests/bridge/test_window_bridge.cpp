@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/crc32.h"
 #include "bridge/window_bridge.h"
 #include "cpu/guest_memory.h"
 #include "host/instruction_count.h"
@@ -51,6 +52,38 @@ RECT WindowRect(HWND window) {
   return rect;
 }
 
+// The table computed from the polynomial against entries of the standard
+// table, and the standard CRC-32 (initial value and result inverted) against
+// its published check values.
+TEST(Crc32, TheComputedTableGivesTheStandardEntriesAndCheckValues) {
+  struct Entry {
+    uint8_t byte;
+    uint32_t value;
+  };
+  const Entry entries[] = {
+      {0x00, 0x00000000}, {0x01, 0x77073096}, {0x02, 0xEE0E612C}, {0x03, 0x990951BA},
+      {0x80, 0xEDB88320},  // the polynomial itself: one bit shifted out eight times
+      {0xFF, 0x2D02EF8D},
+  };
+  for (const Entry& e : entries) EXPECT_EQ(Crc32Table[e.byte], e.value) << "entry " << int{e.byte};
+
+  struct Check {
+    const char* text;
+    uint32_t crc;
+  };
+  const Check checks[] = {
+      {"", 0x00000000},
+      {"a", 0xE8B7BE43},
+      {"123456789", 0xCBF43926},  // the usual check value of CRC-32
+      {"The quick brown fox jumps over the lazy dog", 0x414FA339},
+  };
+  for (const Check& c : checks) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char* p = c.text; *p != 0; ++p) crc = Crc32Step(crc, static_cast<uint8_t>(*p));
+    EXPECT_EQ(~crc, c.crc) << '"' << c.text << '"';
+  }
+}
+
 TEST(ClassNameHash, IsTheCrcOfTheUtf16BytesWithInitialZeroAndNoFinalInversion) {
   struct Case {
     const char16_t* name;
@@ -67,17 +100,18 @@ TEST(ClassNameHash, IsTheCrcOfTheUtf16BytesWithInitialZeroAndNoFinalInversion) {
   for (const Case& c : cases) EXPECT_EQ(ClassNameHash(c.name), c.hash) << std::u16string(c.name ? c.name : u"(null)").size();
 }
 
-TEST(RegisterGuestClass, ChangesTheRecordAndAppendsOneEntryToEachList) {
+TEST(RegisterGuestClass, ChangesTheRecordAndAppendsOneEntry) {
   WNDCLASSW record = GuestClass(u"Pad", Sum);
   const uint32_t atom = RegisterGuestClass(record);
   EXPECT_GE(atom, 0xC000u);
   EXPECT_EQ(record.lpfnWndProc, &BridgeWndProc);
   EXPECT_EQ(record.hInstance, HostInstance);
   EXPECT_EQ(record.lpszMenuName, nullptr);
-  ASSERT_EQ(GuestClassHashes.size(), 1u);
-  EXPECT_EQ(GuestClassHashes[0], ClassNameHash(u"Pad"));
-  EXPECT_EQ(GuestClassProcs[0], G(GuestCode));
-  EXPECT_EQ(GuestClassAtoms[0], atom);
+  ASSERT_EQ(GuestClasses.size(), 1u);
+  EXPECT_EQ(GuestClasses[0].hash, ClassNameHash(u"Pad"));
+  EXPECT_EQ(GuestClasses[0].proc, G(GuestCode));
+  EXPECT_EQ(GuestClasses[0].atom, atom);
+  EXPECT_EQ(GuestClasses[0].foldedName, u"PAD");
 }
 
 TEST(RegisterGuestClass, ASecondRegistrationOfANameFailsButKeepsItsEntriesAndTheFirstProcedureWins) {
@@ -85,7 +119,7 @@ TEST(RegisterGuestClass, ASecondRegistrationOfANameFailsButKeepsItsEntriesAndThe
   WNDCLASSW second = GuestClass(u"Twice", Nest);
   EXPECT_NE(RegisterGuestClass(first), 0u);
   EXPECT_EQ(RegisterGuestClass(second), 0u);
-  EXPECT_EQ(GuestClassProcs.size(), 2u);
+  EXPECT_EQ(GuestClasses.size(), 2u);
   HWND window = Create(u"Twice");
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(GetPropW(window, GuestProcProperty), reinterpret_cast<void*>(Sum));
@@ -110,7 +144,7 @@ TEST(CreateGuestWindow, PlacesAGuestWindowAtTenThirtyAndLeavesAHostWindowWhereAs
 TEST(CreateGuestWindow, AFailedRegistrationGivesNoWindow) {
   WNDCLASSW record = GuestClass(u"", Sum);  // the host refuses an empty name
   EXPECT_EQ(RegisterGuestClass(record), 0u);
-  EXPECT_EQ(GuestClassProcs.size(), 1u);
+  EXPECT_EQ(GuestClasses.size(), 1u);
   EXPECT_EQ(Create(u""), nullptr);
 }
 

@@ -7,7 +7,8 @@ set(table ${WORK}/stubs.table)
 file(WRITE ${table} "# comment line\n"
   "ExitProcess   kernel32.dll  0x10000  4   # trailing comment\n"
   "wsprintfW     user32.dll    71       cdecl\n"
-  "GetTickCount  KERNEL32.DLL  65539    0\n")
+  "GetTickCount  KERNEL32.DLL  65539    0\n"
+  "Unexported16  -             16       -\n")
 
 function(generate dll out_asm out_def out_result)
   execute_process(COMMAND ${CMAKE_COMMAND} -DTABLE=${table} -DDLL=${dll} -DASM=${WORK}/out.s -DDEF=${WORK}/out.def
@@ -43,23 +44,24 @@ endif()
 
 generate(user32.dll asm def result)
 expect("${asm}" "_wsprintfW:\n\t.byte\t0x0F, 0xFF\n\t.long\t0x47\n\tret\n" "variadic stub")
+string(FIND "${asm}${def}" "Unexported16" unexported)
+if(NOT unexported EQUAL -1)
+  message(FATAL_ERROR "an unexported row became an export")
+endif()
 
 generate(gdi32.dll asm def result)
 if(result EQUAL 0)
   message(FATAL_ERROR "a DLL without rows was generated")
 endif()
 
+# The last two: a name given twice, in one DLL and in two.
 foreach(bad "Foo kernel32.dll 1 6" "Foo kernel32.dll 1 65536" "Foo kernel32.dll 0 4"
             "Foo kernel32.dll 0x100000000 4" "Foo kernel32.dll 12q 4" "Foo kernel32.dll 1"
-            "Foo@4 kernel32.dll 1 4")
+            "Foo@4 kernel32.dll 1 4" "Foo kernel32.dll 1 4\nFoo kernel32.dll 2 4"
+            "Foo kernel32.dll 1 4\nFoo user32.dll 2 4")
   file(WRITE ${table} "${bad}\n")
   generate(kernel32.dll asm def result)
   if(result EQUAL 0)
     message(FATAL_ERROR "the row '${bad}' was accepted")
   endif()
 endforeach()
-file(WRITE ${table} "Foo kernel32.dll 1 4\nFoo kernel32.dll 2 4\n")
-generate(kernel32.dll asm def result)
-if(result EQUAL 0)
-  message(FATAL_ERROR "a name exported twice was accepted")
-endif()

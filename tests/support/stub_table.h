@@ -1,5 +1,7 @@
-// The stub table's rows, read from the table the stub DLLs are generated
-// from: export name, DLL, service number, argument bytes.
+// The stub table's rows, read from the table the stub DLLs and the host's
+// service numbers are generated from: export name, DLL, service number,
+// argument bytes. A number that no export carries has "-" for its DLL and
+// its bytes.
 #pragma once
 
 #include <cstdint>
