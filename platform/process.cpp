@@ -4,8 +4,16 @@
 #include <cstdio>
 
 #include "platform/handle_table.h"
-#include "platform/screenshot.h"
+#include "platform/process.h"
 #include "platform/winapi.h"
+
+namespace {
+
+void (*processEndHook)() = nullptr;
+
+}  // namespace
+
+void SetProcessEndHook(void (*hook)()) { processEndHook = hook; }
 
 HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(kCurrentProcessHandle); }
 
@@ -16,8 +24,8 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
   }
   // No destructors or atexit handlers run: the guest asked for the end now.
   // Files are closed and buffered host output flushed, so nothing is lost;
-  // the screen is written out first when a screenshot was asked for.
-  WriteScreenshotAtExit();
+  // the hook comes first, so the screen can still be written out.
+  if (processEndHook != nullptr) processEndHook();
   CloseAllFiles();
   std::fflush(nullptr);
   _exit(static_cast<int>(exitCode));

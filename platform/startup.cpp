@@ -4,10 +4,13 @@
 #include <string>
 
 #include "platform/command_line.h"
+#include "platform/process.h"
 #include "platform/screenshot.h"
 #include "platform/winapi.h"
 
 int main(int argc, char** argv) {
+  // A guest that ends through TerminateProcess leaves its screenshot too.
+  SetProcessEndHook(WriteScreenshotAtExit);
   std::u16string commandLine = BuildCeCommandLine(argc, argv);
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(kStartupInstance);
   const int exitCode = WinMain(instance, nullptr, commandLine.data(), 5 /* SW_SHOW */);

@@ -9,6 +9,7 @@
 
 #include "platform/device_context.h"
 #include "platform/display.h"
+#include "platform/process.h"
 #include "platform/screenshot.h"
 #include "platform/winapi.h"
 #include "platform_test_util.h"
@@ -208,6 +209,7 @@ TEST(GdiScreenshot, TerminateProcessWritesItWhenAsked) {
   const std::string path = dir / "end.png";
   const int status = RunChild(dir / "err", [&] {
     setenv("TARN_SCREENSHOT", path.c_str(), 1);
+    SetProcessEndHook(WriteScreenshotAtExit);  // as the start-up code does
     ResetDisplay(3, 2);
     HDC dc = CreateWindowDC(POINT{0, 0}, RECT{0, 0, 3, 2});
     SetPixel(dc, 2, 1, RGB(0, 255, 0));

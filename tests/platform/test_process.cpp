@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/process.h"
 #include "platform/winapi.h"
 #include "platform_test_util.h"
 
@@ -65,6 +66,25 @@ TEST(Process, TerminateProcessRunsNoExitHandlers) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadHostFile(dir / "stderr"), "");
+}
+
+// The hook has its say while the files are still open.
+TEST(Process, TerminateProcessRunsTheEndHookFirst) {
+  TempDir dir;
+  const std::string data = dir / "out.txt";
+  static HANDLE file = nullptr;
+  const int status = RunChild(dir / "stderr", [&] {
+    file = CreateFileW(CePath(data).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    SetProcessEndHook([] {
+      DWORD written = 0;
+      std::fputs(WriteFile(file, "last", 4, &written, nullptr) ? "hook wrote\n" : "hook failed\n", stderr);
+    });
+    TerminateProcess(GetCurrentProcess(), 7);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  EXPECT_EQ(ReadHostFile(data), "last");
+  EXPECT_EQ(ReadHostFile(dir / "stderr"), "hook wrote\n");
 }
 
 TEST(Process, TerminateProcessRefusesOtherHandles) {
