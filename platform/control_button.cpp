@@ -1,6 +1,6 @@
 // The BUTTON class: push buttons, check boxes, radio buttons, group boxes.
 // A tap that goes down and up inside a button clicks it.
-#include "platform/window_tree.h"
+#include "platform/controls.h"
 
 namespace {
 

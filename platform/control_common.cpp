@@ -1,6 +1,6 @@
 // What the host controls share: notifications, colours from the parent,
 // and which windows the stylus passes through.
-#include "platform/window_tree.h"
+#include "platform/controls.h"
 
 void NotifyParent(HWND control, WORD code) {
   const Window* record = LookUpWindow(control);

@@ -1,7 +1,7 @@
 // The EDIT class, single-line: the caret stays at the end of the text.
 #include <string>
 
-#include "platform/window_tree.h"
+#include "platform/controls.h"
 
 namespace {
 

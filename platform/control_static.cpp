@@ -1,5 +1,5 @@
 // The STATIC class: text (left, centred, right) and plain rectangles.
-#include "platform/window_tree.h"
+#include "platform/controls.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-// The screen's device contexts as the window system asks for them, and the
-// screen's size. Drawing through such a DC uses the ordinary drawing calls
-// of platform/winapi.h.
+// The screen's device contexts as the window system asks for them. Drawing
+// through such a DC uses the ordinary drawing calls of platform/winapi.h.
 #pragma once
 
 #include "platform/winapi.h"
@@ -10,6 +9,3 @@
 // `clip` (screen pixels; the window's visible client area, or a paint region).
 HDC CreateWindowDC(POINT origin, RECT clip);
 void DestroyWindowDC(HDC dc);  // releases a DC made by CreateWindowDC
-// The screen itself.
-int ScreenWidth();
-int ScreenHeight();

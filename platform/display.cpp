@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_context.h"
 #include "platform/standard_error.h"
 
 namespace {

@@ -19,6 +19,8 @@ constexpr int kMaxScreenSide = 8192;
 // The screen, made white on first use at the size TARN_SCREEN gives ("WxH").
 // A bad value is reported on standard error and the default size is used.
 Framebuffer& Display();
+int ScreenWidth();  // Display().width
+int ScreenHeight();
 
 // Parses "WxH" with both sides from 1 to kMaxScreenSide; false otherwise.
 bool ParseScreenSize(const char* text, int& width, int& height);

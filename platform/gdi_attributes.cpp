@@ -1,5 +1,5 @@
 // The attributes of a DC and what the device says about itself.
-#include "platform/device_context.h"
+#include "platform/display.h"
 #include "platform/gdi_raster.h"
 #include "platform/gdi_state.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/input_script.h"
+#include "platform/message_script.h"
 #include "platform/standard_error.h"
 #include "platform/utf.h"
 #include "platform/winapi.h"

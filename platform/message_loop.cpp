@@ -2,8 +2,8 @@
 // messages are taken, and the wait on the virtual clock.
 #include <cstdint>
 
-#include "platform/input_script.h"
 #include "platform/message_queue.h"
+#include "platform/message_script.h"
 #include "platform/timer_list.h"
 #include "platform/virtual_clock.h"
 #include "platform/window_tree.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/input_script.h"
 #include "platform/message_queue.h"
+#include "platform/message_script.h"
 #include "platform/standard_error.h"
 #include "platform/virtual_clock.h"
 #include "platform/window_tree.h"

@@ -9,6 +9,7 @@
 
 #include "platform/input_script.h"
 #include "platform/message_queue.h"
+#include "platform/message_script.h"
 #include "platform/screenshot.h"
 #include "platform/standard_error.h"
 #include "platform/virtual_clock.h"

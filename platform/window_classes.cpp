@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/controls.h"
 #include "platform/window_tree.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Creating and destroying windows.
 #include <algorithm>
 
-#include "platform/device_context.h"
+#include "platform/display.h"
 #include "platform/message_queue.h"
 #include "platform/timer_list.h"
 #include "platform/window_tree.h"

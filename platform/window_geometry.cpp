@@ -2,7 +2,8 @@
 // order and the window under the stylus.
 #include <algorithm>
 
-#include "platform/device_context.h"
+#include "platform/controls.h"
+#include "platform/display.h"
 #include "platform/window_tree.h"
 
 namespace {

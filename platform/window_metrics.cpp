@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "platform/device_context.h"
+#include "platform/display.h"
 #include "platform/window_tree.h"
 
 namespace {

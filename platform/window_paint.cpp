@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/device_context.h"
+#include "platform/display.h"
 #include "platform/window_tree.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Moving, sizing, restacking, showing and hiding windows.
 #include <algorithm>
 
-#include "platform/device_context.h"
+#include "platform/display.h"
 #include "platform/window_tree.h"
 
 namespace {

@@ -159,17 +159,3 @@ void DeliverCharacter(char16_t character);
 void NoteStylusButton(bool down);  // VK_LBUTTON in the key state
 // Forgets the focus and the capture when they are the window that goes away.
 void ForgetInputOf(HWND window);
-
-// ---- Host controls (control_*.cpp) ----------------------------------------------
-
-LRESULT WINAPI ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT WINAPI StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Windows that let the stylus through to what lies below them.
-bool LetsStylusThrough(const Window& window);
-// WM_COMMAND(MAKEWPARAM(id, code), control) to the control's parent.
-void NotifyParent(HWND control, WORD code);
-// The brush the parent answers to WM_CTLCOLOR* (which also sets the DC's
-// colours), or the system one when it answers 0.
-HBRUSH ControlBackground(HWND control, HDC dc, UINT message);
-void InvalidateControl(HWND control);  // the whole client area, erased

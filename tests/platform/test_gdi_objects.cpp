@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device_context.h"
+#include "platform/display.h"
 #include "platform/winapi.h"
 #include "test_gdi_fixture.h"
 

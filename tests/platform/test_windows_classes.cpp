@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/device_context.h"
+#include "platform/display.h"
 #include "platform/winapi.h"
 #include "tests/platform/test_windows_fixture.h"
 

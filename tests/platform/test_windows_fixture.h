@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
-#include "platform/input_script.h"
+#include "platform/message_script.h"
 #include "platform/virtual_clock.h"
 #include "platform/winapi.h"
 
