@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/command_line.h"
-#include "platform/process.h"
-#include "platform/screenshot.h"
+#include "platform/device/screenshot.h"
+#include "platform/kernel/command_line.h"
+#include "platform/kernel/process.h"
 #include "platform/winapi.h"
 
 int main(int argc, char** argv) {
