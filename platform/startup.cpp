@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   // A guest that ends through TerminateProcess leaves its screenshot too.
   SetProcessEndHook(WriteScreenshotAtExit);
   std::u16string commandLine = BuildCeCommandLine(argc, argv);
-  HINSTANCE instance = reinterpret_cast<HINSTANCE>(kStartupInstance);
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(StartupInstance);
   const int exitCode = WinMain(instance, nullptr, commandLine.data(), 5 /* SW_SHOW */);
   WriteScreenshotAtExit();
   return exitCode;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t White = 0x00FFFFFF;
 
 struct Screen {
   std::vector<uint32_t> pixels;
@@ -27,7 +27,7 @@ bool ParseSide(const char*& cursor, int& side) {
   const char* start = cursor;
   while (*cursor >= '0' && *cursor <= '9') {
     value = value * 10 + (*cursor - '0');
-    if (value > kMaxScreenSide) return false;
+    if (value > MaxScreenSide) return false;
     ++cursor;
   }
   side = static_cast<int>(value);
@@ -35,16 +35,15 @@ bool ParseSide(const char*& cursor, int& side) {
 }
 
 void MakeFromEnvironment() {
-  int width = kDefaultScreenWidth;
-  int height = kDefaultScreenHeight;
+  int width = DefaultScreenWidth;
+  int height = DefaultScreenHeight;
   const char* text = std::getenv("TARN_SCREEN");
   if (text != nullptr && !ParseScreenSize(text, width, height)) {
     WriteToStandardError("tarn: TARN_SCREEN=\"" + std::string(text) + "\" is not WIDTHxHEIGHT (1 to " +
-                         std::to_string(kMaxScreenSide) + " each); the screen is " +
-                         std::to_string(kDefaultScreenWidth) + "x" + std::to_string(kDefaultScreenHeight) +
-                         "\n");
-    width = kDefaultScreenWidth;
-    height = kDefaultScreenHeight;
+                         std::to_string(MaxScreenSide) + " each); the screen is " + std::to_string(DefaultScreenWidth) +
+                         "x" + std::to_string(DefaultScreenHeight) + "\n");
+    width = DefaultScreenWidth;
+    height = DefaultScreenHeight;
   }
   ResetDisplay(width, height);
 }
@@ -66,7 +65,7 @@ bool ParseScreenSize(const char* text, int& width, int& height) {
 
 void ResetDisplay(int width, int height) {
   Screen& screen = TheScreen();
-  screen.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kWhite);
+  screen.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), White);
   screen.framebuffer = Framebuffer{screen.pixels.data(), width, height};
   screen.made = true;
 }

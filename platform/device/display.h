@@ -12,9 +12,9 @@ struct Framebuffer {
   int height;
 };
 
-constexpr int kDefaultScreenWidth = 240;
-constexpr int kDefaultScreenHeight = 320;
-constexpr int kMaxScreenSide = 8192;
+constexpr int DefaultScreenWidth = 240;
+constexpr int DefaultScreenHeight = 320;
+constexpr int MaxScreenSide = 8192;
 
 // The screen, made white on first use at the size TARN_SCREEN gives ("WxH").
 // A bad value is reported on standard error and the default size is used.
@@ -22,7 +22,7 @@ Framebuffer& Display();
 int ScreenWidth();  // Display().width
 int ScreenHeight();
 
-// Parses "WxH" with both sides from 1 to kMaxScreenSide; false otherwise.
+// Parses "WxH" with both sides from 1 to MaxScreenSide; false otherwise.
 bool ParseScreenSize(const char* text, int& width, int& height);
 
 // Makes the screen anew at this size, all white.

@@ -14,7 +14,7 @@ struct KeyNameRow {
 };
 
 // Named keys; single letters and digits are their own codes.
-constexpr KeyNameRow kKeyNames[] = {
+constexpr KeyNameRow KeyNames[] = {
     /* 0x08 */ {"BACK", VK_BACK},
     /* 0x08 */ {"BACKSPACE", VK_BACK},
     /* 0x09 */ {"TAB", VK_TAB},
@@ -52,7 +52,7 @@ struct AnswerRow {
   int answer;
 };
 
-constexpr AnswerRow kAnswers[] = {
+constexpr AnswerRow Answers[] = {
     /* 1 */ {"IDOK", IDOK},
     /* 2 */ {"IDCANCEL", IDCANCEL},
     /* 3 */ {"IDABORT", IDABORT},
@@ -133,12 +133,12 @@ bool ParseInteger(const std::string& text, long long low, long long high, long l
 }
 
 // Stylus positions travel in 16-bit halves of lParam.
-constexpr long long kCoordinateLimit = 32767;
+constexpr long long CoordinateLimit = 32767;
 
 bool ParsePoints(const std::vector<Word>& words, size_t count, int* out, std::string& problem) {
   for (size_t i = 0; i < count; ++i) {
     long long value = 0;
-    if (!ParseInteger(words[i + 1].text, -kCoordinateLimit - 1, kCoordinateLimit, value)) {
+    if (!ParseInteger(words[i + 1].text, -CoordinateLimit - 1, CoordinateLimit, value)) {
       problem = "\"" + words[i + 1].text + "\" is not a coordinate from -32768 to 32767";
       return false;
     }
@@ -256,14 +256,14 @@ int KeyCodeFromName(std::string_view name) {
     }
     return number >= 1 && number <= 24 ? VK_F1 + number - 1 : 0;
   }
-  for (const KeyNameRow& row : kKeyNames) {
+  for (const KeyNameRow& row : KeyNames) {
     if (SameWord(name, row.name)) return row.key;
   }
   return 0;
 }
 
 int AnswerFromName(std::string_view name) {
-  for (const AnswerRow& row : kAnswers) {
+  for (const AnswerRow& row : Answers) {
     if (SameWord(name, row.name)) return row.answer;
   }
   return 0;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kLogPixels = 96;
+constexpr int LogPixels = 96;
 
 // What the screen answers: a fixed value or one of its measures. -1 is
 // "more than a palette could list".
@@ -15,7 +15,7 @@ struct CapsRow {
   CapsFrom from;
   int value;
 };
-constexpr CapsRow kDeviceCaps[] = {
+constexpr CapsRow DeviceCaps[] = {
     /*   0 */ {DRIVERVERSION, CapsFrom::Value, 0x0400},
     /*   2 */ {TECHNOLOGY, CapsFrom::Value, DT_RASDISPLAY},
     /*   4 */ {HORZSIZE, CapsFrom::WidthMm, 0},
@@ -39,21 +39,21 @@ constexpr CapsRow kDeviceCaps[] = {
     /*  40 */ {ASPECTX, CapsFrom::Value, 36},
     /*  42 */ {ASPECTY, CapsFrom::Value, 36},
     /*  44 */ {ASPECTXY, CapsFrom::Value, 51},
-    /*  88 */ {LOGPIXELSX, CapsFrom::Value, kLogPixels},
-    /*  90 */ {LOGPIXELSY, CapsFrom::Value, kLogPixels},
+    /*  88 */ {LOGPIXELSX, CapsFrom::Value, LogPixels},
+    /*  90 */ {LOGPIXELSY, CapsFrom::Value, LogPixels},
     /* 104 */ {SIZEPALETTE, CapsFrom::Value, 0},
     /* 106 */ {NUMRESERVED, CapsFrom::Value, 0},
     /* 108 */ {COLORRES, CapsFrom::Value, 24},
 };
 
-// Millimetres of `pixels` at kLogPixels, rounded.
-int Millimetres(int pixels) { return (pixels * 254 + kLogPixels * 5) / (kLogPixels * 10); }
+// Millimetres of `pixels` at LogPixels, rounded.
+int Millimetres(int pixels) { return (pixels * 254 + LogPixels * 5) / (LogPixels * 10); }
 
 }  // namespace
 
 int GetDeviceCaps(HDC dc, int index) {
   if (FindDc(dc) == nullptr) return 0;
-  for (const CapsRow& row : kDeviceCaps) {
+  for (const CapsRow& row : DeviceCaps) {
     if (row.index != index) continue;
     switch (row.from) {
       case CapsFrom::Value: return row.value;
@@ -68,14 +68,14 @@ int GetDeviceCaps(HDC dc, int index) {
 
 COLORREF GetNearestColor(HDC dc, COLORREF color) {
   if (FindDc(dc) == nullptr) return CLR_INVALID;
-  return color & kPixelMask;
+  return color & PixelMask;
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
   DeviceContext* found = FindDc(dc);
   if (found == nullptr) return CLR_INVALID;
   const COLORREF previous = found->textColor;
-  found->textColor = color & kPixelMask;
+  found->textColor = color & PixelMask;
   return previous;
 }
 
@@ -83,7 +83,7 @@ COLORREF SetBkColor(HDC dc, COLORREF color) {
   DeviceContext* found = FindDc(dc);
   if (found == nullptr) return CLR_INVALID;
   const COLORREF previous = found->bkColor;
-  found->bkColor = color & kPixelMask;
+  found->bkColor = color & PixelMask;
   return previous;
 }
 

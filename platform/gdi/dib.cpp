@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr uint32_t kHeaderSize = sizeof(BITMAPINFOHEADER);
+constexpr uint32_t HeaderSize = sizeof(BITMAPINFOHEADER);
 // Headers of version 2 and up hold the BI_BITFIELDS masks themselves.
-constexpr uint32_t kHeaderWithMasks = 52;
-constexpr int64_t kMaxDibWidth = 1 << 24;
+constexpr uint32_t HeaderWithMasks = 52;
+constexpr int64_t MaxDibWidth = 1 << 24;
 
 struct Channel {
   uint32_t mask;
@@ -64,15 +64,15 @@ uint32_t ReadPixel(const DibFormat& format, const uint8_t* row, int64_t column) 
   }
   uint32_t value = 0;
   std::memcpy(&value, row + column * (format.bitCount / 8), format.bitCount / 8);
-  if (format.plain32) return value & kPixelMask;
+  if (format.plain32) return value & PixelMask;
   return Widen(value, format.red) << 16 | Widen(value, format.green) << 8 | Widen(value, format.blue);
 }
 
 // False for what is refused: RLE, palette-index colours, unknown depths.
 bool ReadFormat(const BITMAPINFO* info, UINT colorUse, DibFormat& format) {
   const BITMAPINFOHEADER& header = info->bmiHeader;
-  if (header.biSize < kHeaderSize || header.biWidth <= 0 || header.biWidth > kMaxDibWidth ||
-      header.biHeight == 0 || header.biHeight == INT32_MIN || colorUse != DIB_RGB_COLORS) {
+  if (header.biSize < HeaderSize || header.biWidth <= 0 || header.biWidth > MaxDibWidth || header.biHeight == 0 ||
+      header.biHeight == INT32_MIN || colorUse != DIB_RGB_COLORS) {
     return false;
   }
   const uint8_t* afterHeader = reinterpret_cast<const uint8_t*>(info) + header.biSize;
@@ -95,8 +95,8 @@ bool ReadFormat(const BITMAPINFO* info, UINT colorUse, DibFormat& format) {
   }
   uint32_t masks[3];
   if (header.biCompression == BI_BITFIELDS) {
-    const uint8_t* at = header.biSize >= kHeaderWithMasks ? reinterpret_cast<const uint8_t*>(info) + kHeaderSize
-                                                            : afterHeader;
+    const uint8_t* at =
+        header.biSize >= HeaderWithMasks ? reinterpret_cast<const uint8_t*>(info) + HeaderSize : afterHeader;
     std::memcpy(masks, at, sizeof(masks));
   } else if (header.biCompression != BI_RGB) {
     return false;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kTabColumns = 8;
+constexpr int TabColumns = 8;
 
 // The text as it is shown: '&' prefixes taken out, tabs turned into blanks
 // with an advance of their own.
@@ -26,7 +26,7 @@ struct Line {
 Shown Prepare(const ResolvedFont& font, const WCHAR* text, int count, UINT format) {
   Shown shown;
   const bool prefixes = (format & DT_NOPREFIX) == 0;
-  const int tabStop = kTabColumns * Glyph(font, u'x').advance;
+  const int tabStop = TabColumns * Glyph(font, u'x').advance;
   int64_t column = 0;  // pixels since the line's start, for tab stops
   bool markNext = false;
   for (int i = 0; i < count; ++i) {

@@ -17,27 +17,27 @@
 
 namespace {
 
-enum FaceRow { kSans, kSansBold, kMono, kMonoBold, kSerif, kSerifBold };
+enum FaceRow { Sans, SansBold, Mono, MonoBold, Serif, SerifBold };
 
 struct FaceFileRow {
   int row;
   const char* file;
 };
-constexpr FaceFileRow kFaceFiles[] = {
-    /* 0 */ {kSans, "DejaVuSans.ttf"},
-    /* 1 */ {kSansBold, "DejaVuSans-Bold.ttf"},
-    /* 2 */ {kMono, "DejaVuSansMono.ttf"},
-    /* 3 */ {kMonoBold, "DejaVuSansMono-Bold.ttf"},
-    /* 4 */ {kSerif, "DejaVuSerif.ttf"},
-    /* 5 */ {kSerifBold, "DejaVuSerif-Bold.ttf"},
+constexpr FaceFileRow FaceFiles[] = {
+    /* 0 */ {Sans, "DejaVuSans.ttf"},
+    /* 1 */ {SansBold, "DejaVuSans-Bold.ttf"},
+    /* 2 */ {Mono, "DejaVuSansMono.ttf"},
+    /* 3 */ {MonoBold, "DejaVuSansMono-Bold.ttf"},
+    /* 4 */ {Serif, "DejaVuSerif.ttf"},
+    /* 5 */ {SerifBold, "DejaVuSerif-Bold.ttf"},
 };
-constexpr int kFaceCount = static_cast<int>(std::size(kFaceFiles));
+constexpr int FaceCount = static_cast<int>(std::size(FaceFiles));
 
 // lfHeight 0 asks for the default size.
-constexpr LONG kDefaultCharacterHeight = 12;
+constexpr LONG DefaultCharacterHeight = 12;
 // A glyph image grows with the square of the size; a program asking for a
 // font taller than any screen gets one as tall as a big screen instead.
-constexpr LONG kLargestHeight = 1024;
+constexpr LONG LargestHeight = 1024;
 
 struct LoadedFace {
   bool tried = false;
@@ -47,13 +47,13 @@ struct LoadedFace {
 };
 
 LoadedFace& Face(int row) {
-  static LoadedFace faces[kFaceCount];
+  static LoadedFace faces[FaceCount];
   LoadedFace& face = faces[row];
   if (face.tried) return face;
   face.tried = true;
   const char* folder = std::getenv("TARN_FONTS");
   const std::string path =
-      std::string(folder != nullptr && folder[0] != 0 ? folder : kDefaultFontDirectory) + "/" + kFaceFiles[row].file;
+      std::string(folder != nullptr && folder[0] != 0 ? folder : DefaultFontDirectory) + "/" + FaceFiles[row].file;
   std::ifstream file(path, std::ios::binary);
   face.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   const int offset = face.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.data.data(), 0);
@@ -82,9 +82,9 @@ int FaceRowFor(const LOGFONTW& font, bool& fixedPitch, BYTE& family) {
                                      FaceNameStarts(font, "georgia"));
   family = fixedPitch ? FF_MODERN : serif ? FF_ROMAN : FF_SWISS;
   const bool bold = font.lfWeight >= FW_SEMIBOLD;
-  if (fixedPitch) return bold ? kMonoBold : kMono;
-  if (serif) return bold ? kSerifBold : kSerif;
-  return bold ? kSansBold : kSans;
+  if (fixedPitch) return bold ? MonoBold : Mono;
+  if (serif) return bold ? SerifBold : Serif;
+  return bold ? SansBold : Sans;
 }
 
 int Round(float value) { return static_cast<int>(std::lround(value)); }
@@ -97,9 +97,9 @@ ResolvedFont ResolveFont(const LOGFONTW& logFont) {
   font.weight = logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont.lfWeight;
   font.underline = logFont.lfUnderline != 0;
   font.strikeOut = logFont.lfStrikeOut != 0;
-  LONG request = logFont.lfHeight == 0 ? -kDefaultCharacterHeight : logFont.lfHeight;
-  if (request > kLargestHeight) request = kLargestHeight;
-  if (request < -kLargestHeight) request = -kLargestHeight;
+  LONG request = logFont.lfHeight == 0 ? -DefaultCharacterHeight : logFont.lfHeight;
+  if (request > LargestHeight) request = LargestHeight;
+  if (request < -LargestHeight) request = -LargestHeight;
   font.request = request;
   const LoadedFace& face = Face(font.face);
   font.available = face.ok;

@@ -9,7 +9,7 @@
 
 // The face files, looked for in TARN_FONTS or else in the Debian package's
 // folder.
-constexpr const char* kDefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* DefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
 
 struct ResolvedFont {
   int face;        // a row of the face table; its file may be missing

@@ -8,17 +8,17 @@
 
 namespace {
 
-constexpr uint32_t kFirstHandle = 0x01000000;
+constexpr uint32_t FirstHandle = 0x01000000;
 // Below SYS_COLOR_INDEX_FLAG, so no handle is ever read as a system colour.
-constexpr uint32_t kLastHandle = 0x3FFFFFFC;
-constexpr uint32_t kHandleStep = 4;
+constexpr uint32_t LastHandle = 0x3FFFFFFC;
+constexpr uint32_t HandleStep = 4;
 
 struct StockBrushRow {
   int index;
   COLORREF color;
   bool hollow;
 };
-constexpr StockBrushRow kStockBrushes[] = {
+constexpr StockBrushRow StockBrushes[] = {
     /* 0 */ {WHITE_BRUSH, RGB(255, 255, 255), false},
     /* 1 */ {LTGRAY_BRUSH, RGB(192, 192, 192), false},
     /* 2 */ {GRAY_BRUSH, RGB(128, 128, 128), false},
@@ -32,7 +32,7 @@ struct StockPenRow {
   int style;
   COLORREF color;
 };
-constexpr StockPenRow kStockPens[] = {
+constexpr StockPenRow StockPens[] = {
     /* 6 */ {WHITE_PEN, PS_SOLID, RGB(255, 255, 255)},
     /* 7 */ {BLACK_PEN, PS_SOLID, RGB(0, 0, 0)},
     /* 8 */ {NULL_PEN, PS_NULL, RGB(0, 0, 0)},
@@ -46,7 +46,7 @@ struct StockFontRow {
   BYTE pitchAndFamily;
   const char16_t* face;
 };
-constexpr StockFontRow kStockFonts[] = {
+constexpr StockFontRow StockFonts[] = {
     /* 10 */ {OEM_FIXED_FONT, -12, FW_NORMAL, FIXED_PITCH | FF_MODERN, u"Courier New"},
     /* 11 */ {ANSI_FIXED_FONT, -12, FW_NORMAL, FIXED_PITCH | FF_MODERN, u"Courier New"},
     /* 12 */ {ANSI_VAR_FONT, -12, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, u"Tahoma"},
@@ -56,13 +56,13 @@ constexpr StockFontRow kStockFonts[] = {
     /* 17 */ {DEFAULT_GUI_FONT, -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, u"Tahoma"},
 };
 
-constexpr int kStockSlots = DEFAULT_GUI_FONT + 1;
+constexpr int StockSlots = DEFAULT_GUI_FONT + 1;
 
 struct GdiTable {
   std::map<uint32_t, GdiObject> objects;
   std::map<uint32_t, DeviceContext> dcs;
-  uint32_t next = kFirstHandle;
-  HGDIOBJ stock[kStockSlots] = {};
+  uint32_t next = FirstHandle;
+  HGDIOBJ stock[StockSlots] = {};
   HGDIOBJ defaultBitmap = nullptr;
 };
 
@@ -71,10 +71,10 @@ void* HandleOf(uint32_t value) { return reinterpret_cast<void*>(static_cast<uint
 
 // A value that neither map holds, or 0 when every value is taken.
 uint32_t NextFreeValue(GdiTable& table) {
-  constexpr uint32_t kValues = (kLastHandle - kFirstHandle) / kHandleStep + 1;
-  for (uint32_t tries = 0; tries < kValues; ++tries) {
+  constexpr uint32_t Values = (LastHandle - FirstHandle) / HandleStep + 1;
+  for (uint32_t tries = 0; tries < Values; ++tries) {
     const uint32_t value = table.next;
-    table.next = value >= kLastHandle ? kFirstHandle : value + kHandleStep;
+    table.next = value >= LastHandle ? FirstHandle : value + HandleStep;
     if (!table.objects.contains(value) && !table.dcs.contains(value)) return value;
   }
   return 0;
@@ -94,17 +94,17 @@ HGDIOBJ AddStock(GdiTable& table, GdiObject object) {
 }
 
 void MakeStockObjects(GdiTable& table) {
-  for (const StockBrushRow& row : kStockBrushes) {
+  for (const StockBrushRow& row : StockBrushes) {
     GdiObject brush = StockRecord(GdiKind::Brush);
     brush.brush = BrushData{row.hollow, PixelFromColor(row.color)};
     table.stock[row.index] = AddStock(table, brush);
   }
-  for (const StockPenRow& row : kStockPens) {
+  for (const StockPenRow& row : StockPens) {
     GdiObject pen = StockRecord(GdiKind::Pen);
     pen.pen = PenData{row.style, 1, PixelFromColor(row.color)};
     table.stock[row.index] = AddStock(table, pen);
   }
-  for (const StockFontRow& row : kStockFonts) {
+  for (const StockFontRow& row : StockFonts) {
     GdiObject font = StockRecord(GdiKind::Font);
     font.font.lfHeight = row.height;
     font.font.lfWeight = row.weight;
@@ -183,7 +183,7 @@ GdiObject* FindObjectOfKind(HGDIOBJ object, GdiKind kind) {
 }
 
 HGDIOBJ StockObject(int index) {
-  if (index < 0 || index >= kStockSlots) return nullptr;
+  if (index < 0 || index >= StockSlots) return nullptr;
   return Table().stock[index];
 }
 

@@ -17,7 +17,7 @@ struct PenStyleRow {
   int period;
   uint32_t on;
 };
-constexpr PenStyleRow kPenStyles[] = {
+constexpr PenStyleRow PenStyles[] = {
     /* 1 PS_DASH       18 on, 6 off             */ {PS_DASH, 24, 0x0003FFFF},
     /* 2 PS_DOT        3 on, 3 off              */ {PS_DOT, 6, 0x00000007},
     /* 3 PS_DASHDOT    9 on, 6 off, 3 on, 6 off */ {PS_DASHDOT, 24, 0x000381FF},
@@ -174,7 +174,7 @@ void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& are
     return;
   }
   Ink ink{pen.pixel, dc.rop2, nullptr, dc.bkMode == OPAQUE, PixelFromColor(dc.bkColor)};
-  for (const PenStyleRow& row : kPenStyles) {
+  for (const PenStyleRow& row : PenStyles) {
     if (row.style == pen.style) ink.style = &row;
   }
   int64_t styleStep = 0;

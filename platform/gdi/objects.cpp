@@ -9,8 +9,8 @@ namespace {
 // Bitmaps live in the host's 32-bit address space beside the guest's
 // images; a side of 32767 and 64 MiB of pixels are far above what a
 // handheld program asks for.
-constexpr int kMaxBitmapSide = 32767;
-constexpr uint64_t kMaxBitmapPixels = uint64_t{16} << 20;
+constexpr int MaxBitmapSide = 32767;
+constexpr uint64_t MaxBitmapPixels = uint64_t{16} << 20;
 
 GdiObject Record(GdiKind kind) {
   GdiObject object{};
@@ -35,7 +35,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   // A negative width draws as its size; a huge one could not fit any surface.
   int64_t size = width < 0 ? -static_cast<int64_t>(width) : width;
   if (size < 1) size = 1;
-  if (size > kMaxBitmapSide) size = kMaxBitmapSide;
+  if (size > MaxBitmapSide) size = MaxBitmapSide;
   // Styles are drawn only by one-pixel pens, as on Windows.
   const bool styled = style >= PS_DASH && style <= PS_DASHDOTDOT;
   pen.pen = PenData{styled && size > 1 ? PS_SOLID : style, static_cast<int>(size), PixelFromColor(color)};
@@ -61,8 +61,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   if (FindDc(dc) == nullptr) return nullptr;
-  if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
-      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxBitmapPixels) {
+  if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
+      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MaxBitmapPixels) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

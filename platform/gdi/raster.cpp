@@ -9,7 +9,7 @@ struct Rop2Row {
   int mode;
   uint8_t table;
 };
-constexpr Rop2Row kRop2[] = {
+constexpr Rop2Row Rop2[] = {
     /*  1 R2_BLACK       0       */ {R2_BLACK, 0x0},
     /*  2 R2_NOTMERGEPEN ~(P|D)  */ {R2_NOTMERGEPEN, 0x1},
     /*  3 R2_MASKNOTPEN  ~P & D  */ {R2_MASKNOTPEN, 0x2},
@@ -29,7 +29,7 @@ constexpr Rop2Row kRop2[] = {
 };
 static_assert([] {
   for (int i = 0; i < 16; ++i) {
-    if (kRop2[i].mode != i + 1 || kRop2[i].table != i) return false;
+    if (Rop2[i].mode != i + 1 || Rop2[i].table != i) return false;
   }
   return true;
 }());
@@ -42,13 +42,13 @@ bool IsRop2Mode(int mode) { return mode >= R2_BLACK && mode <= R2_WHITE; }
 
 uint32_t ApplyRop2(int mode, uint32_t pen, uint32_t dest) {
   if (mode == R2_COPYPEN) return pen;
-  const uint8_t table = kRop2[mode - 1].table;
+  const uint8_t table = Rop2[mode - 1].table;
   uint32_t out = 0;
   if (table & 0x1) out |= ~pen & ~dest;
   if (table & 0x2) out |= ~pen & dest;
   if (table & 0x4) out |= pen & ~dest;
   if (table & 0x8) out |= pen & dest;
-  return out & kPixelMask;
+  return out & PixelMask;
 }
 
 uint32_t ApplyRop3(uint8_t table, uint32_t pattern, uint32_t source, uint32_t dest) {
@@ -61,7 +61,7 @@ uint32_t ApplyRop3(uint8_t table, uint32_t pattern, uint32_t source, uint32_t de
     const uint32_t d = (minterm & 1) ? dest : ~dest;
     out |= p & s & d;
   }
-  return out & kPixelMask;
+  return out & PixelMask;
 }
 
 void PlotPixel(const Surface& surface, const RECT& area, int64_t x, int64_t y, uint32_t pixel, int rop2) {

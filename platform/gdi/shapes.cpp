@@ -9,7 +9,7 @@ namespace {
 
 // Far more corners than a program draws; a count beyond it is a fault, and
 // its copy of the points would not fit the host's memory.
-constexpr int kMaxPolygonPoints = 1 << 20;
+constexpr int MaxPolygonPoints = 1 << 20;
 
 constexpr int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
@@ -72,7 +72,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   DeviceContext* found = FindDc(dc);
   if (found == nullptr) return FALSE;
-  if (points == nullptr || count < 2 || count > kMaxPolygonPoints) {
+  if (points == nullptr || count < 2 || count > MaxPolygonPoints) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -130,7 +130,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   const DevicePoint p = ToDevice(*found, x, y);
   if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return CLR_INVALID;
   surface.pixels[p.y * surface.width + p.x] = PixelFromColor(color);
-  return color & kPixelMask;
+  return color & PixelMask;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {

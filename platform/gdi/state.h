@@ -93,13 +93,13 @@ constexpr uint32_t PixelFromColor(COLORREF color) {
   return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
 }
 constexpr COLORREF ColorFromPixel(uint32_t pixel) { return PixelFromColor(pixel); }
-constexpr uint32_t kPixelMask = 0x00FFFFFF;
+constexpr uint32_t PixelMask = 0x00FFFFFF;
 
 // GDI coordinates have 27 bits; clamping there keeps every product of two
 // coordinate differences within 64 bits.
-constexpr int64_t kCoordinateLimit = int64_t{1} << 27;
+constexpr int64_t CoordinateLimit = int64_t{1} << 27;
 constexpr int64_t ClampCoordinate(int64_t value) {
-  return value < -kCoordinateLimit ? -kCoordinateLimit : value > kCoordinateLimit ? kCoordinateLimit : value;
+  return value < -CoordinateLimit ? -CoordinateLimit : value > CoordinateLimit ? CoordinateLimit : value;
 }
 
 // A logical point on the DC's surface.

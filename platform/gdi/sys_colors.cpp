@@ -10,7 +10,7 @@ struct SysColorRow {
   int index;
   COLORREF color;
 };
-constexpr SysColorRow kSysColors[] = {
+constexpr SysColorRow SysColors[] = {
     /*  0 */ {COLOR_SCROLLBAR, RGB(192, 192, 192)},
     /*  1 */ {COLOR_BACKGROUND, RGB(0, 128, 128)},
     /*  2 */ {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
@@ -41,10 +41,10 @@ constexpr SysColorRow kSysColors[] = {
     /* 27 */ {COLOR_GRADIENTACTIVECAPTION, RGB(16, 132, 208)},
     /* 28 */ {COLOR_GRADIENTINACTIVECAPTION, RGB(181, 181, 181)},
 };
-constexpr int kSysColorCount = static_cast<int>(std::size(kSysColors));
+constexpr int SysColorCount = static_cast<int>(std::size(SysColors));
 static_assert([] {
-  for (int i = 0; i < kSysColorCount; ++i) {
-    if (kSysColors[i].index != i) return false;
+  for (int i = 0; i < SysColorCount; ++i) {
+    if (SysColors[i].index != i) return false;
   }
   return true;
 }());
@@ -52,15 +52,15 @@ static_assert([] {
 // The row of an index with or without the CE flag, or -1.
 int RowOf(int64_t index) {
   if (index >= SYS_COLOR_INDEX_FLAG) index -= SYS_COLOR_INDEX_FLAG;
-  return index >= 0 && index < kSysColorCount ? static_cast<int>(index) : -1;
+  return index >= 0 && index < SysColorCount ? static_cast<int>(index) : -1;
 }
 
 HBRUSH BrushOfRow(int row) {
-  static HBRUSH brushes[kSysColorCount] = {};
+  static HBRUSH brushes[SysColorCount] = {};
   if (brushes[row] == nullptr) {
     GdiObject brush{};
     brush.kind = GdiKind::Brush;
-    brush.brush = BrushData{false, PixelFromColor(kSysColors[row].color)};
+    brush.brush = BrushData{false, PixelFromColor(SysColors[row].color)};
     brushes[row] = AddObject(brush);
     if (brushes[row] != nullptr) FindObject(brushes[row])->stock = true;
   }
@@ -72,7 +72,7 @@ HBRUSH BrushOfRow(int row) {
 bool SystemColor(int index, COLORREF& color) {
   const int row = RowOf(index);
   if (row < 0) return false;
-  color = kSysColors[row].color;
+  color = SysColors[row].color;
   return true;
 }
 
@@ -95,7 +95,7 @@ bool ResolveBrush(HBRUSH brush, BrushData& out) {
   const int64_t value = static_cast<int64_t>(reinterpret_cast<uintptr_t>(brush));
   const int row = value >= 1 ? RowOf(value - 1) : -1;
   if (row >= 0) {
-    out = BrushData{false, PixelFromColor(kSysColors[row].color)};
+    out = BrushData{false, PixelFromColor(SysColors[row].color)};
     return true;
   }
   GdiObject* found = FindObjectOfKind(brush, GdiKind::Brush);

@@ -11,7 +11,7 @@ struct ErrnoRow {
   DWORD code;
 };
 
-constexpr ErrnoRow kErrnoTable[] = {
+constexpr ErrnoRow ErrnoTable[] = {
     {ENOENT, ERROR_FILE_NOT_FOUND},
     {ENOTDIR, ERROR_PATH_NOT_FOUND},
     {ELOOP, ERROR_PATH_NOT_FOUND},
@@ -36,7 +36,7 @@ constexpr ErrnoRow kErrnoTable[] = {
 }  // namespace
 
 DWORD ErrorFromErrno(int error) {
-  for (const ErrnoRow& row : kErrnoTable) {
+  for (const ErrnoRow& row : ErrnoTable) {
     if (row.error == error) return row.code;
   }
   return ERROR_GEN_FAILURE;

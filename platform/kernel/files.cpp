@@ -31,26 +31,26 @@ DWORD OpenError(const std::string& path, int error) {
 
 // open() for one disposition; `existed` tells whether the file was there.
 int OpenForDisposition(const std::string& path, int access, DWORD disposition, bool& existed) {
-  constexpr int kCommon = O_CLOEXEC | O_LARGEFILE;
-  constexpr mode_t kMode = 0666;
+  constexpr int Common = O_CLOEXEC | O_LARGEFILE;
+  constexpr mode_t Mode = 0666;
   existed = false;
   switch (disposition) {
     case CREATE_NEW:
-      return open(path.c_str(), access | kCommon | O_CREAT | O_EXCL, kMode);
+      return open(path.c_str(), access | Common | O_CREAT | O_EXCL, Mode);
     case OPEN_EXISTING:
       existed = true;
-      return open(path.c_str(), access | kCommon);
+      return open(path.c_str(), access | Common);
     case TRUNCATE_EXISTING:
       existed = true;
-      return open(path.c_str(), access | kCommon | O_TRUNC);
+      return open(path.c_str(), access | Common | O_TRUNC);
     case CREATE_ALWAYS:
     case OPEN_ALWAYS: {
       // Create first so the result can say whether the file was there.
-      int fd = open(path.c_str(), access | kCommon | O_CREAT | O_EXCL, kMode);
+      int fd = open(path.c_str(), access | Common | O_CREAT | O_EXCL, Mode);
       if (fd >= 0 || errno != EEXIST) return fd;
       existed = true;
       const int truncate = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
-      return open(path.c_str(), access | kCommon | truncate);
+      return open(path.c_str(), access | Common | truncate);
     }
     default:
       errno = EINVAL;
@@ -235,7 +235,7 @@ DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh) {
 
 BOOL CloseHandle(HANDLE object) {
   // Closing the process pseudo handle does nothing, and succeeds.
-  if (reinterpret_cast<uintptr_t>(object) == kCurrentProcessHandle) return TRUE;
+  if (reinterpret_cast<uintptr_t>(object) == CurrentProcessHandle) return TRUE;
   FileObject file;
   if (!RemoveFileHandle(object, file)) {
     SetLastError(ERROR_INVALID_HANDLE);

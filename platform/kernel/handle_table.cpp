@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr uint32_t kFirstHandle = 0x100;
-constexpr uint32_t kHandleStep = 4;
+constexpr uint32_t FirstHandle = 0x100;
+constexpr uint32_t HandleStep = 4;
 
 struct HandleTable {
   std::map<uint32_t, FileObject> files;
-  uint32_t next = kFirstHandle;
+  uint32_t next = FirstHandle;
 };
 
 HandleTable& Table() {
@@ -29,10 +29,10 @@ uint32_t ValueOf(HANDLE handle) { return static_cast<uint32_t>(reinterpret_cast<
 HANDLE AddFileHandle(const FileObject& file) {
   HandleTable& table = Table();
   // Multiples of 4 from 0x100 below 0xFFFFFFFF: never 0, -1 or 0x42.
-  constexpr uint32_t kValues = (0xFFFFFFFCu - kFirstHandle) / kHandleStep + 1;
-  for (uint32_t tries = 0; tries < kValues && table.files.size() < kValues; ++tries) {
+  constexpr uint32_t Values = (0xFFFFFFFCu - FirstHandle) / HandleStep + 1;
+  for (uint32_t tries = 0; tries < Values && table.files.size() < Values; ++tries) {
     const uint32_t value = table.next;
-    table.next = value >= 0xFFFFFFFCu ? kFirstHandle : value + kHandleStep;
+    table.next = value >= 0xFFFFFFFCu ? FirstHandle : value + HandleStep;
     if (table.files.emplace(value, file).second) {
       return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value));
     }

@@ -9,7 +9,7 @@
 #include "platform/winapi.h"
 
 // What GetCurrentProcess returns: a pseudo handle, not in the table.
-constexpr uintptr_t kCurrentProcessHandle = 0x42;
+constexpr uintptr_t CurrentProcessHandle = 0x42;
 
 struct FileObject {
   int fd;

@@ -11,7 +11,7 @@ namespace {
 // Block capacities, in steps of a quarter of the next power of two, so a
 // block wastes at most a fifth of itself. All are multiples of 16, and
 // segments are page-aligned, so every small block is 16-byte aligned.
-constexpr uint32_t kSizeClasses[kSizeClassCount] = {
+constexpr uint32_t SizeClasses[SizeClassCount] = {
     /*  0 */ 16,    /*  1 */ 32,    /*  2 */ 48,    /*  3 */ 64,
     /*  4 */ 80,    /*  5 */ 96,    /*  6 */ 112,   /*  7 */ 128,
     /*  8 */ 160,   /*  9 */ 192,   /* 10 */ 224,   /* 11 */ 256,
@@ -22,22 +22,22 @@ constexpr uint32_t kSizeClasses[kSizeClassCount] = {
     /* 28 */ 5120,  /* 29 */ 6144,  /* 30 */ 7168,  /* 31 */ 8192,
     /* 32 */ 10240, /* 33 */ 12288, /* 34 */ 14336, /* 35 */ 16384,
 };
-static_assert(kSizeClasses[kSizeClassCount - 1] == kLargestSmallBlock);
+static_assert(SizeClasses[SizeClassCount - 1] == LargestSmallBlock);
 
 // Small blocks are carved from segments of this size (or of the heap's
 // initial size when that is larger).
-constexpr uint32_t kSegmentSize = 256 * 1024;
-constexpr uint32_t kPageSize = 4096;
+constexpr uint32_t SegmentSize = 256 * 1024;
+constexpr uint32_t PageSize = 4096;
 
 // The smallest class that holds `size`; only for sizes up to the largest.
 size_t SizeClassFor(uint32_t size) {
-  return static_cast<size_t>(std::lower_bound(std::begin(kSizeClasses), std::end(kSizeClasses), size) -
-                             std::begin(kSizeClasses));
+  return static_cast<size_t>(std::lower_bound(std::begin(SizeClasses), std::end(SizeClasses), size) -
+                             std::begin(SizeClasses));
 }
 
 // `size` rounded up to whole pages; 0 when that does not fit 32 bits.
 uint32_t RoundToPages(uint64_t size) {
-  const uint64_t rounded = (size + kPageSize - 1) / kPageSize * kPageSize;
+  const uint64_t rounded = (size + PageSize - 1) / PageSize * PageSize;
   return rounded > UINT32_MAX ? 0 : static_cast<uint32_t>(rounded);
 }
 
@@ -51,10 +51,10 @@ bool AddSegment(GuestHeap& heap, uint32_t size) {
   const uintptr_t base = CommitPages(size);
   if (base == 0) return false;
   // The tail of the previous segment is cut into free blocks, largest first.
-  for (size_t c = kSizeClassCount; c-- > 0;) {
-    while (heap.unusedEnd - heap.unusedStart >= kSizeClasses[c]) {
+  for (size_t c = SizeClassCount; c-- > 0;) {
+    while (heap.unusedEnd - heap.unusedStart >= SizeClasses[c]) {
       heap.freeBlocks[c].push_back(heap.unusedStart);
-      heap.unusedStart += kSizeClasses[c];
+      heap.unusedStart += SizeClasses[c];
     }
   }
   heap.segments.push_back({base, size});
@@ -70,8 +70,8 @@ uintptr_t TakeSmallBlock(GuestHeap& heap, size_t sizeClass) {
     free.pop_back();
     return address;
   }
-  const uint32_t capacity = kSizeClasses[sizeClass];
-  if (heap.unusedEnd - heap.unusedStart < capacity && !AddSegment(heap, kSegmentSize)) return 0;
+  const uint32_t capacity = SizeClasses[sizeClass];
+  if (heap.unusedEnd - heap.unusedStart < capacity && !AddSegment(heap, SegmentSize)) return 0;
   const uintptr_t address = heap.unusedStart;
   heap.unusedStart += capacity;
   return address;
@@ -81,16 +81,16 @@ uintptr_t TakeSmallBlock(GuestHeap& heap, size_t sizeClass) {
 
 bool InitHeap(GuestHeap& heap, uint32_t initial, uint32_t maximum) {
   heap = GuestHeap{};
-  heap.limit = maximum == 0 ? 0 : (static_cast<uint64_t>(maximum) + kPageSize - 1) / kPageSize * kPageSize;
+  heap.limit = maximum == 0 ? 0 : (static_cast<uint64_t>(maximum) + PageSize - 1) / PageSize * PageSize;
   const uint32_t first = RoundToPages(initial);
   if (initial != 0 && first == 0) return false;
-  return AddSegment(heap, std::max(first, kSegmentSize));
+  return AddSegment(heap, std::max(first, SegmentSize));
 }
 
 void* AllocateBlock(GuestHeap& heap, uint32_t size, bool zero) {
-  const bool large = size > kLargestSmallBlock;
+  const bool large = size > LargestSmallBlock;
   const size_t sizeClass = large ? 0 : SizeClassFor(size);
-  const uint32_t capacity = large ? RoundToPages(size) : kSizeClasses[sizeClass];
+  const uint32_t capacity = large ? RoundToPages(size) : SizeClasses[sizeClass];
   if (capacity == 0) return nullptr;
   if (heap.limit != 0 && heap.footprint + capacity > heap.limit) return nullptr;
 
@@ -125,7 +125,7 @@ bool FreeBlock(GuestHeap& heap, void* address) {
 void* ResizeBlock(GuestHeap& heap, void* address, uint32_t size, bool zero, bool inPlaceOnly) {
   HeapBlock& block = heap.live.at(reinterpret_cast<uintptr_t>(address));
   // A large block that shrinks to a small size moves, giving its pages back.
-  const bool stays = size <= block.capacity && (!block.large || size > kLargestSmallBlock || inPlaceOnly);
+  const bool stays = size <= block.capacity && (!block.large || size > LargestSmallBlock || inPlaceOnly);
   if (stays) {
     if (zero && size > block.size) std::memset(static_cast<uint8_t*>(address) + block.size, 0, size - block.size);
     block.size = size;

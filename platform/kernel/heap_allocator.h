@@ -11,8 +11,8 @@
 #include <vector>
 
 // Blocks up to this size share segments; larger ones get their own pages.
-constexpr uint32_t kLargestSmallBlock = 16384;
-constexpr size_t kSizeClassCount = 36;
+constexpr uint32_t LargestSmallBlock = 16384;
+constexpr size_t SizeClassCount = 36;
 
 struct HeapBlock {
   uint32_t size;      // what the caller asked for: HeapSize reports it
@@ -31,7 +31,7 @@ struct GuestHeap {
   std::vector<HeapSegment> segments;
   uintptr_t unusedStart = 0;  // the part of the newest segment not carved yet
   uintptr_t unusedEnd = 0;
-  std::array<std::vector<uintptr_t>, kSizeClassCount> freeBlocks;
+  std::array<std::vector<uintptr_t>, SizeClassCount> freeBlocks;
   std::unordered_map<uintptr_t, HeapBlock> live;
 };
 

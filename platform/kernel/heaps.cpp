@@ -11,13 +11,13 @@ namespace {
 // Heap handles are serial numbers on a base of their own, never reused, so
 // a handle kept after HeapDestroy stays invalid instead of naming a newer
 // heap, and no heap handle equals a file handle.
-constexpr uintptr_t kHeapHandleBase = 0x48000000;
-constexpr uintptr_t kHeapHandleStep = 4;
-constexpr uintptr_t kHeapHandleLast = 0x4FFFFFFC;
+constexpr uintptr_t HeapHandleBase = 0x48000000;
+constexpr uintptr_t HeapHandleStep = 4;
+constexpr uintptr_t HeapHandleLast = 0x4FFFFFFC;
 
 struct HeapTable {
   std::map<uintptr_t, std::unique_ptr<GuestHeap>> heaps;
-  uintptr_t nextHandle = kHeapHandleBase + kHeapHandleStep;
+  uintptr_t nextHandle = HeapHandleBase + HeapHandleStep;
   HANDLE processHeap = nullptr;
 };
 
@@ -34,7 +34,7 @@ GuestHeap* FindHeap(HANDLE handle) {
 
 HANDLE NewHeap(uint32_t initial, uint32_t maximum) {
   HeapTable& table = Heaps();
-  if (table.nextHandle > kHeapHandleLast) {
+  if (table.nextHandle > HeapHandleLast) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
@@ -45,7 +45,7 @@ HANDLE NewHeap(uint32_t initial, uint32_t maximum) {
     return nullptr;
   }
   const uintptr_t handle = table.nextHandle;
-  table.nextHandle += kHeapHandleStep;
+  table.nextHandle += HeapHandleStep;
   table.heaps[handle] = std::move(heap);
   return reinterpret_cast<HANDLE>(handle);
 }
@@ -139,8 +139,8 @@ BOOL HeapFree(HANDLE heap, DWORD /*flags*/, LPVOID block) {
 
 namespace {
 
-constexpr UINT kLocalAllocFlags = LMEM_FIXED | LMEM_NOCOMPACT | LMEM_NODISCARD | LMEM_ZEROINIT;
-constexpr UINT kLocalReAllocFlags = kLocalAllocFlags | LMEM_MOVEABLE | LMEM_MODIFY;
+constexpr UINT LocalAllocFlags = LMEM_FIXED | LMEM_NOCOMPACT | LMEM_NODISCARD | LMEM_ZEROINIT;
+constexpr UINT LocalReAllocFlags = LocalAllocFlags | LMEM_MOVEABLE | LMEM_MODIFY;
 
 // The process heap, with the live block `memory` in it; null (last error
 // ERROR_INVALID_HANDLE) when `memory` is not one.
@@ -157,7 +157,7 @@ GuestHeap* LocalHeapOf(HLOCAL memory) {
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes) {
   // CE has no moveable memory: a guest that wants a handle to lock gets none.
-  if ((flags & ~kLocalAllocFlags) != 0) {
+  if ((flags & ~LocalAllocFlags) != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -170,7 +170,7 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes) {
 }
 
 HLOCAL LocalReAlloc(HLOCAL memory, UINT bytes, UINT flags) {
-  if ((flags & ~kLocalReAllocFlags) != 0) {
+  if ((flags & ~LocalReAllocFlags) != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

@@ -15,10 +15,10 @@ void (*processEndHook)() = nullptr;
 
 void SetProcessEndHook(void (*hook)()) { processEndHook = hook; }
 
-HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(kCurrentProcessHandle); }
+HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(CurrentProcessHandle); }
 
 BOOL TerminateProcess(HANDLE process, UINT exitCode) {
-  if (reinterpret_cast<uintptr_t>(process) != kCurrentProcessHandle) {
+  if (reinterpret_cast<uintptr_t>(process) != CurrentProcessHandle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }

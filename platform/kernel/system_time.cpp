@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int64_t kMillisecondsPerDay = 86400000;
+constexpr int64_t MillisecondsPerDay = 86400000;
 
 void ToSystemTime(int64_t milliseconds, SYSTEMTIME* time) {
-  const int64_t days = FloorDiv(milliseconds, kMillisecondsPerDay);
-  const int64_t ofDay = milliseconds - days * kMillisecondsPerDay;
+  const int64_t days = FloorDiv(milliseconds, MillisecondsPerDay);
+  const int64_t ofDay = milliseconds - days * MillisecondsPerDay;
   const CivilDate date = CivilFromDays(days);
   time->wYear = static_cast<WORD>(date.year);
   time->wMonth = static_cast<WORD>(date.month);

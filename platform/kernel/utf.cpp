@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 void AppendUtf16(char32_t c, std::u16string& out) {
   if (c < 0x10000) {
@@ -85,7 +85,7 @@ bool Utf8ToUtf16(std::string_view text, std::u16string& out, bool strict) {
     char32_t c = 0;
     if (!DecodeUtf8(text, i, c)) {
       if (strict) return false;
-      c = kReplacement;
+      c = Replacement;
     }
     AppendUtf16(c, out);
   }
@@ -101,7 +101,7 @@ bool Utf16ToUtf8(std::u16string_view text, std::string& out, bool strict) {
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       if (strict) return false;
-      c = kReplacement;
+      c = Replacement;
     }
     AppendUtf8(c, out);
   }

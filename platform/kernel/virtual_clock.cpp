@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int64_t kMillisecondsPerDay = 86400000;
+constexpr int64_t MillisecondsPerDay = 86400000;
 // 9999-12-31T23:59:59Z: the last second both spellings accept.
-constexpr int64_t kLastStartSecond = 253402300799;
+constexpr int64_t LastStartSecond = 253402300799;
 
 struct ClockState {
   int64_t start;  // ms since 1970 at elapsed time 0
@@ -46,7 +46,7 @@ ClockState& Clock() {
 }
 
 // The clock starts with the program, not at the first question asked of it.
-[[maybe_unused]] const bool kStartedAtLoad = (Clock(), true);
+[[maybe_unused]] const bool StartedAtLoad = (Clock(), true);
 
 // Reads `count` decimal digits into `value`.
 bool Digits(const char*& p, int count, int64_t& value) {
@@ -69,7 +69,7 @@ bool ParseSeconds(const char* text, int64_t& milliseconds) {
   const char* p = text;
   for (; *p >= '0' && *p <= '9'; ++p) {
     seconds = seconds * 10 + (*p - '0');
-    if (seconds > kLastStartSecond) return false;
+    if (seconds > LastStartSecond) return false;
   }
   if (p == text || *p != 0) return false;
   milliseconds = seconds * 1000;
@@ -101,7 +101,7 @@ bool ParseUtcTime(const char* p, int64_t& milliseconds) {
     return false;
   }
   const int64_t days = DaysFromCivil({year, static_cast<unsigned>(month), static_cast<unsigned>(day)});
-  milliseconds = days * kMillisecondsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 + fraction;
+  milliseconds = days * MillisecondsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 + fraction;
   return true;
 }
 

@@ -17,8 +17,8 @@ CodePage Resolve(UINT codePage) {
   return CodePage::Unknown;
 }
 
-constexpr DWORD kAnsiToWideFlags = MB_PRECOMPOSED | MB_COMPOSITE | MB_USEGLYPHCHARS | MB_ERR_INVALID_CHARS;
-constexpr DWORD kWideToAnsiFlags =
+constexpr DWORD AnsiToWideFlags = MB_PRECOMPOSED | MB_COMPOSITE | MB_USEGLYPHCHARS | MB_ERR_INVALID_CHARS;
+constexpr DWORD WideToAnsiFlags =
     WC_COMPOSITECHECK | WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR | WC_NO_BEST_FIT_CHARS;
 
 // Copies `text` out when it fits; an output size of 0 asks for the size.
@@ -52,7 +52,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiB
       static_cast<const void*>(multiByte) == static_cast<const void*>(wide)) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
-  const DWORD allowed = page == CodePage::Utf8 ? MB_ERR_INVALID_CHARS : kAnsiToWideFlags;
+  const DWORD allowed = page == CodePage::Utf8 ? MB_ERR_INVALID_CHARS : AnsiToWideFlags;
   if ((flags & ~allowed) != 0) return Fail(ERROR_INVALID_FLAGS);
 
   // -1: the input ends at its NUL, and the NUL is converted too.
@@ -75,7 +75,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,
       static_cast<const void*>(multiByte) == static_cast<const void*>(wide)) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
-  const DWORD allowed = page == CodePage::Utf8 ? WC_ERR_INVALID_CHARS : kWideToAnsiFlags;
+  const DWORD allowed = page == CodePage::Utf8 ? WC_ERR_INVALID_CHARS : WideToAnsiFlags;
   if ((flags & ~allowed) != 0) return Fail(ERROR_INVALID_FLAGS);
   // UTF-8 can say every character, so a default character makes no sense.
   if (page == CodePage::Utf8 && (defaultChar != nullptr || usedDefaultChar != nullptr)) {

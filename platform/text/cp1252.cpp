@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr char16_t kHighControls[32] = {
+constexpr char16_t HighControls[32] = {
     /* 80 */ 0x20AC, /* 81 */ 0x0081, /* 82 */ 0x201A, /* 83 */ 0x0192,
     /* 84 */ 0x201E, /* 85 */ 0x2026, /* 86 */ 0x2020, /* 87 */ 0x2021,
     /* 88 */ 0x02C6, /* 89 */ 0x2030, /* 8A */ 0x0160, /* 8B */ 0x2039,
@@ -17,7 +17,7 @@ constexpr char16_t kHighControls[32] = {
 }  // namespace
 
 char16_t Cp1252ToUnicode(uint8_t byte) {
-  if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
+  if (byte >= 0x80 && byte <= 0x9F) return HighControls[byte - 0x80];
   return byte;
 }
 
@@ -27,7 +27,7 @@ bool UnicodeToCp1252(char16_t c, uint8_t& byte) {
     return true;
   }
   for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == c) {
+    if (HighControls[i] == c) {
       byte = static_cast<uint8_t>(0x80 + i);
       return true;
     }

@@ -56,7 +56,7 @@ constexpr Case Odd = Case::OddUpper;
 
 // Sorted and disjoint (checked below). Characters between rows are defined
 // and nothing else.
-constexpr TypeRange kRanges[] = {
+constexpr TypeRange Ranges[] = {
     // ASCII
     /* 0000-0008 */ {0x0000, 0x0008, CNTRL, BN, 0, Row},
     /* 0009 TAB */ {0x0009, 0x0009, CNTRL | SPACE | BLANK, S, 0, Row},
@@ -219,18 +219,18 @@ constexpr TypeRange kRanges[] = {
 };
 
 constexpr bool SortedAndDisjoint() {
-  for (size_t i = 0; i < std::size(kRanges); ++i) {
-    if (kRanges[i].first > kRanges[i].last) return false;
-    if (i > 0 && kRanges[i - 1].last >= kRanges[i].first) return false;
+  for (size_t i = 0; i < std::size(Ranges); ++i) {
+    if (Ranges[i].first > Ranges[i].last) return false;
+    if (i > 0 && Ranges[i - 1].last >= Ranges[i].first) return false;
   }
   return true;
 }
 static_assert(SortedAndDisjoint());
 
 const TypeRange* FindRange(char16_t c) {
-  const TypeRange* end = std::end(kRanges);
+  const TypeRange* end = std::end(Ranges);
   const TypeRange* it =
-      std::lower_bound(std::begin(kRanges), end, c, [](const TypeRange& r, char16_t v) { return r.last < v; });
+      std::lower_bound(std::begin(Ranges), end, c, [](const TypeRange& r, char16_t v) { return r.last < v; });
   return it != end && it->first <= c ? it : nullptr;
 }
 

@@ -28,7 +28,7 @@ struct ConversionRow {
 };
 
 // _vsnwprintf: the C library's conversions, %s and %c wide.
-constexpr ConversionRow kWideCrtConversions[] = {
+constexpr ConversionRow WideCrtConversions[] = {
     /* d */ {u'd', Kind::Signed, 10, false, Text::None},
     /* i */ {u'i', Kind::Signed, 10, false, Text::None},
     /* u */ {u'u', Kind::Unsigned, 10, false, Text::None},
@@ -52,7 +52,7 @@ constexpr ConversionRow kWideCrtConversions[] = {
 };
 
 // The 8-bit vsprintf: the same conversions with %s and %c 8-bit.
-constexpr ConversionRow kNarrowCrtConversions[] = {
+constexpr ConversionRow NarrowCrtConversions[] = {
     /* d */ {u'd', Kind::Signed, 10, false, Text::None},
     /* i */ {u'i', Kind::Signed, 10, false, Text::None},
     /* u */ {u'u', Kind::Unsigned, 10, false, Text::None},
@@ -78,7 +78,7 @@ constexpr ConversionRow kNarrowCrtConversions[] = {
 // wsprintfW: integers, characters, strings and (from Windows 2000 on) %p.
 // It has no floating point, no octal and no %n; their letters print as
 // themselves and take no argument.
-constexpr ConversionRow kWsprintfConversions[] = {
+constexpr ConversionRow WsprintfConversions[] = {
     /* d */ {u'd', Kind::Signed, 10, false, Text::None},
     /* i */ {u'i', Kind::Signed, 10, false, Text::None},
     /* u */ {u'u', Kind::Unsigned, 10, false, Text::None},
@@ -101,10 +101,10 @@ struct DialectRules {
   bool zeroCharStored;  // %c of 0 stores a NUL; wsprintf leaves it out
 };
 
-constexpr DialectRules kDialects[] = {
-    /* WideCrt */ {kWideCrtConversions, true, true, true, true},
-    /* NarrowCrt */ {kNarrowCrtConversions, true, true, true, true},
-    /* Wsprintf */ {kWsprintfConversions, false, false, false, false},
+constexpr DialectRules Dialects[] = {
+    /* WideCrt */ {WideCrtConversions, true, true, true, true},
+    /* NarrowCrt */ {NarrowCrtConversions, true, true, true, true},
+    /* Wsprintf */ {WsprintfConversions, false, false, false, false},
 };
 
 const ConversionRow* FindConversion(const DialectRules& rules, char16_t letter) {
@@ -296,7 +296,7 @@ char NarrowChar(char16_t c) {
 }
 
 void FormatInto(WideSink& out, FormatDialect dialect, const char16_t* format, FormatArgs& args) {
-  const DialectRules& rules = kDialects[static_cast<size_t>(dialect)];
+  const DialectRules& rules = Dialects[static_cast<size_t>(dialect)];
   for (const char16_t* p = format; *p != 0; ++p) {
     if (*p != u'%') {
       out.Put(*p);

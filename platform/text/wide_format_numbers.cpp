@@ -14,7 +14,7 @@ namespace {
 
 // Precision beyond this adds only zeros; the bound keeps the host's
 // conversion buffer small whatever the format asks for.
-constexpr int kMaxFloatPrecision = 512;
+constexpr int MaxFloatPrecision = 512;
 
 std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -113,7 +113,7 @@ void PutFloat(WideSink& out, const FormatSpec& spec, double value) {
   std::strcat(format, letter);
   // %a shows every bit of the mantissa by default: thirteen hex digits.
   const bool hex = spec.conversion == u'a' || spec.conversion == u'A';
-  const int precision = spec.precision < 0 ? (hex ? 13 : 6) : std::min(spec.precision, kMaxFloatPrecision);
+  const int precision = spec.precision < 0 ? (hex ? 13 : 6) : std::min(spec.precision, MaxFloatPrecision);
 
   // The sign is formatted apart so that '0' can pad between it and the digits.
   const double magnitude = std::fabs(value);

@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr uint64_t kWsprintfLimit = 1024;  // characters, the terminator included
+constexpr uint64_t WsprintfLimit = 1024;  // characters, the terminator included
 
 int FormatLimited(LPWSTR buffer, LPCWSTR format, FormatArgs& args) {
   if (buffer == nullptr || format == nullptr) return -1;
-  WideSink out{buffer, kWsprintfLimit, 0};
+  WideSink out{buffer, WsprintfLimit, 0};
   FormatInto(out, FormatDialect::Wsprintf, format, args);
-  const uint64_t stored = out.length < kWsprintfLimit ? out.length : kWsprintfLimit - 1;
+  const uint64_t stored = out.length < WsprintfLimit ? out.length : WsprintfLimit - 1;
   buffer[stored] = 0;
   return static_cast<int>(stored);
 }

@@ -11,22 +11,22 @@
 
 namespace {
 
-constexpr int kTryAgain = 10;
-constexpr int kContinue = 11;
+constexpr int TryAgain = 10;
+constexpr int Continue = 11;
 
 struct ButtonSetRow {
   const char* name;
   int buttons[3];  // the first is what a user pressing Enter gets; 0 ends the set
 };
 
-constexpr ButtonSetRow kButtonSets[] = {
+constexpr ButtonSetRow ButtonSets[] = {
     /* 0 */ {"MB_OK", {IDOK, 0, 0}},
     /* 1 */ {"MB_OKCANCEL", {IDOK, IDCANCEL, 0}},
     /* 2 */ {"MB_ABORTRETRYIGNORE", {IDABORT, IDRETRY, IDIGNORE}},
     /* 3 */ {"MB_YESNOCANCEL", {IDYES, IDNO, IDCANCEL}},
     /* 4 */ {"MB_YESNO", {IDYES, IDNO, 0}},
     /* 5 */ {"MB_RETRYCANCEL", {IDRETRY, IDCANCEL, 0}},
-    /* 6 */ {"MB_CANCELTRYCONTINUE", {IDCANCEL, kTryAgain, kContinue}},
+    /* 6 */ {"MB_CANCELTRYCONTINUE", {IDCANCEL, TryAgain, Continue}},
 };
 
 bool HasButton(const ButtonSetRow& set, int answer) {
@@ -41,11 +41,11 @@ bool HasButton(const ButtonSetRow& set, int answer) {
 int MessageBoxW(HWND /*owner*/, LPCWSTR text, LPCWSTR caption, UINT type) {
   const UINT buttons = type & MB_TYPEMASK;
   // A button set Windows does not know shows no box and fails.
-  if (buttons >= std::size(kButtonSets)) {
+  if (buttons >= std::size(ButtonSets)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const ButtonSetRow& set = kButtonSets[buttons];
+  const ButtonSetRow& set = ButtonSets[buttons];
   std::string line = "[MessageBox] ";
   if (caption != nullptr && caption[0] != 0) line += WideToUtf8(caption) + ": ";
   line += WideToUtf8(text);

@@ -29,7 +29,7 @@ struct KeyCharacterRow {
 
 // What a key types on the US layout, without and with SHIFT; letters and
 // digits are worked out in CharacterOfKey.
-constexpr KeyCharacterRow kKeyCharacters[] = {
+constexpr KeyCharacterRow KeyCharacters[] = {
     /* 0x08 */ {VK_BACK, u'\b', u'\b'},
     /* 0x09 */ {VK_TAB, u'\t', u'\t'},
     /* 0x0D */ {VK_RETURN, u'\r', u'\r'},
@@ -54,7 +54,7 @@ constexpr KeyCharacterRow kKeyCharacters[] = {
 };
 
 // The shifted digits '0' to '9' of the US layout.
-constexpr char16_t kShiftedDigits[] = u")!@#$%^&*(";
+constexpr char16_t ShiftedDigits[] = u")!@#$%^&*(";
 
 // 0 for a key that types nothing.
 char16_t CharacterOfKey(int key, bool shift, bool control) {
@@ -63,9 +63,9 @@ char16_t CharacterOfKey(int key, bool shift, bool control) {
     return static_cast<char16_t>(shift ? key : key + 32);
   }
   if (control) return 0;
-  if (key >= '0' && key <= '9') return shift ? kShiftedDigits[key - '0'] : static_cast<char16_t>(key);
+  if (key >= '0' && key <= '9') return shift ? ShiftedDigits[key - '0'] : static_cast<char16_t>(key);
   if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<char16_t>(u'0' + key - VK_NUMPAD0);
-  for (const KeyCharacterRow& row : kKeyCharacters) {
+  for (const KeyCharacterRow& row : KeyCharacters) {
     if (row.key == key) return shift ? row.shifted : row.plain;
   }
   return 0;

@@ -7,7 +7,7 @@ namespace {
 
 // Windows' limit per queue: a program that posts in a loop without taking
 // its messages fails instead of eating memory.
-constexpr size_t kQueueLimit = 10000;
+constexpr size_t QueueLimit = 10000;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ bool MatchesFilter(const MSG& message, HWND filter, UINT first, UINT last) {
 
 bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MessageQueue& queue = TheMessageQueue();
-  if (queue.posted.size() >= kQueueLimit) {
+  if (queue.posted.size() >= QueueLimit) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return false;
   }

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr uint32_t kDefaultLinger = 3000;
+constexpr uint32_t DefaultLinger = 3000;
 
 struct RunEnd {
   bool configured = false;
-  uint32_t linger = kDefaultLinger;
+  uint32_t linger = DefaultLinger;
   bool scriptDone = false;
   uint64_t doneAt = 0;
   bool closeSent = false;
@@ -30,14 +30,14 @@ RunEnd& TheRunEnd() {
 
 uint32_t ReadLinger() {
   const char* text = std::getenv("TARN_LINGER");
-  if (text == nullptr || text[0] == 0) return kDefaultLinger;
+  if (text == nullptr || text[0] == 0) return DefaultLinger;
   uint64_t value = 0;
   const char* p = text;
   for (; *p >= '0' && *p <= '9' && value <= 0xFFFFFFFF; ++p) value = value * 10 + static_cast<uint64_t>(*p - '0');
   if (*p != 0 || value > 0xFFFFFFFF) {
     WriteToStandardError(std::string("tarn: TARN_LINGER \"") + text +
                          "\" is not a number of milliseconds; the run lingers 3000 ms\n");
-    return kDefaultLinger;
+    return DefaultLinger;
   }
   return static_cast<uint32_t>(value);
 }
@@ -54,8 +54,8 @@ RunEnd& ConfiguredRunEnd() {
 
 [[noreturn]] void StopRun(const char* line) {
   WriteToStandardError(line);
-  TerminateProcess(GetCurrentProcess(), kStoppedExitStatus);
-  std::_Exit(kStoppedExitStatus);  // TerminateProcess of this process does not come back
+  TerminateProcess(GetCurrentProcess(), StoppedExitStatus);
+  std::_Exit(StoppedExitStatus);  // TerminateProcess of this process does not come back
 }
 
 void SendClose(RunEnd& runEnd) {

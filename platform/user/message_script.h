@@ -20,7 +20,7 @@ bool ScriptDone();
 int TakeScriptedAnswer();
 
 // Exit status of a run stopped because the program did not end after WM_CLOSE.
-constexpr int kStoppedExitStatus = 252;
+constexpr int StoppedExitStatus = 252;
 
 // Checks the TARN_LINGER deadlines: WM_CLOSE when the script has been done
 // that long, the stop when WM_CLOSE has been sent that long.

@@ -11,7 +11,7 @@ namespace {
 
 // Windows' USER_TIMER_MINIMUM: a timer of 0 would otherwise be due forever
 // and the virtual clock would never move.
-constexpr UINT kShortestInterval = 10;
+constexpr UINT ShortestInterval = 10;
 
 struct Timer {
   HWND window;
@@ -64,7 +64,7 @@ UINT_PTR FreeWindowlessId() {
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
   if (window != nullptr && LookUpWindowOrFail(window) == nullptr) return 0;
-  const UINT interval = elapse < kShortestInterval ? kShortestInterval : elapse;
+  const UINT interval = elapse < ShortestInterval ? ShortestInterval : elapse;
   const uint64_t due = VirtualClockElapsed() + interval;
   if (window == nullptr && FindTimer(nullptr, id) == nullptr) id = FreeWindowlessId();
   if (Timer* existing = FindTimer(window, id)) {

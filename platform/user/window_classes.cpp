@@ -26,7 +26,7 @@ struct SystemClassRow {
 };
 
 // The host controls, with the atoms Windows gives them.
-constexpr SystemClassRow kSystemClasses[] = {
+constexpr SystemClassRow SystemClasses[] = {
     /* 0x80 */ {0x80, u"BUTTON", ButtonWindowProc},
     /* 0x81 */ {0x81, u"EDIT", EditWindowProc},
     /* 0x82 */ {0x82, u"STATIC", StaticWindowProc},
@@ -34,7 +34,7 @@ constexpr SystemClassRow kSystemClasses[] = {
 
 void RegisterSystemClasses(ClassRegistry& registry) {
   if (!registry.system.empty()) return;
-  for (const SystemClassRow& row : kSystemClasses) {
+  for (const SystemClassRow& row : SystemClasses) {
     auto windowClass = std::make_unique<WindowClass>();
     windowClass->atom = row.atom;
     windowClass->name = row.name;
@@ -63,7 +63,7 @@ WindowClass* FindIn(const std::vector<std::unique_ptr<WindowClass>>& list, LPCWS
   return nullptr;
 }
 
-constexpr size_t kLongestClassName = 256;
+constexpr size_t LongestClassName = 256;
 
 }  // namespace
 
@@ -97,7 +97,7 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
     return 0;
   }
   const std::u16string name(windowClass->lpszClassName);
-  if (name.empty() || name.size() > kLongestClassName) {
+  if (name.empty() || name.size() > LongestClassName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }

@@ -15,15 +15,15 @@ struct MetricRow {
   int value;
 };
 
-constexpr int kCaptionHeight = 26;  // the Pocket PC title bar
+constexpr int CaptionHeight = 26;  // the Pocket PC title bar
 
 // Frames are one pixel whatever their kind, as the window system draws them.
-constexpr MetricRow kMetrics[] = {
+constexpr MetricRow Metrics[] = {
     /* 0 */ {SM_CXSCREEN, Source::ScreenWidth, 0},
     /* 1 */ {SM_CYSCREEN, Source::ScreenHeight, 0},
     /* 2 */ {SM_CXVSCROLL, Source::Fixed, 13},
     /* 3 */ {SM_CYHSCROLL, Source::Fixed, 13},
-    /* 4 */ {SM_CYCAPTION, Source::Fixed, kCaptionHeight},
+    /* 4 */ {SM_CYCAPTION, Source::Fixed, CaptionHeight},
     /* 5 */ {SM_CXBORDER, Source::Fixed, 1},
     /* 6 */ {SM_CYBORDER, Source::Fixed, 1},
     /* 7 */ {SM_CXDLGFRAME, Source::Fixed, 1},
@@ -34,7 +34,7 @@ constexpr MetricRow kMetrics[] = {
     /* 12 */ {SM_CYICON, Source::Fixed, 32},
     /* 13 */ {SM_CXCURSOR, Source::Fixed, 32},
     /* 14 */ {SM_CYCURSOR, Source::Fixed, 32},
-    /* 15 */ {SM_CYMENU, Source::Fixed, kCaptionHeight},
+    /* 15 */ {SM_CYMENU, Source::Fixed, CaptionHeight},
     /* 16 */ {SM_CXFULLSCREEN, Source::ScreenWidth, 0},
     /* 17 */ {SM_CYFULLSCREEN, Source::ScreenHeightLessCaption, 0},
     /* 19 */ {SM_MOUSEPRESENT, Source::Fixed, 0},  // a stylus, not a mouse
@@ -61,7 +61,7 @@ constexpr MetricRow kMetrics[] = {
 }  // namespace
 
 int GetSystemMetrics(int index) {
-  for (const MetricRow& row : kMetrics) {
+  for (const MetricRow& row : Metrics) {
     if (row.index != index) continue;
     switch (row.source) {
       case Source::Fixed:
@@ -71,7 +71,7 @@ int GetSystemMetrics(int index) {
       case Source::ScreenHeight:
         return ScreenHeight();
       case Source::ScreenHeightLessCaption:
-        return ScreenHeight() - kCaptionHeight;
+        return ScreenHeight() - CaptionHeight;
     }
   }
   return 0;

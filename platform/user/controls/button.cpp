@@ -5,10 +5,10 @@
 namespace {
 
 // Window::control slots of a button.
-constexpr int kCheck = 0;
-constexpr int kPressed = 1;
+constexpr int Check = 0;
+constexpr int Pressed = 1;
 
-constexpr LONG kBoxSize = 13;
+constexpr LONG BoxSize = 13;
 
 DWORD ButtonType(const Window& button) { return button.style & BS_TYPEMASK; }
 
@@ -18,15 +18,15 @@ bool IsCheckable(DWORD type) {
 
 void SetPressed(HWND button, bool pressed) {
   Window* record = LookUpWindow(button);
-  if (record == nullptr || (record->control[kPressed] != 0) == pressed) return;
-  record->control[kPressed] = pressed ? 1 : 0;
+  if (record == nullptr || (record->control[Pressed] != 0) == pressed) return;
+  record->control[Pressed] = pressed ? 1 : 0;
   InvalidateControl(button);
 }
 
 void SetCheck(HWND button, uint32_t check) {
   Window* record = LookUpWindow(button);
-  if (record == nullptr || !IsCheckable(ButtonType(*record)) || record->control[kCheck] == check) return;
-  record->control[kCheck] = check;
+  if (record == nullptr || !IsCheckable(ButtonType(*record)) || record->control[Check] == check) return;
+  record->control[Check] = check;
   InvalidateControl(button);
 }
 
@@ -34,7 +34,7 @@ void Click(HWND button) {
   const Window* record = LookUpWindow(button);
   if (record == nullptr) return;
   const DWORD type = ButtonType(*record);
-  if (type == BS_AUTOCHECKBOX) SetCheck(button, record->control[kCheck] == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+  if (type == BS_AUTOCHECKBOX) SetCheck(button, record->control[Check] == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
   if (type == BS_AUTORADIOBUTTON) {
     // The other automatic radio buttons beside it let go.
     if (const Window* parent = LookUpWindow(record->parent)) {
@@ -71,7 +71,7 @@ void FrameBox(HDC dc, RECT box, LONG thickness, int color) {
 
 void PaintPushButton(HDC dc, const Window& button, RECT client) {
   // Pressed, the face turns dark with light text, as CE shows it.
-  const bool pressed = button.control[kPressed] != 0;
+  const bool pressed = button.control[Pressed] != 0;
   FillBox(dc, client, pressed ? COLOR_BTNTEXT : COLOR_BTNFACE);
   FrameBox(dc, client, ButtonType(button) == BS_DEFPUSHBUTTON ? 2 : 1, COLOR_WINDOWFRAME);
   DrawText(dc, button, client, DT_CENTER | DT_VCENTER | DT_SINGLELINE, pressed ? COLOR_BTNFACE : COLOR_BTNTEXT);
@@ -79,17 +79,17 @@ void PaintPushButton(HDC dc, const Window& button, RECT client) {
 
 void PaintCheckButton(HDC dc, const Window& button, RECT client, HBRUSH background) {
   FillRect(dc, &client, background);
-  const LONG top = (client.bottom - kBoxSize) / 2;
-  const RECT box{0, top, kBoxSize, top + kBoxSize};
-  FillBox(dc, box, button.control[kPressed] ? COLOR_BTNFACE : COLOR_WINDOW);
+  const LONG top = (client.bottom - BoxSize) / 2;
+  const RECT box{0, top, BoxSize, top + BoxSize};
+  FillBox(dc, box, button.control[Pressed] ? COLOR_BTNFACE : COLOR_WINDOW);
   FrameBox(dc, box, 1, COLOR_WINDOWFRAME);
-  if (button.control[kCheck] == BST_CHECKED) {
+  if (button.control[Check] == BST_CHECKED) {
     const DWORD type = ButtonType(button);
     const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     const LONG inset = radio ? 4 : 3;
     FillBox(dc, RECT{box.left + inset, box.top + inset, box.right - inset, box.bottom - inset}, COLOR_WINDOWTEXT);
   }
-  DrawText(dc, button, RECT{kBoxSize + 4, 0, client.right, client.bottom}, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+  DrawText(dc, button, RECT{BoxSize + 4, 0, client.right, client.bottom}, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
            COLOR_BTNTEXT);
 }
 
@@ -169,7 +169,7 @@ LRESULT WINAPI ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (wParam == VK_SPACE) SetPressed(window, true);
       return 0;
     case WM_KEYUP:
-      if (wParam == VK_SPACE && record->control[kPressed]) {
+      if (wParam == VK_SPACE && record->control[Pressed]) {
         SetPressed(window, false);
         Click(window);
       }
@@ -180,12 +180,12 @@ LRESULT WINAPI ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       InvalidateControl(window);
       return 0;
     case BM_GETCHECK:
-      return static_cast<LRESULT>(record->control[kCheck]);
+      return static_cast<LRESULT>(record->control[Check]);
     case BM_SETCHECK:
       SetCheck(window, static_cast<uint32_t>(wParam));
       return 0;
     case BM_GETSTATE:
-      return static_cast<LRESULT>(record->control[kCheck] | (record->control[kPressed] ? BST_PUSHED : 0) |
+      return static_cast<LRESULT>(record->control[Check] | (record->control[Pressed] ? BST_PUSHED : 0) |
                                   (GetFocus() == window ? BST_FOCUS : 0));
     case BM_SETSTATE:
       SetPressed(window, wParam != 0);

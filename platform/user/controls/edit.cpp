@@ -6,17 +6,17 @@
 namespace {
 
 // Window::control slots of an edit.
-constexpr int kLimit = 0;         // 0: the default
-constexpr int kPasswordChar = 1;  // 0: the text shows as it is
-constexpr int kAllSelected = 2;   // the next character replaces the whole text
+constexpr int LimitSlot = 0;     // 0: the default
+constexpr int PasswordChar = 1;  // 0: the text shows as it is
+constexpr int AllSelected = 2;   // the next character replaces the whole text
 
-constexpr uint32_t kDefaultLimit = 30000;
-constexpr uint32_t kLargestLimit = 0x7FFFFFFE;
+constexpr uint32_t DefaultLimit = 30000;
+constexpr uint32_t LargestLimit = 0x7FFFFFFE;
 
-uint32_t Limit(const Window& edit) { return edit.control[kLimit] != 0 ? edit.control[kLimit] : kDefaultLimit; }
+uint32_t Limit(const Window& edit) { return edit.control[LimitSlot] != 0 ? edit.control[LimitSlot] : DefaultLimit; }
 
 void Changed(HWND edit) {
-  if (Window* record = LookUpWindow(edit)) record->control[kAllSelected] = 0;
+  if (Window* record = LookUpWindow(edit)) record->control[AllSelected] = 0;
   InvalidateControl(edit);
   NotifyParent(edit, EN_UPDATE);
   NotifyParent(edit, EN_CHANGE);
@@ -32,7 +32,7 @@ void Type(HWND edit, char16_t character) {
     return;
   }
   if (character == u'\b') {
-    if (record->control[kAllSelected]) {
+    if (record->control[AllSelected]) {
       text.clear();
     } else if (!text.empty()) {
       text.pop_back();
@@ -50,7 +50,7 @@ void Type(HWND edit, char16_t character) {
   }
   if ((style & ES_UPPERCASE) && character >= u'a' && character <= u'z') character = static_cast<char16_t>(character - 32);
   if ((style & ES_LOWERCASE) && character >= u'A' && character <= u'Z') character = static_cast<char16_t>(character + 32);
-  if (record->control[kAllSelected]) text.clear();
+  if (record->control[AllSelected]) text.clear();
   if (text.size() >= Limit(*record)) {
     NotifyParent(edit, EN_MAXTEXT);
     return;
@@ -71,7 +71,7 @@ void Paint(HWND handle) {
     const RECT client = ClientArea(*record);
     FillRect(dc, &client, background);
     std::u16string shown = record->text;
-    if (record->control[kPasswordChar] != 0) shown.assign(shown.size(), static_cast<char16_t>(record->control[kPasswordChar]));
+    if (record->control[PasswordChar] != 0) shown.assign(shown.size(), static_cast<char16_t>(record->control[PasswordChar]));
     SIZE extent{0, 0};
     GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
     RECT box{client.left + 2, client.top, client.right - 2, client.bottom};
@@ -83,7 +83,7 @@ void Paint(HWND handle) {
     const bool focused = GetFocus() == handle;
     SetBkMode(dc, TRANSPARENT);
     if (record->style & WS_DISABLED) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    if (focused && record->control[kAllSelected] && !shown.empty()) {
+    if (focused && record->control[AllSelected] && !shown.empty()) {
       const RECT selection{textLeft, textTop, textLeft + extent.cx, textTop + extent.cy};
       FillRect(dc, &selection, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
@@ -107,7 +107,7 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   if (record == nullptr) return 0;
   switch (message) {
     case WM_CREATE:
-      if (record->style & ES_PASSWORD) record->control[kPasswordChar] = u'*';
+      if (record->style & ES_PASSWORD) record->control[PasswordChar] = u'*';
       return 0;
     case WM_PAINT:
       Paint(window);
@@ -130,7 +130,7 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       NotifyParent(window, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
-      record->control[kAllSelected] = 0;
+      record->control[AllSelected] = 0;
       InvalidateControl(window);
       NotifyParent(window, EN_KILLFOCUS);
       return 0;
@@ -138,12 +138,12 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       InvalidateControl(window);
       return 0;
     case EM_LIMITTEXT:
-      record->control[kLimit] = wParam == 0 || wParam > kLargestLimit ? kLargestLimit : static_cast<uint32_t>(wParam);
+      record->control[LimitSlot] = wParam == 0 || wParam > LargestLimit ? LargestLimit : static_cast<uint32_t>(wParam);
       return 0;
     case EM_GETLIMITTEXT:
       return static_cast<LRESULT>(Limit(*record));
     case EM_SETPASSWORDCHAR:
-      record->control[kPasswordChar] = static_cast<uint32_t>(wParam & 0xFFFF);
+      record->control[PasswordChar] = static_cast<uint32_t>(wParam & 0xFFFF);
       InvalidateControl(window);
       return 0;
     case EM_SETREADONLY:
@@ -152,7 +152,7 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return TRUE;
     case EM_GETSEL: {
       const DWORD length = static_cast<DWORD>(record->text.size());
-      const DWORD start = record->control[kAllSelected] ? 0 : length;
+      const DWORD start = record->control[AllSelected] ? 0 : length;
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
       if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = length;
       return static_cast<LRESULT>(MAKELONG(start, length));
@@ -162,7 +162,7 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       const LONG start = static_cast<LONG>(wParam);
       const LONG end = static_cast<LONG>(lParam);
       const LONG length = static_cast<LONG>(record->text.size());
-      record->control[kAllSelected] = start == 0 && (end < 0 || end >= length) && length > 0 ? 1 : 0;
+      record->control[AllSelected] = start == 0 && (end < 0 || end >= length) && length > 0 ? 1 : 0;
       InvalidateControl(window);
       return 0;
     }

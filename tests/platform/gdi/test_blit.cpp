@@ -8,15 +8,15 @@
 
 namespace {
 
+using gdi_test::Black;
+using gdi_test::Blue;
 using gdi_test::Canvas;
-using gdi_test::kBlack;
-using gdi_test::kBlue;
-using gdi_test::kGreen;
-using gdi_test::kRed;
-using gdi_test::kWhite;
+using gdi_test::Green;
+using gdi_test::Red;
+using gdi_test::White;
 using Picture = std::vector<std::string>;
 
-constexpr uint32_t kMask = 0xFFFFFF;
+constexpr uint32_t Mask = 0xFFFFFF;
 
 void Fill(HDC dc, const RECT& r, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
@@ -34,8 +34,8 @@ TEST(GdiPatBlt, PatternOperations) {
     const char* name;
   };
   const Case cases[] = {
-      {PATCOPY, p, "PATCOPY"},         {PATINVERT, p ^ d, "PATINVERT"},     {DSTINVERT, ~d & kMask, "DSTINVERT"},
-      {BLACKNESS, 0, "BLACKNESS"},     {WHITENESS, kMask, "WHITENESS"},     {0x000A0329, ~p & d & kMask, "PDna"},
+      {PATCOPY, p, "PATCOPY"},     {PATINVERT, p ^ d, "PATINVERT"}, {DSTINVERT, ~d & Mask, "DSTINVERT"},
+      {BLACKNESS, 0, "BLACKNESS"}, {WHITENESS, Mask, "WHITENESS"},  {0x000A0329, ~p & d & Mask, "PDna"},
   };
   for (const Case& c : cases) {
     Canvas canvas(4, 4);
@@ -61,7 +61,7 @@ TEST(GdiPatBlt, NegativeExtentsAndSourceOperations) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
   EXPECT_TRUE(PatBlt(canvas.dc, 0, 0, 5, 5, PATCOPY));
-  EXPECT_EQ(canvas.Count(kBlack), 6) << "a hollow pattern draws nothing";
+  EXPECT_EQ(canvas.Count(Black), 6) << "a hollow pattern draws nothing";
   EXPECT_FALSE(PatBlt(nullptr, 0, 0, 1, 1, PATCOPY));
 }
 
@@ -79,17 +79,17 @@ TEST(GdiBitBlt, RasterOperationsBetweenMemoryDcs) {
       {SRCPAINT, s | d, "SRCPAINT"},
       {SRCAND, s & d, "SRCAND"},
       {SRCINVERT, s ^ d, "SRCINVERT"},
-      {SRCERASE, s & ~d & kMask, "SRCERASE"},
-      {NOTSRCCOPY, ~s & kMask, "NOTSRCCOPY"},
-      {NOTSRCERASE, ~(s | d) & kMask, "NOTSRCERASE"},
+      {SRCERASE, s & ~d & Mask, "SRCERASE"},
+      {NOTSRCCOPY, ~s & Mask, "NOTSRCCOPY"},
+      {NOTSRCERASE, ~(s | d) & Mask, "NOTSRCERASE"},
       {MERGECOPY, p & s, "MERGECOPY"},
-      {MERGEPAINT, (~s | d) & kMask, "MERGEPAINT"},
+      {MERGEPAINT, (~s | d) & Mask, "MERGEPAINT"},
       {PATCOPY, p, "PATCOPY"},
-      {PATPAINT, (p | ~s | d) & kMask, "PATPAINT"},
+      {PATPAINT, (p | ~s | d) & Mask, "PATPAINT"},
       {PATINVERT, p ^ d, "PATINVERT"},
-      {DSTINVERT, ~d & kMask, "DSTINVERT"},
+      {DSTINVERT, ~d & Mask, "DSTINVERT"},
       {BLACKNESS, 0, "BLACKNESS"},
-      {WHITENESS, kMask, "WHITENESS"},
+      {WHITENESS, Mask, "WHITENESS"},
   };
   for (const Case& c : cases) {
     Canvas source(3, 3);
@@ -108,12 +108,12 @@ TEST(GdiBitBlt, RasterOperationsBetweenMemoryDcs) {
 
 TEST(GdiBitBlt, CopiesWithOffsetsAndLeavesPixelsWithoutASource) {
   Canvas source(3, 2);
-  SetPixel(source.dc, 0, 0, kRed);
-  SetPixel(source.dc, 1, 0, kGreen);
-  SetPixel(source.dc, 2, 0, kBlue);
-  SetPixel(source.dc, 0, 1, kBlack);
+  SetPixel(source.dc, 0, 0, Red);
+  SetPixel(source.dc, 1, 0, Green);
+  SetPixel(source.dc, 2, 0, Blue);
+  SetPixel(source.dc, 0, 1, Black);
   Canvas dest(6, 4);
-  Fill(dest.dc, RECT{0, 0, 6, 4}, kBlue);
+  Fill(dest.dc, RECT{0, 0, 6, 4}, Blue);
   // The source rectangle starts one column left of the bitmap, and runs
   // past its right and bottom edges.
   EXPECT_TRUE(BitBlt(dest.dc, 1, 1, 5, 3, source.dc, -1, 0, SRCCOPY));
@@ -122,7 +122,7 @@ TEST(GdiBitBlt, CopiesWithOffsetsAndLeavesPixelsWithoutASource) {
 
 TEST(GdiBitBlt, OverlappingMovesWithinOneBitmap) {
   Canvas canvas(6, 1);
-  const COLORREF row[] = {kRed, kGreen, kBlue, kBlack, kWhite, kRed};
+  const COLORREF row[] = {Red, Green, Blue, Black, White, Red};
   for (int x = 0; x < 6; ++x) SetPixel(canvas.dc, x, 0, row[x]);
   EXPECT_TRUE(BitBlt(canvas.dc, 1, 0, 5, 1, canvas.dc, 0, 0, SRCCOPY));
   EXPECT_EQ(canvas.Picture()[0], "rrgb#.");
@@ -136,10 +136,10 @@ TEST(GdiBitBlt, SourceHandlesAndEmptyExtents) {
   EXPECT_FALSE(BitBlt(canvas.dc, 0, 0, 3, 3, nullptr, 0, 0, SRCCOPY));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   EXPECT_TRUE(BitBlt(canvas.dc, 0, 0, 3, 3, nullptr, 0, 0, DSTINVERT)) << "no source needed";
-  EXPECT_EQ(canvas.Count(kBlack), 9);
+  EXPECT_EQ(canvas.Count(Black), 9);
   EXPECT_TRUE(BitBlt(canvas.dc, 0, 0, 0, 3, canvas.dc, 0, 0, WHITENESS));
   EXPECT_TRUE(BitBlt(canvas.dc, 0, 0, 3, -3, canvas.dc, 0, 0, WHITENESS));
-  EXPECT_EQ(canvas.Count(kBlack), 9) << "an empty or negative extent draws nothing";
+  EXPECT_EQ(canvas.Count(Black), 9) << "an empty or negative extent draws nothing";
   EXPECT_FALSE(BitBlt(nullptr, 0, 0, 3, 3, canvas.dc, 0, 0, SRCCOPY));
   EXPECT_TRUE(BitBlt(canvas.dc, -2000000000, 2000000000, 2000000000, 100, canvas.dc, 2000000000, -5, SRCCOPY));
 }

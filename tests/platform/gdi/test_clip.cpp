@@ -12,12 +12,12 @@ namespace {
 // Every drawing call, asked to cover far more than the DC's clip, changes
 // pixels inside the clip and none outside it.
 TEST(GdiClip, EveryCallStaysInsideTheClip) {
-  constexpr RECT kClip{10, 8, 30, 24};
+  constexpr RECT Clip{10, 8, 30, 24};
   struct Case {
     const char* name;
     std::function<void(HDC)> draw;
   };
-  static const uint8_t kBlackDib[4] = {0, 0, 0, 0};
+  static const uint8_t BlackDib[4] = {0, 0, 0, 0};
   BITMAPINFO dib{};
   dib.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   dib.bmiHeader.biWidth = 1;
@@ -40,7 +40,7 @@ TEST(GdiClip, EveryCallStaysInsideTheClip) {
       {"SetDIBitsToDevice",
        [&](HDC dc) {
          for (int y = -2; y < 40; ++y) {
-           for (int x = -2; x < 40; ++x) SetDIBitsToDevice(dc, x, y, 1, 1, 0, 0, 0, 1, kBlackDib, &dib, DIB_RGB_COLORS);
+           for (int x = -2; x < 40; ++x) SetDIBitsToDevice(dc, x, y, 1, 1, 0, 0, 0, 1, BlackDib, &dib, DIB_RGB_COLORS);
          }
        }},
       {"ExtTextOutW opaque",
@@ -73,7 +73,7 @@ TEST(GdiClip, EveryCallStaysInsideTheClip) {
   };
   for (const Case& c : cases) {
     ResetDisplay(48, 40);
-    HDC dc = CreateWindowDC(POINT{4, 2}, kClip);
+    HDC dc = CreateWindowDC(POINT{4, 2}, Clip);
     SelectObject(dc, GetStockObject(BLACK_BRUSH));
     c.draw(dc);
     DestroyWindowDC(dc);
@@ -83,7 +83,7 @@ TEST(GdiClip, EveryCallStaysInsideTheClip) {
     for (int y = 0; y < screen.height; ++y) {
       for (int x = 0; x < screen.width; ++x) {
         if (screen.pixels[y * screen.width + x] == 0x00FFFFFF) continue;
-        const bool inClip = x >= kClip.left && x < kClip.right && y >= kClip.top && y < kClip.bottom;
+        const bool inClip = x >= Clip.left && x < Clip.right && y >= Clip.top && y < Clip.bottom;
         (inClip ? inside : outside) += 1;
       }
     }

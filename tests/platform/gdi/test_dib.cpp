@@ -9,9 +9,9 @@
 
 namespace {
 
+using gdi_test::Black;
 using gdi_test::Canvas;
-using gdi_test::kBlack;
-using gdi_test::kWhite;
+using gdi_test::White;
 using Bytes = std::vector<uint8_t>;
 using Picture = std::vector<std::string>;
 
@@ -37,10 +37,10 @@ struct DibInfo {
 };
 
 // Palette entries are RGBQUADs: blue, green, red, reserved.
-constexpr uint32_t kQuadRed = 0x00FF0000;
-constexpr uint32_t kQuadGreen = 0x0000FF00;
-constexpr uint32_t kQuadBlue = 0x000000FF;
-constexpr uint32_t kQuadWhite = 0x00FFFFFF;
+constexpr uint32_t QuadRed = 0x00FF0000;
+constexpr uint32_t QuadGreen = 0x0000FF00;
+constexpr uint32_t QuadBlue = 0x000000FF;
+constexpr uint32_t QuadWhite = 0x00FFFFFF;
 
 Picture Draw(const DibInfo& dib, const Bytes& bits, int width = 2, int height = 2) {
   Canvas canvas(width, height);
@@ -60,7 +60,7 @@ TEST(GdiDib, EveryFormatBottomUpAndTopDown) {
     Bytes topRow, bottomRow;      // each padded to 4 bytes
     const char* name;
   };
-  const std::vector<uint32_t> palette4 = {kQuadRed, kQuadGreen, kQuadBlue, kQuadWhite};
+  const std::vector<uint32_t> palette4 = {QuadRed, QuadGreen, QuadBlue, QuadWhite};
   const Case cases[] = {
       {4, BI_RGB, palette4, {0x01, 0, 0, 0}, {0x23, 0, 0, 0}, "4 bits"},
       {8, BI_RGB, palette4, {0, 1, 0, 0}, {2, 3, 0, 0}, "8 bits"},
@@ -85,7 +85,7 @@ TEST(GdiDib, EveryFormatBottomUpAndTopDown) {
 
 TEST(GdiDib, OneBitImagesUseTheirTwoColours) {
   // 10 pixels a row: the bits run on into the second byte.
-  const DibInfo dib(10, -2, 1, BI_RGB, {kQuadRed, kQuadWhite});
+  const DibInfo dib(10, -2, 1, BI_RGB, {QuadRed, QuadWhite});
   const Bytes bits = {0b10110000, 0b01000000, 0, 0, 0b01001111, 0b10000000, 0, 0};
   EXPECT_EQ(Draw(dib, bits, 10, 2), (Picture{".r..rrrrr.", "r.rr.....r"}));
 }
@@ -96,18 +96,18 @@ TEST(GdiDib, FiveBitChannelsWidenToFullScale) {
   Canvas canvas(2, 1);
   SetDIBitsToDevice(canvas.dc, 0, 0, 2, 1, 0, 0, 0, 1, bits.data(), dib.info(), DIB_RGB_COLORS);
   EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(132, 132, 132));
-  EXPECT_EQ(GetPixel(canvas.dc, 1, 0), kWhite);
+  EXPECT_EQ(GetPixel(canvas.dc, 1, 0), White);
 }
 
 TEST(GdiDib, PaletteIndexBeyondTheColoursUsedIsBlack) {
-  const DibInfo dib(2, 1, 8, BI_RGB, {kQuadRed, kQuadGreen, kQuadBlue}, 1);
+  const DibInfo dib(2, 1, 8, BI_RGB, {QuadRed, QuadGreen, QuadBlue}, 1);
   const Bytes bits = {0, 2, 0, 0};
   EXPECT_EQ(Draw(dib, bits, 2, 1), (Picture{"r#"}));
 }
 
 TEST(GdiDib, SourceRectangleBandsAndClipping) {
   // A 2x4 bottom-up 8-bit image: rows from the bottom are r, g, b, white.
-  const DibInfo dib(2, 4, 8, BI_RGB, {kQuadRed, kQuadGreen, kQuadBlue, kQuadWhite});
+  const DibInfo dib(2, 4, 8, BI_RGB, {QuadRed, QuadGreen, QuadBlue, QuadWhite});
   const Bytes bits = {0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0};
   {
     // The source rectangle's corner is counted from the bottom-left: rows
@@ -154,7 +154,7 @@ TEST(GdiDib, RefusedFormatsDrawNothing) {
     EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 2, 2, 0, 0, 0, 2, bits.data(), c.dib.info(), c.colorUse), 0)
         << c.why;
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << c.why;
-    EXPECT_EQ(canvas.Count(kWhite), 4) << c.why;
+    EXPECT_EQ(canvas.Count(White), 4) << c.why;
   }
   Canvas canvas(2, 2);
   const DibInfo good(2, 2, 24, BI_RGB, {});
@@ -163,7 +163,7 @@ TEST(GdiDib, RefusedFormatsDrawNothing) {
   EXPECT_EQ(SetDIBitsToDevice(nullptr, 0, 0, 2, 2, 0, 0, 0, 2, bits.data(), good.info(), DIB_RGB_COLORS), 0);
   EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 2, 2, 0, 0, 5, 2, bits.data(), good.info(), DIB_RGB_COLORS), 0)
       << "the band starts past the image";
-  EXPECT_EQ(canvas.Count(kBlack), 0);
+  EXPECT_EQ(canvas.Count(Black), 0);
 }
 
 }  // namespace

@@ -8,20 +8,20 @@
 
 namespace gdi_test {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr COLORREF Black = RGB(0, 0, 0);
+constexpr COLORREF Red = RGB(255, 0, 0);
+constexpr COLORREF Green = RGB(0, 255, 0);
+constexpr COLORREF Blue = RGB(0, 0, 255);
 
 // '.' white, '#' black, 'r' red, 'g' green, 'b' blue, '?' anything else.
 inline char LetterOf(COLORREF color) {
   switch (color) {
-    case kWhite: return '.';
-    case kBlack: return '#';
-    case kRed: return 'r';
-    case kGreen: return 'g';
-    case kBlue: return 'b';
+    case White: return '.';
+    case Black: return '#';
+    case Red: return 'r';
+    case Green: return 'g';
+    case Blue: return 'b';
     default: return '?';
   }
 }

@@ -11,11 +11,11 @@
 
 namespace {
 
+using gdi_test::Black;
+using gdi_test::Blue;
 using gdi_test::Canvas;
-using gdi_test::kBlack;
-using gdi_test::kBlue;
-using gdi_test::kRed;
-using gdi_test::kWhite;
+using gdi_test::Red;
+using gdi_test::White;
 using Pixels = std::set<std::pair<int, int>>;
 
 // The textbook incremental loop, written independently of the platform's
@@ -47,7 +47,7 @@ Pixels ReferenceLine(int x0, int y0, int x1, int y1) {
   return pixels;
 }
 
-Pixels Drawn(const Canvas& canvas, COLORREF color = kBlack) {
+Pixels Drawn(const Canvas& canvas, COLORREF color = Black) {
   Pixels pixels;
   for (int y = 0; y < canvas.height; ++y) {
     for (int x = 0; x < canvas.width; ++x) {
@@ -87,14 +87,14 @@ TEST(GdiLines, PixelsOfTypicalLines) {
 TEST(GdiLines, EveryOctantMatchesTheIncrementalLoop) {
   // Every end point on the border of a 17x17 square around the centre
   // covers all eight octants and the axes and diagonals between them.
-  constexpr int kCentre = 8;
+  constexpr int Centre = 8;
   for (int i = 0; i <= 16; ++i) {
     const POINT ends[] = {{i, 0}, {i, 16}, {0, i}, {16, i}};
     for (const POINT& end : ends) {
       Canvas canvas(17, 17);
-      Line(canvas.dc, kCentre, kCentre, end.x, end.y);
-      EXPECT_EQ(Drawn(canvas), ReferenceLine(kCentre, kCentre, end.x, end.y)) << "to " << end.x << "," << end.y;
-      EXPECT_EQ(GetPixel(canvas.dc, end.x, end.y), kWhite) << "the end point is never drawn";
+      Line(canvas.dc, Centre, Centre, end.x, end.y);
+      EXPECT_EQ(Drawn(canvas), ReferenceLine(Centre, Centre, end.x, end.y)) << "to " << end.x << "," << end.y;
+      EXPECT_EQ(GetPixel(canvas.dc, end.x, end.y), White) << "the end point is never drawn";
     }
   }
 }
@@ -125,9 +125,9 @@ TEST(GdiLines, ExtremeCoordinatesAreSafe) {
   EXPECT_EQ(canvas.Picture()[3], "########");
   // Both ends are clamped alike, so the line stays the diagonal.
   Line(canvas.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(GetPixel(canvas.dc, i, i), kBlack) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(GetPixel(canvas.dc, i, i), Black) << i;
   Line(canvas.dc, INT_MAX, INT_MIN, INT_MAX, INT_MAX);  // wholly off the surface
-  EXPECT_EQ(canvas.Count(kBlack), 8 + 7);
+  EXPECT_EQ(canvas.Count(Black), 8 + 7);
 }
 
 TEST(GdiLines, CurrentPositionFollowsTheLines) {
@@ -173,15 +173,15 @@ TEST(GdiLines, BinaryRasterOperationsOfThePen) {
   };
   for (const Case& c : cases) {
     Canvas canvas(3, 1);
-    HBRUSH blue = CreateSolidBrush(kBlue);
+    HBRUSH blue = CreateSolidBrush(Blue);
     const RECT all{0, 0, 3, 1};
     FillRect(canvas.dc, &all, blue);
-    HPEN red = CreatePen(PS_SOLID, 1, kRed);
+    HPEN red = CreatePen(PS_SOLID, 1, Red);
     HGDIOBJ old = SelectObject(canvas.dc, red);
     EXPECT_EQ(SetROP2(canvas.dc, c.mode), R2_COPYPEN);
     Line(canvas.dc, 1, 0, 2, 0);
     EXPECT_EQ(GetPixel(canvas.dc, 1, 0), c.result) << "mode " << c.mode;
-    EXPECT_EQ(GetPixel(canvas.dc, 0, 0), kBlue) << "mode " << c.mode;
+    EXPECT_EQ(GetPixel(canvas.dc, 0, 0), Blue) << "mode " << c.mode;
     SelectObject(canvas.dc, old);
     DeleteObject(red);
     DeleteObject(blue);
@@ -190,9 +190,9 @@ TEST(GdiLines, BinaryRasterOperationsOfThePen) {
 
 TEST(GdiLines, DashedPenAndItsGaps) {
   Canvas canvas(30, 2);
-  HPEN dash = CreatePen(PS_DASH, 1, kBlack);
+  HPEN dash = CreatePen(PS_DASH, 1, Black);
   SelectObject(canvas.dc, dash);
-  SetBkColor(canvas.dc, kRed);
+  SetBkColor(canvas.dc, Red);
   SetBkMode(canvas.dc, TRANSPARENT);
   Line(canvas.dc, 0, 0, 30, 0);
   SetBkMode(canvas.dc, OPAQUE);
@@ -208,8 +208,8 @@ TEST(GdiLines, NullPenDrawsNothingAndWidePensAreWide) {
   Canvas canvas(10, 9);
   SelectObject(canvas.dc, GetStockObject(NULL_PEN));
   Line(canvas.dc, 0, 0, 9, 8);
-  EXPECT_EQ(canvas.Count(kBlack), 0);
-  HPEN wide = CreatePen(PS_SOLID, 3, kBlack);
+  EXPECT_EQ(canvas.Count(Black), 0);
+  HPEN wide = CreatePen(PS_SOLID, 3, Black);
   SelectObject(canvas.dc, wide);
   Line(canvas.dc, 2, 4, 8, 4);
   // Three pixels across, running on by half the width at both ends.
@@ -232,16 +232,16 @@ TEST(GdiLines, WidePenWithXorTouchesEachPixelOnce) {
   // A closed wide outline overlaps itself at the corners; XOR applied twice
   // there would leave white holes.
   Canvas canvas(12, 12);
-  HPEN wide = CreatePen(PS_SOLID, 3, kWhite);
+  HPEN wide = CreatePen(PS_SOLID, 3, White);
   SelectObject(canvas.dc, wide);
   SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
   SetROP2(canvas.dc, R2_XORPEN);
   const POINT square[] = {{3, 3}, {8, 3}, {8, 8}, {3, 8}};
   Polygon(canvas.dc, square, 4);
   for (int y = 2; y <= 4; ++y) {
-    for (int x = 2; x <= 9; ++x) EXPECT_EQ(GetPixel(canvas.dc, x, y), kBlack) << x << "," << y;
+    for (int x = 2; x <= 9; ++x) EXPECT_EQ(GetPixel(canvas.dc, x, y), Black) << x << "," << y;
   }
-  EXPECT_EQ(GetPixel(canvas.dc, 5, 6), kWhite) << "the inside is untouched";
+  EXPECT_EQ(GetPixel(canvas.dc, 5, 6), White) << "the inside is untouched";
   SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
   DeleteObject(wide);
 }

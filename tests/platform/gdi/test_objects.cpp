@@ -9,9 +9,9 @@
 
 namespace {
 
+using gdi_test::Black;
 using gdi_test::Canvas;
-using gdi_test::kBlack;
-using gdi_test::kRed;
+using gdi_test::Red;
 
 TEST(GdiObjects, StockObjectsAreDistinctAndUndeletable) {
   const int indices[] = {WHITE_BRUSH,    LTGRAY_BRUSH,    GRAY_BRUSH,    DKGRAY_BRUSH,        BLACK_BRUSH,
@@ -53,8 +53,8 @@ TEST(GdiObjects, StockBrushColours) {
 
 TEST(GdiObjects, SelectReturnsThePreviousObjectOfItsKind) {
   HDC dc = CreateCompatibleDC(nullptr);
-  HPEN pen = CreatePen(PS_SOLID, 1, kRed);
-  HBRUSH brush = CreateSolidBrush(kRed);
+  HPEN pen = CreatePen(PS_SOLID, 1, Red);
+  HBRUSH brush = CreateSolidBrush(Red);
   LOGFONTW logFont{};
   logFont.lfHeight = -9;
   HFONT font = CreateFontIndirectW(&logFont);
@@ -83,7 +83,7 @@ TEST(GdiObjects, SelectReturnsThePreviousObjectOfItsKind) {
 
 TEST(GdiObjects, SelectedObjectsCannotBeDeleted) {
   HDC dc = CreateCompatibleDC(nullptr);
-  HPEN pen = CreatePen(PS_DASH, 1, kRed);
+  HPEN pen = CreatePen(PS_DASH, 1, Red);
   SelectObject(dc, pen);
   SetLastError(0);
   EXPECT_FALSE(DeleteObject(pen));
@@ -95,7 +95,7 @@ TEST(GdiObjects, SelectedObjectsCannotBeDeleted) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   EXPECT_EQ(SelectObject(dc, pen), nullptr) << "a deleted pen cannot be selected";
   // Deleting the DC releases what it held.
-  HBRUSH brush = CreateSolidBrush(kRed);
+  HBRUSH brush = CreateSolidBrush(Red);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, 2);
   SelectObject(dc, brush);
   SelectObject(dc, bitmap);
@@ -141,17 +141,17 @@ TEST(GdiObjects, BitmapAndPenArguments) {
   }
   EXPECT_EQ(CreateCompatibleBitmap(reinterpret_cast<HDC>(0x999), 2, 2), nullptr);
   SetLastError(0);
-  EXPECT_EQ(CreatePen(7, 1, kBlack), nullptr);
+  EXPECT_EQ(CreatePen(7, 1, Black), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(CreatePen(-1, 1, kBlack), nullptr);
-  HPEN huge = CreatePen(PS_SOLID, 2000000000, kBlack);
+  EXPECT_EQ(CreatePen(-1, 1, Black), nullptr);
+  HPEN huge = CreatePen(PS_SOLID, 2000000000, Black);
   EXPECT_NE(huge, nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
   SelectObject(dc, bitmap);
   SelectObject(dc, huge);
   MoveToEx(dc, 0, 0, nullptr);
   EXPECT_TRUE(LineTo(dc, 3, 3)) << "a pen wider than any surface is safe";
-  EXPECT_EQ(GetPixel(dc, 3, 0), kBlack);
+  EXPECT_EQ(GetPixel(dc, 3, 0), Black);
   SelectObject(dc, GetStockObject(BLACK_PEN));
   DeleteObject(huge);
   DeleteDC(dc);
@@ -194,10 +194,10 @@ TEST(GdiObjects, DeviceContextsAndStaleHandles) {
 
 TEST(GdiObjects, AttributesReturnTheirPreviousValues) {
   Canvas canvas(1, 1);
-  EXPECT_EQ(SetTextColor(canvas.dc, kRed), kBlack);
-  EXPECT_EQ(SetTextColor(canvas.dc, 0x01000010), kRed);
+  EXPECT_EQ(SetTextColor(canvas.dc, Red), Black);
+  EXPECT_EQ(SetTextColor(canvas.dc, 0x01000010), Red);
   EXPECT_EQ(SetTextColor(canvas.dc, 0), 0x000010u) << "kept without the top byte";
-  EXPECT_EQ(SetBkColor(canvas.dc, kRed), RGB(255, 255, 255));
+  EXPECT_EQ(SetBkColor(canvas.dc, Red), RGB(255, 255, 255));
   EXPECT_EQ(SetBkMode(canvas.dc, TRANSPARENT), OPAQUE);
   EXPECT_EQ(SetBkMode(canvas.dc, 3), 0) << "no such mode";
   EXPECT_EQ(SetBkMode(canvas.dc, OPAQUE), TRANSPARENT);

@@ -24,8 +24,8 @@ using platform_test::CaptureStderr;
 using platform_test::ReadHostFile;
 using platform_test::TempDir;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr COLORREF Black = RGB(0, 0, 0);
 
 uint32_t ScreenPixel(int x, int y) { return Display().pixels[y * Display().width + x]; }
 
@@ -82,8 +82,8 @@ TEST(GdiScreen, WindowDcDrawsAtItsOriginInsideItsClip) {
   EXPECT_EQ(ScreenPixel(20, 14), 0x00FFFFFFu);
   EXPECT_EQ(ScreenPixel(11, 7), 0x00FFFFFFu);
   // Logical (0, 0) is the origin, outside the clip.
-  EXPECT_EQ(SetPixel(dc, 0, 0, kWhite), CLR_INVALID);
-  EXPECT_EQ(SetPixel(dc, 5, 5, kWhite), kWhite);
+  EXPECT_EQ(SetPixel(dc, 0, 0, White), CLR_INVALID);
+  EXPECT_EQ(SetPixel(dc, 5, 5, White), White);
   EXPECT_EQ(ScreenPixel(15, 10), 0x00FFFFFFu);
   SelectObject(dc, GetStockObject(WHITE_PEN));
   MoveToEx(dc, -50, 4, nullptr);
@@ -92,7 +92,7 @@ TEST(GdiScreen, WindowDcDrawsAtItsOriginInsideItsClip) {
   EXPECT_EQ(ScreenPixel(21, 9), 0x00FFFFFFu);
   EXPECT_EQ(ScreenPixel(12, 8), 0u);
   DestroyWindowDC(dc);
-  EXPECT_EQ(SetPixel(dc, 5, 5, kWhite), CLR_INVALID) << "a released DC is gone";
+  EXPECT_EQ(SetPixel(dc, 5, 5, White), CLR_INVALID) << "a released DC is gone";
 }
 
 TEST(GdiScreen, ClipsReachingPastTheScreenAreSafe) {
@@ -119,7 +119,7 @@ TEST(GdiScreen, BlitsBetweenTheScreenAndMemory) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   EXPECT_TRUE(BitBlt(memory, 0, 0, 4, 4, screen, 0, 0, SRCCOPY));
   EXPECT_EQ(GetPixel(memory, 1, 1), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(memory, 0, 0), kWhite);
+  EXPECT_EQ(GetPixel(memory, 0, 0), White);
   EXPECT_TRUE(BitBlt(screen, 4, 4, 4, 4, memory, 0, 0, SRCCOPY));
   EXPECT_EQ(ScreenPixel(5, 5), 0x00FF0000u) << "red as a screen pixel, 0x00RRGGBB";
   EXPECT_EQ(ScreenPixel(6, 5), 0x000000FFu);
@@ -134,7 +134,7 @@ TEST(GdiScreenshot, WrittenAsPngAndReadBack) {
   HDC dc = CreateWindowDC(POINT{0, 0}, RECT{0, 0, 7, 5});
   SetPixel(dc, 0, 0, RGB(255, 0, 0));
   SetPixel(dc, 6, 4, RGB(0, 128, 255));
-  SetPixel(dc, 3, 2, kBlack);
+  SetPixel(dc, 3, 2, Black);
   DestroyWindowDC(dc);
   TempDir dir;
   const std::string path = dir / "screen.png";
@@ -153,8 +153,8 @@ TEST(GdiScreenshot, WrittenAsPngAndReadBack) {
   };
   EXPECT_EQ(at(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(at(6, 4), RGB(0, 128, 255));
-  EXPECT_EQ(at(3, 2), kBlack);
-  EXPECT_EQ(at(1, 0), kWhite);
+  EXPECT_EQ(at(3, 2), Black);
+  EXPECT_EQ(at(1, 0), White);
   stbi_image_free(rgb);
   EXPECT_FALSE(WriteScreenshot((dir / "no/such/folder/screen.png").c_str()));
   EXPECT_FALSE(WriteScreenshot(nullptr));

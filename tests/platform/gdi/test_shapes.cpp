@@ -9,11 +9,11 @@
 
 namespace {
 
+using gdi_test::Black;
+using gdi_test::Blue;
 using gdi_test::Canvas;
-using gdi_test::kBlack;
-using gdi_test::kBlue;
-using gdi_test::kRed;
-using gdi_test::kWhite;
+using gdi_test::Red;
+using gdi_test::White;
 using Picture = std::vector<std::string>;
 
 // Brush and pen for one drawing, put back and deleted afterwards.
@@ -65,14 +65,14 @@ TEST(GdiPolygon, AStarLeavesItsCentreEmpty) {
   SelectObject(canvas.dc, GetStockObject(NULL_PEN));
   const POINT star[] = {{20, 0}, {32, 38}, {0, 14}, {40, 14}, {8, 38}};
   Polygon(canvas.dc, star, 5);
-  EXPECT_EQ(GetPixel(canvas.dc, 20, 22), kWhite) << "covered twice: outside by the alternate rule";
-  EXPECT_EQ(GetPixel(canvas.dc, 20, 5), kBlack) << "the top point";
-  EXPECT_EQ(GetPixel(canvas.dc, 4, 15), kBlack) << "the left point";
+  EXPECT_EQ(GetPixel(canvas.dc, 20, 22), White) << "covered twice: outside by the alternate rule";
+  EXPECT_EQ(GetPixel(canvas.dc, 20, 5), Black) << "the top point";
+  EXPECT_EQ(GetPixel(canvas.dc, 4, 15), Black) << "the left point";
 }
 
 TEST(GdiPolygon, OutlineWithThePenAroundTheFill) {
   Canvas canvas(7, 7);
-  Tools tools(canvas.dc, kRed, CreatePen(PS_SOLID, 1, kBlack));
+  Tools tools(canvas.dc, Red, CreatePen(PS_SOLID, 1, Black));
   const POINT square[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
   Polygon(canvas.dc, square, 4);
   EXPECT_EQ(canvas.Picture(),
@@ -89,7 +89,7 @@ TEST(GdiPolygon, XorOutlineDrawsEveryVertexOnce) {
   EXPECT_EQ(canvas.Picture(),
             (Picture{"........", ".######.", ".#....#.", ".#....#.", ".#....#.", ".#....#.", ".######.", "........"}));
   Polygon(canvas.dc, shape, 4);
-  EXPECT_EQ(canvas.Count(kWhite), 64) << "XOR twice restores every pixel";
+  EXPECT_EQ(canvas.Count(White), 64) << "XOR twice restores every pixel";
 }
 
 TEST(GdiPolygon, BadArgumentsAndFarPoints) {
@@ -104,7 +104,7 @@ TEST(GdiPolygon, BadArgumentsAndFarPoints) {
   SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
   const POINT huge[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
   EXPECT_TRUE(Polygon(canvas.dc, huge, 4));
-  EXPECT_EQ(canvas.Count(kBlack), 36);
+  EXPECT_EQ(canvas.Count(Black), 36);
 }
 
 TEST(GdiRectangle, PenInsideBrushWithin) {
@@ -133,7 +133,7 @@ TEST(GdiRectangle, PenInsideBrushWithin) {
   };
   for (const Case& c : cases) {
     Canvas canvas(7, 7);
-    Tools tools(canvas.dc, kRed, CreatePen(c.penStyle, c.penWidth, kBlack));
+    Tools tools(canvas.dc, Red, CreatePen(c.penStyle, c.penWidth, Black));
     EXPECT_TRUE(Rectangle(canvas.dc, c.r.left, c.r.top, c.r.right, c.r.bottom));
     EXPECT_EQ(canvas.Picture(), c.picture) << c.why;
   }
@@ -145,11 +145,11 @@ TEST(GdiRectangle, FollowsTheRop2ModeAndIsSafeFarOut) {
   SelectObject(canvas.dc, GetStockObject(WHITE_PEN));
   SetROP2(canvas.dc, R2_XORPEN);
   Rectangle(canvas.dc, 0, 0, 6, 6);
-  EXPECT_EQ(canvas.Count(kBlack), 36) << "pen and brush both XOR, each pixel once";
+  EXPECT_EQ(canvas.Count(Black), 36) << "pen and brush both XOR, each pixel once";
   SetROP2(canvas.dc, R2_COPYPEN);
   SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
   EXPECT_TRUE(Rectangle(canvas.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX));
-  EXPECT_EQ(canvas.Count(kWhite), 36) << "the outline is far away; the inside is white";
+  EXPECT_EQ(canvas.Count(White), 36) << "the outline is far away; the inside is white";
 }
 
 TEST(GdiFillRect, BrushesAndSystemColours) {
@@ -158,11 +158,11 @@ TEST(GdiFillRect, BrushesAndSystemColours) {
     COLORREF color;
     const char* why;
   };
-  HBRUSH blue = CreateSolidBrush(kBlue);
+  HBRUSH blue = CreateSolidBrush(Blue);
   const Case cases[] = {
-      {blue, kBlue, "a solid brush"},
-      {GetStockObject(BLACK_BRUSH), kBlack, "a stock brush"},
-      {reinterpret_cast<HBRUSH>(COLOR_WINDOWTEXT + 1), kBlack, "a system colour index plus one"},
+      {blue, Blue, "a solid brush"},
+      {GetStockObject(BLACK_BRUSH), Black, "a stock brush"},
+      {reinterpret_cast<HBRUSH>(COLOR_WINDOWTEXT + 1), Black, "a system colour index plus one"},
       {reinterpret_cast<HBRUSH>(SYS_COLOR_INDEX_FLAG | (COLOR_BTNFACE + 1)), RGB(192, 192, 192), "the CE form"},
       {GetSysColorBrush(COLOR_HIGHLIGHT), RGB(0, 0, 128), "a system colour brush"},
   };
@@ -173,7 +173,7 @@ TEST(GdiFillRect, BrushesAndSystemColours) {
     EXPECT_TRUE(FillRect(canvas.dc, &r, c.brush)) << c.why;
     EXPECT_EQ(canvas.Count(c.color), 6) << c.why;
     EXPECT_EQ(GetPixel(canvas.dc, 1, 1), c.color) << c.why;
-    EXPECT_EQ(GetPixel(canvas.dc, 4, 3), kWhite) << c.why;
+    EXPECT_EQ(GetPixel(canvas.dc, 4, 3), White) << c.why;
   }
   DeleteObject(blue);
 }
@@ -184,7 +184,7 @@ TEST(GdiFillRect, NothingToFillAndBadBrushes) {
   EXPECT_TRUE(FillRect(canvas.dc, &backwards, GetStockObject(BLACK_BRUSH)));
   const RECT all{0, 0, 4, 4};
   EXPECT_TRUE(FillRect(canvas.dc, &all, GetStockObject(NULL_BRUSH)));
-  EXPECT_EQ(canvas.Count(kWhite), 16);
+  EXPECT_EQ(canvas.Count(White), 16);
   SetLastError(0);
   EXPECT_FALSE(FillRect(canvas.dc, &all, reinterpret_cast<HBRUSH>(0x5555)));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
@@ -193,7 +193,7 @@ TEST(GdiFillRect, NothingToFillAndBadBrushes) {
   EXPECT_FALSE(FillRect(canvas.dc, &all, reinterpret_cast<HBRUSH>(COLOR_GRADIENTINACTIVECAPTION + 2)));
   const RECT huge{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
   EXPECT_TRUE(FillRect(canvas.dc, &huge, GetStockObject(BLACK_BRUSH)));
-  EXPECT_EQ(canvas.Count(kBlack), 16);
+  EXPECT_EQ(canvas.Count(Black), 16);
 }
 
 TEST(GdiPixels, SetPixelReturnsTheColourSet) {
@@ -201,11 +201,11 @@ TEST(GdiPixels, SetPixelReturnsTheColourSet) {
   EXPECT_EQ(SetPixel(canvas.dc, 1, 2, RGB(10, 20, 30)), RGB(10, 20, 30));
   EXPECT_EQ(GetPixel(canvas.dc, 1, 2), RGB(10, 20, 30));
   EXPECT_EQ(SetPixel(canvas.dc, 0, 0, 0xFF123456), 0x00123456u) << "the top byte is not a colour";
-  EXPECT_EQ(SetPixel(canvas.dc, 3, 0, kBlack), CLR_INVALID) << "outside the surface";
-  EXPECT_EQ(SetPixel(canvas.dc, -1, 0, kBlack), CLR_INVALID);
+  EXPECT_EQ(SetPixel(canvas.dc, 3, 0, Black), CLR_INVALID) << "outside the surface";
+  EXPECT_EQ(SetPixel(canvas.dc, -1, 0, Black), CLR_INVALID);
   EXPECT_EQ(GetPixel(canvas.dc, 0, 3), CLR_INVALID);
-  EXPECT_EQ(SetPixel(nullptr, 0, 0, kBlack), CLR_INVALID);
-  EXPECT_EQ(SetPixel(canvas.dc, INT_MAX, INT_MIN, kBlack), CLR_INVALID);
+  EXPECT_EQ(SetPixel(nullptr, 0, 0, Black), CLR_INVALID);
+  EXPECT_EQ(SetPixel(canvas.dc, INT_MAX, INT_MIN, Black), CLR_INVALID);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 namespace {
 
+using gdi_test::Black;
 using gdi_test::Canvas;
-using gdi_test::kBlack;
-using gdi_test::kRed;
-using gdi_test::kWhite;
+using gdi_test::Red;
+using gdi_test::White;
 
 HFONT MakeFont(LONG height, LONG weight = FW_NORMAL) {
   LOGFONTW font{};
@@ -28,7 +28,7 @@ SIZE Extent(HDC dc, const std::u16string& text) {
 }
 
 // The smallest box around the pixels of `color`; left > right when none.
-RECT InkBox(const Canvas& canvas, COLORREF color = kBlack) {
+RECT InkBox(const Canvas& canvas, COLORREF color = Black) {
   RECT box{canvas.width, canvas.height, -1, -1};
   for (int y = 0; y < canvas.height; ++y) {
     for (int x = 0; x < canvas.width; ++x) {
@@ -93,49 +93,49 @@ TEST(GdiText, GlyphPixelsLieInsideTheExtent) {
 
 TEST(GdiText, OnePixelColourWithoutAntiAliasing) {
   Canvas canvas(60, 20);
-  SetTextColor(canvas.dc, kRed);
+  SetTextColor(canvas.dc, Red);
   SetBkMode(canvas.dc, TRANSPARENT);
   Text(canvas.dc, 1, 1, u"Sample");
-  EXPECT_GT(canvas.Count(kRed), 20);
-  EXPECT_EQ(canvas.Count(kRed) + canvas.Count(kWhite), 60 * 20) << "no blended pixels";
+  EXPECT_GT(canvas.Count(Red), 20);
+  EXPECT_EQ(canvas.Count(Red) + canvas.Count(White), 60 * 20) << "no blended pixels";
 }
 
 TEST(GdiText, OpaqueModeFillsTheCellsWithTheBackground) {
   Canvas canvas(80, 30);
-  SetBkColor(canvas.dc, kRed);
+  SetBkColor(canvas.dc, Red);
   EXPECT_EQ(SetBkMode(canvas.dc, OPAQUE), OPAQUE) << "a new DC is opaque";
   Text(canvas.dc, 4, 6, u"Fill me");
   const SIZE size = Extent(canvas.dc, u"Fill me");
-  EXPECT_EQ(InkBox(canvas, kRed).left, 4);
-  EXPECT_EQ(InkBox(canvas, kRed).top, 6);
+  EXPECT_EQ(InkBox(canvas, Red).left, 4);
+  EXPECT_EQ(InkBox(canvas, Red).top, 6);
   for (int y = 0; y < canvas.height; ++y) {
     for (int x = 0; x < canvas.width; ++x) {
       const bool inside = x >= 4 && x < 4 + size.cx && y >= 6 && y < 6 + size.cy;
       const COLORREF pixel = GetPixel(canvas.dc, x, y);
       if (inside) {
-        EXPECT_TRUE(pixel == kRed || pixel == kBlack) << x << "," << y;
+        EXPECT_TRUE(pixel == Red || pixel == Black) << x << "," << y;
       } else {
-        EXPECT_EQ(pixel, kWhite) << x << "," << y;
+        EXPECT_EQ(pixel, White) << x << "," << y;
       }
     }
   }
-  EXPECT_GT(canvas.Count(kBlack), 20);
+  EXPECT_GT(canvas.Count(Black), 20);
 }
 
 TEST(GdiText, OpaqueAndClippedRectangles) {
   Canvas canvas(80, 30);
   SetBkMode(canvas.dc, TRANSPARENT);
-  SetBkColor(canvas.dc, kRed);
+  SetBkColor(canvas.dc, Red);
   const RECT box{10, 5, 30, 25};
   // The rectangle is filled even with no text and a transparent mode.
   Text(canvas.dc, 0, 0, u"", ETO_OPAQUE, &box);
-  EXPECT_EQ(canvas.Count(kRed), 20 * 20);
+  EXPECT_EQ(canvas.Count(Red), 20 * 20);
   Text(canvas.dc, 2, 8, u"WWWWWW", ETO_CLIPPED, &box);
   const RECT ink = InkBox(canvas);
   ASSERT_LT(ink.left, ink.right);
   EXPECT_GE(ink.left, 10);
   EXPECT_LE(ink.right, 30);
-  EXPECT_EQ(InkBox(canvas, kRed).left, 10) << "the text covers part of the box, not all";
+  EXPECT_EQ(InkBox(canvas, Red).left, 10) << "the text covers part of the box, not all";
 }
 
 TEST(GdiText, AlignmentMovesTheCellsAroundTheReferencePoint) {
@@ -156,10 +156,10 @@ TEST(GdiText, AlignmentMovesTheCellsAroundTheReferencePoint) {
   };
   for (const Case& c : cases) {
     Canvas canvas(120, 50);
-    SetBkColor(canvas.dc, kRed);
+    SetBkColor(canvas.dc, Red);
     EXPECT_NE(SetTextAlign(canvas.dc, c.align), GDI_ERROR);
     Text(canvas.dc, 60, 20, u"Align");
-    const RECT cells = InkBox(canvas, kRed);
+    const RECT cells = InkBox(canvas, Red);
     EXPECT_EQ(cells.left, c.left) << "align " << c.align;
     EXPECT_EQ(cells.top, c.top) << "align " << c.align;
   }
@@ -169,10 +169,10 @@ TEST(GdiText, UpdateCpDrawsAtTheCurrentPositionAndMovesIt) {
   Canvas canvas(120, 30);
   SetTextAlign(canvas.dc, TA_UPDATECP);
   MoveToEx(canvas.dc, 7, 3, nullptr);
-  SetBkColor(canvas.dc, kRed);
+  SetBkColor(canvas.dc, Red);
   Text(canvas.dc, 90, 90, u"ab");
   const SIZE size = Extent(canvas.dc, u"ab");
-  EXPECT_EQ(InkBox(canvas, kRed).left, 7);
+  EXPECT_EQ(InkBox(canvas, Red).left, 7);
   POINT now{};
   MoveToEx(canvas.dc, 0, 0, &now);
   EXPECT_EQ(now.x, 7 + size.cx);
@@ -181,11 +181,11 @@ TEST(GdiText, UpdateCpDrawsAtTheCurrentPositionAndMovesIt) {
 
 TEST(GdiText, SpacingArrayPlacesEachCharacter) {
   Canvas canvas(100, 20);
-  SetBkColor(canvas.dc, kRed);
+  SetBkColor(canvas.dc, Red);
   const int dx[] = {30, 25, 5};
   Text(canvas.dc, 2, 0, u"lll", 0, nullptr, dx);
   // The cells span the advances given, not the font's.
-  const RECT cells = InkBox(canvas, kRed);
+  const RECT cells = InkBox(canvas, Red);
   EXPECT_EQ(cells.left, 2);
   EXPECT_GE(cells.right, 2 + 30 + 25);
   EXPECT_GE(InkBox(canvas).right, 2 + 30 + 25) << "the third 'l' sits 55 pixels on";
@@ -232,7 +232,7 @@ TEST(GdiText, BoldIsHeavierThanRegular) {
     HFONT font = MakeFont(-16, weights[i]);
     SelectObject(canvas.dc, font);
     Text(canvas.dc, 2, 2, u"Heavy");
-    counts[i] = canvas.Count(kBlack);
+    counts[i] = canvas.Count(Black);
     SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
   }
@@ -267,10 +267,10 @@ TEST(GdiDrawText, AlignsInsideTheRectangle) {
   };
   for (const Case& c : cases) {
     Canvas canvas(120, 60);
-    SetBkColor(canvas.dc, kRed);
+    SetBkColor(canvas.dc, Red);
     RECT rect = box;
     EXPECT_GT(DrawTextW(canvas.dc, u"Label", -1, &rect, c.format), 0);
-    const RECT cells = InkBox(canvas, kRed);
+    const RECT cells = InkBox(canvas, Red);
     EXPECT_EQ(cells.left, c.left) << "format " << c.format;
     EXPECT_EQ(cells.top, c.top) << "format " << c.format;
   }
@@ -284,7 +284,7 @@ TEST(GdiDrawText, LinesPrefixesAndMeasuring) {
   EXPECT_EQ(DrawTextW(canvas.dc, u"one\ntwo\r\nthree", -1, &rect, DT_CALCRECT), 3 * metrics.tmHeight);
   EXPECT_EQ(rect.bottom, 3 * metrics.tmHeight);
   EXPECT_EQ(rect.right, Extent(canvas.dc, u"three").cx) << "as wide as the widest line";
-  EXPECT_EQ(canvas.Count(kBlack), 0) << "measuring draws nothing";
+  EXPECT_EQ(canvas.Count(Black), 0) << "measuring draws nothing";
 
   // "&&" shows one '&'; "&F" shows F with an underline.
   RECT one{0, 0, 200, 0};
@@ -327,7 +327,7 @@ int DrawWithoutFonts() {
   // The DC's system font is bold.
   const std::string line = "tarn: font file /nonexistent-tarn-fonts/DejaVuSans-Bold.ttf is missing";
   if (out.find(line) != 0 || out.find(line, 1) != std::string::npos) return 1;
-  if (canvas.Count(kBlack) != 0) return 2;
+  if (canvas.Count(Black) != 0) return 2;
   if (narrow.cx != wide.cx || narrow.cx <= 0 || narrow.cy <= 0) return 3;
   return 0;
 }

@@ -17,8 +17,8 @@ using platform_test::ReadHostFile;
 using platform_test::TempDir;
 using platform_test::WriteHostFile;
 
-constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
-constexpr DWORD kJunkError = 0xDEAD;
+constexpr DWORD ReadWrite = GENERIC_READ | GENERIC_WRITE;
+constexpr DWORD JunkError = 0xDEAD;
 
 HANDLE Open(const std::string& hostPath, DWORD access, DWORD disposition) {
   return CreateFileW(CePath(hostPath).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
@@ -41,7 +41,7 @@ bool Write(HANDLE file, const std::string& bytes) {
 
 TEST(Files, WriteSeekReadRoundTrip) {
   TempDir dir;
-  HANDLE file = Open(dir / "data.bin", kReadWrite, CREATE_NEW);
+  HANDLE file = Open(dir / "data.bin", ReadWrite, CREATE_NEW);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(Write(file, "hello world"));
 
@@ -95,8 +95,8 @@ TEST(Files, CreationDispositions) {
     TempDir dir;
     const std::string path = dir / "f.txt";
     if (c.fileExists) WriteHostFile(path, "old");
-    SetLastError(kJunkError);
-    HANDLE file = Open(path, kReadWrite, c.disposition);
+    SetLastError(JunkError);
+    HANDLE file = Open(path, ReadWrite, c.disposition);
     EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opens);
     EXPECT_EQ(GetLastError(), c.error);
     if (file != INVALID_HANDLE_VALUE) {
@@ -182,7 +182,7 @@ TEST(Files, AccessModeIsEnforced) {
 
 TEST(Files, SetFilePointerMoves) {
   TempDir dir;
-  HANDLE file = Open(dir / "f.bin", kReadWrite, CREATE_NEW);
+  HANDLE file = Open(dir / "f.bin", ReadWrite, CREATE_NEW);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(Write(file, std::string(100, 'x')));
 
@@ -212,7 +212,7 @@ TEST(Files, SetFilePointerMoves) {
       {0, true, 0, 3, INVALID_SET_FILE_POINTER, ERROR_INVALID_PARAMETER, 0, "no such method"},
   };
   for (const Step& s : steps) {
-    SetLastError(kJunkError);
+    SetLastError(JunkError);
     LONG high = s.high;
     EXPECT_EQ(SetFilePointer(file, s.distance, s.withHigh ? &high : nullptr, s.method), s.result)
         << s.why;
@@ -226,7 +226,7 @@ TEST(Files, SetFilePointerMoves) {
 
 TEST(Files, SizesBeyond4GigabytesHaveAHighPart) {
   TempDir dir;
-  HANDLE file = Open(dir / "sparse.bin", kReadWrite, CREATE_NEW);
+  HANDLE file = Open(dir / "sparse.bin", ReadWrite, CREATE_NEW);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   LONG high = 1;
   ASSERT_EQ(SetFilePointer(file, 1, &high, FILE_BEGIN), 1u);
@@ -240,7 +240,7 @@ TEST(Files, SizesBeyond4GigabytesHaveAHighPart) {
 
 TEST(Files, BadHandlesFailWithInvalidHandle) {
   TempDir dir;
-  HANDLE closed = Open(dir / "f.txt", kReadWrite, CREATE_NEW);
+  HANDLE closed = Open(dir / "f.txt", ReadWrite, CREATE_NEW);
   ASSERT_NE(closed, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(CloseHandle(closed));
 
@@ -303,7 +303,7 @@ TEST(Files, HandleValuesAreDistinctAndNotReusedAtOnce) {
 TEST(Files, BadBuffersFailWithoutCrashing) {
   TempDir dir;
   WriteHostFile(dir / "f.txt", "abcdef");
-  HANDLE file = Open(dir / "f.txt", kReadWrite, OPEN_EXISTING);
+  HANDLE file = Open(dir / "f.txt", ReadWrite, OPEN_EXISTING);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   char buffer[8];
   DWORD count = 0;

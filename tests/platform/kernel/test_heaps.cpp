@@ -68,14 +68,14 @@ TEST(Heaps, ManySmallBlocksAreAlignedDisjointAndReused) {
 
 TEST(Heaps, LargeBlocksHoldMegabytesAndGiveThemBack) {
   TestHeap heap;
-  constexpr SIZE_T kSize = 8 * 1024 * 1024 + 3;
-  auto* block = static_cast<uint8_t*>(HeapAlloc(heap.handle, 0, kSize));
+  constexpr SIZE_T Size = 8 * 1024 * 1024 + 3;
+  auto* block = static_cast<uint8_t*>(HeapAlloc(heap.handle, 0, Size));
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 8, 0u);
-  EXPECT_TRUE(AllBytes(block, kSize, 0));  // fresh pages
+  EXPECT_TRUE(AllBytes(block, Size, 0));  // fresh pages
   block[0] = 1;
-  block[kSize - 1] = 2;
-  EXPECT_EQ(HeapSize(heap.handle, 0, block), kSize);
+  block[Size - 1] = 2;
+  EXPECT_EQ(HeapSize(heap.handle, 0, block), Size);
   EXPECT_TRUE(HeapFree(heap.handle, 0, block));
   EXPECT_FALSE(HeapFree(heap.handle, 0, block));
 
@@ -234,18 +234,18 @@ TEST(Heaps, BadAndDestroyedHandlesAreRefused) {
 }
 
 TEST(Heaps, FixedMaximumIsHonoured) {
-  constexpr SIZE_T kMaximum = 64 * 1024;
-  const HANDLE heap = HeapCreate(0, 4096, kMaximum);
+  constexpr SIZE_T Maximum = 64 * 1024;
+  const HANDLE heap = HeapCreate(0, 4096, Maximum);
   ASSERT_NE(heap, nullptr);
   std::vector<void*> blocks;
   for (;;) {
     void* block = HeapAlloc(heap, 0, 1000);
     if (block == nullptr) break;
     blocks.push_back(block);
-    ASSERT_LE(blocks.size(), kMaximum / 1000);
+    ASSERT_LE(blocks.size(), Maximum / 1000);
   }
   EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
-  EXPECT_GE(blocks.size() * 1024, kMaximum - 1024);  // the maximum is really usable
+  EXPECT_GE(blocks.size() * 1024, Maximum - 1024);  // the maximum is really usable
   SetLastError(0);
   EXPECT_EQ(HeapReAlloc(heap, 0, blocks[0], 2000), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
@@ -254,15 +254,15 @@ TEST(Heaps, FixedMaximumIsHonoured) {
   EXPECT_NE(HeapAlloc(heap, 0, 1000), nullptr);
   EXPECT_TRUE(HeapDestroy(heap));
 
-  const HANDLE small = HeapCreate(0, 0, kMaximum);
+  const HANDLE small = HeapCreate(0, 0, Maximum);
   SetLastError(0);
-  EXPECT_EQ(HeapAlloc(small, 0, kMaximum + 1), nullptr);
+  EXPECT_EQ(HeapAlloc(small, 0, Maximum + 1), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
-  EXPECT_NE(HeapAlloc(small, 0, kMaximum - 4096), nullptr);
+  EXPECT_NE(HeapAlloc(small, 0, Maximum - 4096), nullptr);
   EXPECT_TRUE(HeapDestroy(small));
 
   SetLastError(0);
-  EXPECT_EQ(HeapCreate(0, 2 * kMaximum, kMaximum), nullptr);
+  EXPECT_EQ(HeapCreate(0, 2 * Maximum, Maximum), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 

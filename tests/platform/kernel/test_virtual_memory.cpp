@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr DWORD kReserveCommit = MEM_RESERVE | MEM_COMMIT;
+constexpr DWORD ReserveCommit = MEM_RESERVE | MEM_COMMIT;
 
 // An address range that is free right now: taken anywhere and given back.
 uintptr_t FreeRange(SIZE_T size) {
-  LPVOID probe = VirtualAlloc(nullptr, size, kReserveCommit, PAGE_READWRITE);
+  LPVOID probe = VirtualAlloc(nullptr, size, ReserveCommit, PAGE_READWRITE);
   EXPECT_NE(probe, nullptr);
   EXPECT_TRUE(VirtualFree(probe, 0, MEM_RELEASE));
   return reinterpret_cast<uintptr_t>(probe);
@@ -31,30 +31,27 @@ TEST(VirtualMemory, FixedAddressIsHonouredOnceThenTaken) {
   const uintptr_t base = FreeRange(0x20000);
   LPVOID want = reinterpret_cast<LPVOID>(base);
 
-  LPVOID first = VirtualAlloc(want, 0x20000, kReserveCommit, PAGE_EXECUTE_READWRITE);
+  LPVOID first = VirtualAlloc(want, 0x20000, ReserveCommit, PAGE_EXECUTE_READWRITE);
   ASSERT_EQ(first, want);
 
   // Overlapping the region, at its base or inside it, must not move elsewhere.
   SetLastError(0);
-  EXPECT_EQ(VirtualAlloc(want, 0x1000, kReserveCommit, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(VirtualAlloc(want, 0x1000, ReserveCommit, PAGE_READWRITE), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_ADDRESS);
   SetLastError(0);
-  EXPECT_EQ(VirtualAlloc(reinterpret_cast<LPVOID>(base + 0x10000), 0x1000, kReserveCommit,
-                         PAGE_READWRITE),
-            nullptr);
+  EXPECT_EQ(VirtualAlloc(reinterpret_cast<LPVOID>(base + 0x10000), 0x1000, ReserveCommit, PAGE_READWRITE), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_ADDRESS);
 
   // A range the region does not own (host memory) is refused too.
   static int hostVariable;
   uintptr_t host = reinterpret_cast<uintptr_t>(&hostVariable);
-  EXPECT_EQ(VirtualAlloc(reinterpret_cast<LPVOID>(host & ~uintptr_t{0xFFF}), 0x1000,
-                         kReserveCommit, PAGE_READWRITE),
+  EXPECT_EQ(VirtualAlloc(reinterpret_cast<LPVOID>(host & ~uintptr_t{0xFFF}), 0x1000, ReserveCommit, PAGE_READWRITE),
             nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_ADDRESS);
 
   ASSERT_TRUE(VirtualFree(first, 0, MEM_RELEASE));
   // Released, the range can be had again.
-  LPVOID again = VirtualAlloc(want, 0x20000, kReserveCommit, PAGE_READWRITE);
+  LPVOID again = VirtualAlloc(want, 0x20000, ReserveCommit, PAGE_READWRITE);
   EXPECT_EQ(again, want);
   EXPECT_TRUE(VirtualFree(again, 0, MEM_RELEASE));
 }
@@ -71,7 +68,7 @@ TEST(VirtualMemory, CommittedMemoryIsZeroFilledAndWritable) {
 }
 
 TEST(VirtualMemory, ReleasedRegionIsUnmapped) {
-  void* p = VirtualAlloc(nullptr, 0x3000, kReserveCommit, PAGE_READWRITE);
+  void* p = VirtualAlloc(nullptr, 0x3000, ReserveCommit, PAGE_READWRITE);
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
   // mincore fails with ENOMEM for pages that are not mapped.
@@ -121,7 +118,7 @@ TEST(VirtualMemory, CommitOutsideAnyRegionFails) {
 }
 
 TEST(VirtualMemory, ReadOnlyProtectionIsApplied) {
-  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, 0x1000, kReserveCommit, PAGE_READONLY));
+  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, 0x1000, ReserveCommit, PAGE_READONLY));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p[0], 0);
   EXPECT_DEATH(p[0] = 1, "");
@@ -129,7 +126,7 @@ TEST(VirtualMemory, ReadOnlyProtectionIsApplied) {
 }
 
 TEST(VirtualMemory, BadArgumentsFailAndTouchNothing) {
-  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, 0x2000, kReserveCommit, PAGE_READWRITE));
+  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, 0x2000, ReserveCommit, PAGE_READWRITE));
   ASSERT_NE(p, nullptr);
   p[0] = 0x5A;
 
@@ -162,11 +159,11 @@ TEST(VirtualMemory, BadArgumentsFailAndTouchNothing) {
     const char* why;
   };
   const AllocCase allocs[] = {
-      {0, kReserveCommit, PAGE_READWRITE, "size 0"},
+      {0, ReserveCommit, PAGE_READWRITE, "size 0"},
       {0x1000, 0, PAGE_READWRITE, "neither reserve nor commit"},
       {0x1000, MEM_RELEASE, PAGE_READWRITE, "a free type"},
-      {0x1000, kReserveCommit, 0, "no protection"},
-      {0x1000, kReserveCommit, PAGE_READWRITE | PAGE_READONLY, "two protections"},
+      {0x1000, ReserveCommit, 0, "no protection"},
+      {0x1000, ReserveCommit, PAGE_READWRITE | PAGE_READONLY, "two protections"},
   };
   for (const AllocCase& c : allocs) {
     SetLastError(0);
@@ -174,16 +171,14 @@ TEST(VirtualMemory, BadArgumentsFailAndTouchNothing) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << c.why;
   }
   // A range that wraps around the address space.
-  EXPECT_EQ(VirtualAlloc(reinterpret_cast<LPVOID>(0xFFFFF000u), 0x2000, kReserveCommit,
-                         PAGE_READWRITE),
-            nullptr);
+  EXPECT_EQ(VirtualAlloc(reinterpret_cast<LPVOID>(0xFFFFF000u), 0x2000, ReserveCommit, PAGE_READWRITE), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 
   EXPECT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
 }
 
 TEST(VirtualMemory, DecommitWholeRegionKeepsItReserved) {
-  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, 0x2000, kReserveCommit, PAGE_READWRITE));
+  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, 0x2000, ReserveCommit, PAGE_READWRITE));
   ASSERT_NE(p, nullptr);
   p[0x1FFF] = 9;
   ASSERT_TRUE(VirtualFree(p, 0, MEM_DECOMMIT));
@@ -197,43 +192,43 @@ TEST(VirtualMemory, DecommitWholeRegionKeepsItReserved) {
 
 namespace {
 
-constexpr SIZE_T kPage = 0x1000;
+constexpr SIZE_T Page = 0x1000;
 
 TEST(VirtualMemoryReuse, AReleasedPageComesBackZeroFilled) {
-  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, 256, kReserveCommit, PAGE_READWRITE));
+  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, 256, ReserveCommit, PAGE_READWRITE));
   ASSERT_NE(p, nullptr);
-  std::memset(p, 0xAB, kPage);
+  std::memset(p, 0xAB, Page);
   ASSERT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
-  auto* again = static_cast<uint8_t*>(VirtualAlloc(nullptr, 256, kReserveCommit, PAGE_READWRITE));
+  auto* again = static_cast<uint8_t*>(VirtualAlloc(nullptr, 256, ReserveCommit, PAGE_READWRITE));
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again, p) << "the kept page is handed out again, without a new mapping";
-  EXPECT_TRUE(AllZero(again, kPage));
-  again[kPage - 1] = 1;  // and writable to its last byte
+  EXPECT_TRUE(AllZero(again, Page));
+  again[Page - 1] = 1;  // and writable to its last byte
   EXPECT_TRUE(VirtualFree(again, 0, MEM_RELEASE));
 }
 
 // A stack block with its guard page: two pages reserved, the upper committed.
 uint8_t* GuardedStack() {
-  auto* region = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * kPage, MEM_RESERVE, PAGE_NOACCESS));
+  auto* region = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * Page, MEM_RESERVE, PAGE_NOACCESS));
   EXPECT_NE(region, nullptr);
-  EXPECT_EQ(VirtualAlloc(region + kPage, kPage, MEM_COMMIT, PAGE_READWRITE), region + kPage);
+  EXPECT_EQ(VirtualAlloc(region + Page, Page, MEM_COMMIT, PAGE_READWRITE), region + Page);
   return region;
 }
 
 TEST(VirtualMemoryReuse, AReusedGuardedStackKeepsItsGuardAndComesBackZero) {
   uint8_t* first = GuardedStack();
-  std::memset(first + kPage, 0xCD, kPage);
+  std::memset(first + Page, 0xCD, Page);
   ASSERT_TRUE(VirtualFree(first, 0, MEM_RELEASE));
 
-  auto* region = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * kPage, MEM_RESERVE, PAGE_NOACCESS));
+  auto* region = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * Page, MEM_RESERVE, PAGE_NOACCESS));
   ASSERT_EQ(region, first) << "the kept region is handed out again";
   // Reserved is reserved, kept or not: neither page can be touched yet.
-  EXPECT_DEATH(region[kPage] = 1, "");
+  EXPECT_DEATH(region[Page] = 1, "");
   EXPECT_DEATH(region[0] = 1, "");
-  ASSERT_EQ(VirtualAlloc(region + kPage, kPage, MEM_COMMIT, PAGE_READWRITE), region + kPage);
-  EXPECT_TRUE(AllZero(region + kPage, kPage));
-  region[kPage] = 1;
-  EXPECT_DEATH(region[kPage - 1] = 1, "") << "the guard page below the stack";
+  ASSERT_EQ(VirtualAlloc(region + Page, Page, MEM_COMMIT, PAGE_READWRITE), region + Page);
+  EXPECT_TRUE(AllZero(region + Page, Page));
+  region[Page] = 1;
+  EXPECT_DEATH(region[Page - 1] = 1, "") << "the guard page below the stack";
   EXPECT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
 }
 
@@ -247,38 +242,38 @@ TEST(VirtualMemoryReuse, APageWrittenThenMadeUnwritableNeverComesBackWithItsData
       {PAGE_READONLY, "nor can a read-only one"},
   };
   for (const Row& row : rows) {
-    auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+    auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, Page, ReserveCommit, PAGE_READWRITE));
     ASSERT_NE(p, nullptr);
-    std::memset(p, 0x5A, kPage);
-    ASSERT_EQ(VirtualAlloc(p, kPage, MEM_COMMIT, row.after), p) << row.why;
+    std::memset(p, 0x5A, Page);
+    ASSERT_EQ(VirtualAlloc(p, Page, MEM_COMMIT, row.after), p) << row.why;
     ASSERT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
-    auto* again = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+    auto* again = static_cast<uint8_t*>(VirtualAlloc(nullptr, Page, ReserveCommit, PAGE_READWRITE));
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(AllZero(again, kPage)) << row.why;
+    EXPECT_TRUE(AllZero(again, Page)) << row.why;
     EXPECT_TRUE(VirtualFree(again, 0, MEM_RELEASE));
   }
 }
 
 TEST(VirtualMemoryReuse, AKeptPageTakesTheProtectionAskedFor) {
   // Kept read-only (never written, so zero), then asked for read-write.
-  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READONLY));
+  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, Page, ReserveCommit, PAGE_READONLY));
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
-  auto* writable = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+  auto* writable = static_cast<uint8_t*>(VirtualAlloc(nullptr, Page, ReserveCommit, PAGE_READWRITE));
   ASSERT_NE(writable, nullptr);
   writable[0] = 3;
   EXPECT_EQ(writable[0], 3);
   ASSERT_TRUE(VirtualFree(writable, 0, MEM_RELEASE));
   // And the other way: a kept read-write page asked for read-only.
-  auto* readOnly = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READONLY));
+  auto* readOnly = static_cast<uint8_t*>(VirtualAlloc(nullptr, Page, ReserveCommit, PAGE_READONLY));
   ASSERT_NE(readOnly, nullptr);
-  EXPECT_TRUE(AllZero(readOnly, kPage));
+  EXPECT_TRUE(AllZero(readOnly, Page));
   EXPECT_DEATH(readOnly[0] = 1, "");
   EXPECT_TRUE(VirtualFree(readOnly, 0, MEM_RELEASE));
 }
 
 TEST(VirtualMemoryReuse, AKeptRegionIsFreeForEveryCall) {
-  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+  auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, Page, ReserveCommit, PAGE_READWRITE));
   ASSERT_NE(p, nullptr);
   p[0] = 9;
   ASSERT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
@@ -288,19 +283,19 @@ TEST(VirtualMemoryReuse, AKeptRegionIsFreeForEveryCall) {
   EXPECT_FALSE(VirtualFree(p, 0, MEM_RELEASE));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   SetLastError(0);
-  EXPECT_FALSE(VirtualFree(p, kPage, MEM_DECOMMIT));
+  EXPECT_FALSE(VirtualFree(p, Page, MEM_DECOMMIT));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   SetLastError(0);
-  EXPECT_EQ(VirtualAlloc(p, kPage, MEM_COMMIT, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(VirtualAlloc(p, Page, MEM_COMMIT, PAGE_READWRITE), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_ADDRESS);
 
   // A fixed allocation gets the range, zero-filled, and the kept region is
   // not handed out a second time behind its back.
-  auto* fixed = static_cast<uint8_t*>(VirtualAlloc(p, kPage, kReserveCommit, PAGE_READWRITE));
+  auto* fixed = static_cast<uint8_t*>(VirtualAlloc(p, Page, ReserveCommit, PAGE_READWRITE));
   ASSERT_EQ(fixed, p);
-  EXPECT_TRUE(AllZero(fixed, kPage));
+  EXPECT_TRUE(AllZero(fixed, Page));
   fixed[0] = 4;
-  auto* other = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPage, kReserveCommit, PAGE_READWRITE));
+  auto* other = static_cast<uint8_t*>(VirtualAlloc(nullptr, Page, ReserveCommit, PAGE_READWRITE));
   ASSERT_NE(other, nullptr);
   EXPECT_NE(other, fixed);
   EXPECT_EQ(fixed[0], 4);

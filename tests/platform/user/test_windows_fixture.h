@@ -124,7 +124,7 @@ class RunEnvironment {
     std::optional<std::string> value;
   };
   static void Restart() {
-    ResetDisplay(kDefaultScreenWidth, kDefaultScreenHeight);  // white, whatever an earlier test left
+    ResetDisplay(DefaultScreenWidth, DefaultScreenHeight);  // white, whatever an earlier test left
     RestartVirtualClock();
     RestartInputScript();
   }
