@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -22,6 +20,7 @@ namespace {
 
 using platform_test::CaptureStderr;
 using platform_test::ReadHostFile;
+using platform_test::RunInChild;
 using platform_test::TempDir;
 
 constexpr COLORREF White = RGB(255, 255, 255);
@@ -160,26 +159,10 @@ TEST(GdiScreenshot, WrittenAsPngAndReadBack) {
   EXPECT_FALSE(WriteScreenshot(nullptr));
 }
 
-// Runs `child` in a forked process with standard error sent to `errFile`.
-template <typename Body>
-int RunChild(const std::string& errFile, Body child) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 2);
-    close(fd);
-    child();
-    _exit(99);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
 TEST(GdiScreenshot, TerminateProcessWritesItWhenAsked) {
   TempDir dir;
   const std::string path = dir / "end.png";
-  const int status = RunChild(dir / "err", [&] {
+  const int status = RunInChild(dir / "err", [&] {
     setenv("TARN_SCREENSHOT", path.c_str(), 1);
     SetProcessEndHook(WriteScreenshotAtExit);  // as the start-up code does
     ResetDisplay(3, 2);
@@ -202,7 +185,7 @@ TEST(GdiScreenshot, TerminateProcessWritesItWhenAsked) {
 
 TEST(GdiScreenshot, NothingWithoutTheVariableAndAFailureIsSaid) {
   TempDir dir;
-  const int quiet = RunChild(dir / "quiet", [] {
+  const int quiet = RunInChild(dir / "quiet", [] {
     unsetenv("TARN_SCREENSHOT");
     WriteScreenshotAtExit();
     _exit(0);
@@ -210,7 +193,7 @@ TEST(GdiScreenshot, NothingWithoutTheVariableAndAFailureIsSaid) {
   EXPECT_TRUE(WIFEXITED(quiet) && WEXITSTATUS(quiet) == 0);
   EXPECT_EQ(ReadHostFile(dir / "quiet"), "");
   const std::string bad = dir / "missing/folder/x.png";
-  const int failed = RunChild(dir / "failed", [&] {
+  const int failed = RunInChild(dir / "failed", [&] {
     setenv("TARN_SCREENSHOT", bad.c_str(), 1);
     WriteScreenshotAtExit();
     WriteScreenshotAtExit();  // once per process

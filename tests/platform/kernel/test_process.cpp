@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -15,33 +13,17 @@ namespace {
 
 using platform_test::CePath;
 using platform_test::ReadHostFile;
+using platform_test::RunInChild;
 using platform_test::TempDir;
 
 TEST(Process, CurrentProcessIsThePseudoHandle) {
   EXPECT_EQ(GetCurrentProcess(), reinterpret_cast<HANDLE>(0x42));
 }
 
-// Runs `child` in a forked process with standard error sent to `errFile`;
-// returns the child's exit status as waitpid reports it.
-template <typename Body>
-int RunChild(const std::string& errFile, Body child) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 2);
-    close(fd);
-    child();
-    _exit(99);  // TerminateProcess did not end the process
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
 TEST(Process, TerminateProcessEndsWithTheExitCodeAndKeepsData) {
   TempDir dir;
   const std::string data = dir / "out.txt";
-  const int status = RunChild(dir / "stderr", [&] {
+  const int status = RunInChild(dir / "stderr", [&] {
     HANDLE file = CreateFileW(CePath(data).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, "saved", 5, &written, nullptr);
@@ -59,7 +41,7 @@ TEST(Process, TerminateProcessEndsWithTheExitCodeAndKeepsData) {
 
 TEST(Process, TerminateProcessRunsNoExitHandlers) {
   TempDir dir;
-  const int status = RunChild(dir / "stderr", [] {
+  const int status = RunInChild(dir / "stderr", [] {
     std::atexit([] { std::fputs("atexit ran\n", stderr); });
     TerminateProcess(GetCurrentProcess(), 0);
   });
@@ -73,7 +55,7 @@ TEST(Process, TerminateProcessRunsTheEndHookFirst) {
   TempDir dir;
   const std::string data = dir / "out.txt";
   static HANDLE file = nullptr;
-  const int status = RunChild(dir / "stderr", [&] {
+  const int status = RunInChild(dir / "stderr", [&] {
     file = CreateFileW(CePath(data).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     SetProcessEndHook([] {
       DWORD written = 0;
