@@ -416,8 +416,8 @@ static_assert(offsetof(SYSTEMTIME, wSecond) == 12 && offsetof(SYSTEMTIME, wMilli
 
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 
-// All three read one virtual clock (platform/virtual_clock.h): it starts at
-// TARN_CLOCK or the current time, runs with real time unless
+// All three read one virtual clock (platform/kernel/virtual_clock.h): it
+// starts at TARN_CLOCK or the current time, runs with real time unless
 // TARN_CLOCK_FROZEN=1, and jumps when the guest waits. Local time is UTC
 // unless the host's TZ variable names a zone, so headless runs do not
 // depend on the machine's own zone.

@@ -2,8 +2,8 @@
 // A part of platform/winapi.h: include that header, not this one.
 //
 // Every surface is 32 bits per pixel; the screen is the display framebuffer
-// (platform/display.h). Drawing is clipped to the DC's clip rectangle and its
-// surface. A bad DC or object handle fails with the call's failure value and
+// (platform/device/display.h). Drawing is clipped to the DC's clip rectangle
+// and its surface. A bad DC or object handle fails with the call's failure value and
 // ERROR_INVALID_HANDLE. Coordinates are clamped to +-2^27, the range GDI
 // coordinates have, so that no far-away point can overflow the arithmetic.
 #pragma once

@@ -2,8 +2,9 @@
 // A part of platform/winapi.h: include that header, not this one.
 //
 // One thread, one message queue, Windows CE behaviour. The display is
-// headless: input comes from the TARN_INPUT script (platform/input_script.h)
-// and the run ends by itself when the script is done (see GetMessageW).
+// headless: input comes from the TARN_INPUT script
+// (platform/device/input_script.h) and the run ends by itself when the
+// script is done (see GetMessageW).
 #pragma once
 
 #include <cstddef>

@@ -18,7 +18,7 @@ struct Probe {
   const char* what;
 };
 
-constexpr Probe kShapes[] = {
+constexpr Probe Shapes[] = {
     {10, 10, Black, "the horizontal line's first point"},
     {59, 10, Black, "its last point"},
     {60, 10, White, "the end point is not drawn"},
@@ -46,8 +46,8 @@ constexpr Probe kShapes[] = {
 };
 
 // Each image: top row red, green, blue, white; bottom row black, magenta, yellow, cyan.
-constexpr uint32_t kImage[2][4] = {{Red, Green, Blue, White}, {Black, Magenta, Yellow, Cyan}};
-constexpr int kImageLeft[] = {/* 8 bits */ 10, /* 16 */ 30, /* 24 */ 50, /* 32 */ 70};
+constexpr uint32_t Image[2][4] = {{Red, Green, Blue, White}, {Black, Magenta, Yellow, Cyan}};
+constexpr int ImageLeft[] = {/* 8 bits */ 10, /* 16 */ 30, /* 24 */ 50, /* 32 */ 70};
 
 class GuestDrawing : public gui_run::GuestProgram {
  protected:
@@ -65,7 +65,7 @@ class GuestDrawing : public gui_run::GuestProgram {
 };
 
 TEST_F(GuestDrawing, LinesPolygonRectangleAndRasterOperationsAtTheirPixels) {
-  for (const Probe& probe : kShapes) {
+  for (const Probe& probe : Shapes) {
     EXPECT_EQ(At(probe.x, probe.y), probe.rgb) << probe.what << " at client " << probe.x << "," << probe.y;
   }
 }
@@ -73,10 +73,10 @@ TEST_F(GuestDrawing, LinesPolygonRectangleAndRasterOperationsAtTheirPixels) {
 TEST_F(GuestDrawing, ImagesOfEveryDepthShowTheSamePixelsTheRightWayUp) {
   ExpectInOrder(run.errors, {"image 8 bits: 2 lines\n", "image 16 bits: 2 lines\n", "image 24 bits: 2 lines\n",
                              "image 32 bits: 2 lines\n"});
-  for (int left : kImageLeft) {
+  for (int left : ImageLeft) {
     for (int row = 0; row < 2; ++row) {
       for (int column = 0; column < 4; ++column) {
-        EXPECT_EQ(At(left + column, 200 + row), kImage[row][column])
+        EXPECT_EQ(At(left + column, 200 + row), Image[row][column])
             << "image at client x " << left << ", pixel " << column << "," << row;
       }
     }

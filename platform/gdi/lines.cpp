@@ -1,0 +1,183 @@
+// Bresenham lines. Pixel i of a line along its major axis sits at minor
+// offset round(i * minor / major) with ties rounded toward the start, the
+// choice the classic incremental loop makes; computing it directly lets a
+// line far outside the surface start at the first visible pixel.
+#include "platform/gdi/lines.h"
+
+#include <vector>
+
+#include "platform/gdi/raster.h"
+
+namespace {
+
+// A style's pixels along the major axis: bit i of `on` says whether pixel i
+// of each period is drawn with the pen (else it is a gap).
+struct PenStyleRow {
+  int style;
+  int period;
+  uint32_t on;
+};
+constexpr PenStyleRow PenStyles[] = {
+    /* 1 PS_DASH       18 on, 6 off             */ {PS_DASH, 24, 0x0003FFFF},
+    /* 2 PS_DOT        3 on, 3 off              */ {PS_DOT, 6, 0x00000007},
+    /* 3 PS_DASHDOT    9 on, 6 off, 3 on, 6 off */ {PS_DASHDOT, 24, 0x000381FF},
+    /* 4 PS_DASHDOTDOT 9, 3, 3, 3, 3, 3         */ {PS_DASHDOTDOT, 24, 0x001C71FF},
+};
+
+struct Ink {
+  uint32_t pen;
+  int rop2;
+  const PenStyleRow* style;  // null for a solid pen
+  bool fillGaps;             // an OPAQUE background draws the gaps in its colour
+  uint32_t gap;
+};
+
+// One segment's geometry along its major axis.
+struct Segment {
+  bool xMajor;
+  int64_t major0, minor0;
+  int64_t majorStep, minorStep;  // +1 or -1
+  int64_t length, rise;          // |major| and |minor| differences
+  int64_t Minor(int64_t i) const { return minor0 + minorStep * FloorDiv(2 * i * rise + length - 1, 2 * length); }
+};
+
+Segment Measure(DevicePoint a, DevicePoint b) {
+  const int64_t dx = b.x - a.x;
+  const int64_t dy = b.y - a.y;
+  const int64_t adx = dx < 0 ? -dx : dx;
+  const int64_t ady = dy < 0 ? -dy : dy;
+  Segment s{};
+  s.xMajor = adx >= ady;
+  s.major0 = s.xMajor ? a.x : a.y;
+  s.minor0 = s.xMajor ? a.y : a.x;
+  const int64_t dMajor = s.xMajor ? dx : dy;
+  const int64_t dMinor = s.xMajor ? dy : dx;
+  s.majorStep = dMajor < 0 ? -1 : 1;
+  s.minorStep = dMinor < 0 ? -1 : 1;
+  s.length = s.xMajor ? adx : ady;
+  s.rise = s.xMajor ? ady : adx;
+  return s;
+}
+
+// The steps i in [first, last) whose major coordinate lies in [low, high).
+void StepRange(const Segment& s, int64_t low, int64_t high, int64_t& first, int64_t& last) {
+  if (s.majorStep > 0) {
+    first = low - s.major0;
+    last = high - s.major0;
+  } else {
+    first = s.major0 - high + 1;
+    last = s.major0 - low + 1;
+  }
+}
+
+void DrawThin(const Surface& surface, const RECT& area, DevicePoint a, DevicePoint b, const Ink& ink,
+              int64_t& styleStep) {
+  const Segment s = Measure(a, b);
+  if (s.length == 0) return;
+  int64_t first = 0;
+  int64_t last = 0;
+  StepRange(s, s.xMajor ? area.left : area.top, s.xMajor ? area.right : area.bottom, first, last);
+  if (first < 0) first = 0;
+  if (last > s.length) last = s.length;
+  for (int64_t i = first; i < last; ++i) {
+    const int64_t major = s.major0 + s.majorStep * i;
+    const int64_t minor = s.Minor(i);
+    uint32_t pixel = ink.pen;
+    if (ink.style != nullptr) {
+      const int64_t phase = (styleStep + i) % ink.style->period;
+      if ((ink.style->on >> phase & 1) == 0) {
+        if (!ink.fillGaps) continue;
+        pixel = ink.gap;
+      }
+    }
+    PlotPixel(surface, area, s.xMajor ? major : minor, s.xMajor ? minor : major, pixel, ink.rop2);
+  }
+  if (ink.style != nullptr) styleStep = (styleStep + s.length) % ink.style->period;
+}
+
+// Wide pens: each step covers `width` pixels across the line, and the line
+// runs on by half a width at both ends so that corners close. Pixels are
+// collected first so that a ROP2 mode touches each pixel once.
+struct Coverage {
+  PixelBox box;
+  std::vector<uint8_t> marks;
+  void Mark(int64_t x, int64_t y0, int64_t y1) {
+    if (x < box.left || x >= box.right) return;
+    if (y0 < box.top) y0 = box.top;
+    if (y1 > box.bottom) y1 = box.bottom;
+    const int64_t stride = box.right - box.left;
+    for (int64_t y = y0; y < y1; ++y) marks[(y - box.top) * stride + (x - box.left)] = 1;
+  }
+  void MarkRow(int64_t y, int64_t x0, int64_t x1) {
+    if (y < box.top || y >= box.bottom) return;
+    if (x0 < box.left) x0 = box.left;
+    if (x1 > box.right) x1 = box.right;
+    const int64_t stride = box.right - box.left;
+    for (int64_t x = x0; x < x1; ++x) marks[(y - box.top) * stride + (x - box.left)] = 1;
+  }
+};
+
+void CoverWide(Coverage& coverage, DevicePoint a, DevicePoint b, int width) {
+  const Segment s = Measure(a, b);
+  if (s.length == 0) return;
+  const int64_t half = width / 2;
+  const PixelBox& box = coverage.box;
+  int64_t first = 0;
+  int64_t last = 0;
+  StepRange(s, s.xMajor ? box.left : box.top, s.xMajor ? box.right : box.bottom, first, last);
+  if (first < -half) first = -half;
+  if (last > s.length + half) last = s.length + half;
+  for (int64_t i = first; i < last; ++i) {
+    const int64_t major = s.major0 + s.majorStep * i;
+    const int64_t minor = s.Minor(i) - half;
+    if (s.xMajor) {
+      coverage.Mark(major, minor, minor + width);
+    } else {
+      coverage.MarkRow(major, minor, minor + width);
+    }
+  }
+}
+
+void DrawWide(const Surface& surface, const RECT& area, const DevicePoint* points, int count, bool closed,
+              const PenData& pen, int rop2) {
+  int64_t left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    if (points[i].x < left) left = points[i].x;
+    if (points[i].x > right) right = points[i].x;
+    if (points[i].y < top) top = points[i].y;
+    if (points[i].y > bottom) bottom = points[i].y;
+  }
+  Coverage coverage;
+  coverage.box = ClipBox(left - pen.width, top - pen.width, right + pen.width + 1, bottom + pen.width + 1, area);
+  if (coverage.box.Empty()) return;
+  const int64_t stride = coverage.box.right - coverage.box.left;
+  coverage.marks.assign(static_cast<size_t>(stride * (coverage.box.bottom - coverage.box.top)), 0);
+  const int segments = closed ? count : count - 1;
+  for (int i = 0; i < segments; ++i) CoverWide(coverage, points[i], points[(i + 1) % count], pen.width);
+  for (int y = coverage.box.top; y < coverage.box.bottom; ++y) {
+    for (int x = coverage.box.left; x < coverage.box.right; ++x) {
+      if (coverage.marks[(y - coverage.box.top) * stride + (x - coverage.box.left)] != 0) {
+        PlotPixel(surface, area, x, y, pen.pixel, rop2);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& area, const DevicePoint* points,
+                int count, bool closed) {
+  const PenData& pen = SelectedPen(dc);
+  if (pen.style == PS_NULL || count < 2 || area.left >= area.right || area.top >= area.bottom) return;
+  if (pen.width > 1) {
+    DrawWide(surface, area, points, count, closed, pen, dc.rop2);
+    return;
+  }
+  Ink ink{pen.pixel, dc.rop2, nullptr, dc.bkMode == OPAQUE, PixelFromColor(dc.bkColor)};
+  for (const PenStyleRow& row : PenStyles) {
+    if (row.style == pen.style) ink.style = &row;
+  }
+  int64_t styleStep = 0;
+  const int segments = closed ? count : count - 1;
+  for (int i = 0; i < segments; ++i) DrawThin(surface, area, points[i], points[(i + 1) % count], ink, styleStep);
+}

@@ -1,0 +1,91 @@
+// Making and deleting pens, brushes, fonts and bitmaps.
+#include <new>
+#include <utility>
+
+#include "platform/gdi/state.h"
+
+namespace {
+
+// Bitmaps live in the host's 32-bit address space beside the guest's
+// images; a side of 32767 and 64 MiB of pixels are far above what a
+// handheld program asks for.
+constexpr int MaxBitmapSide = 32767;
+constexpr uint64_t MaxBitmapPixels = uint64_t{16} << 20;
+
+GdiObject Record(GdiKind kind) {
+  GdiObject object{};
+  object.kind = kind;
+  return object;
+}
+
+HGDIOBJ AddOrFail(GdiObject object) {
+  HGDIOBJ handle = AddObject(std::move(object));
+  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return handle;
+}
+
+}  // namespace
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  if (style < PS_SOLID || style > PS_INSIDEFRAME) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  GdiObject pen = Record(GdiKind::Pen);
+  // A negative width draws as its size; a huge one could not fit any surface.
+  int64_t size = width < 0 ? -static_cast<int64_t>(width) : width;
+  if (size < 1) size = 1;
+  if (size > MaxBitmapSide) size = MaxBitmapSide;
+  // Styles are drawn only by one-pixel pens, as on Windows.
+  const bool styled = style >= PS_DASH && style <= PS_DASHDOTDOT;
+  pen.pen = PenData{styled && size > 1 ? PS_SOLID : style, static_cast<int>(size), PixelFromColor(color)};
+  return AddOrFail(std::move(pen));
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  GdiObject brush = Record(GdiKind::Brush);
+  brush.brush = BrushData{false, PixelFromColor(color)};
+  return AddOrFail(std::move(brush));
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
+  if (logFont == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  GdiObject font = Record(GdiKind::Font);
+  font.font = *logFont;
+  font.font.lfFaceName[LF_FACESIZE - 1] = 0;  // a face name without its terminator stays inside the record
+  return AddOrFail(std::move(font));
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  if (FindDc(dc) == nullptr) return nullptr;
+  if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
+      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MaxBitmapPixels) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (width == 0 || height == 0) width = height = 1;
+  GdiObject bitmap = Record(GdiKind::Bitmap);
+  bitmap.bitmap.width = width;
+  bitmap.bitmap.height = height;
+  try {
+    bitmap.bitmap.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  return AddOrFail(std::move(bitmap));
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  GdiObject* found = FindObject(object);
+  if (found == nullptr) return FALSE;
+  if (found->stock || found->selections > 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  RemoveObject(object);
+  return TRUE;
+}

@@ -1,0 +1,161 @@
+// Lines, polygons, rectangles and single pixels.
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/lines.h"
+#include "platform/gdi/raster.h"
+
+namespace {
+
+// Far more corners than a program draws; a count beyond it is a fault, and
+// its copy of the points would not fit the host's memory.
+constexpr int MaxPolygonPoints = 1 << 20;
+
+constexpr int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// A pixel is inside when the point at its integer coordinates is, by the
+// alternate rule; a point on a left or top edge is inside, one on a right
+// or bottom edge outside, so shapes that share an edge never overlap.
+void FillPolygon(const Surface& surface, const RECT& area, const DevicePoint* points, int count, uint32_t pixel,
+                 int rop2) {
+  int64_t top = points[0].y;
+  int64_t bottom = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  if (top < area.top) top = area.top;
+  if (bottom > area.bottom) bottom = area.bottom;
+  std::vector<int64_t> crossings;
+  for (int64_t y = top; y < bottom; ++y) {
+    crossings.clear();
+    for (int i = 0; i < count; ++i) {
+      const DevicePoint& a = points[i];
+      const DevicePoint& b = points[(i + 1) % count];
+      if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+      int64_t numerator = (y - a.y) * (b.x - a.x);
+      int64_t denominator = b.y - a.y;
+      if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+      }
+      crossings.push_back(a.x + CeilDiv(numerator, denominator));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+      FillSpan(surface, area, y, crossings[k], crossings[k + 1], pixel, rop2);
+    }
+  }
+}
+
+}  // namespace
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return FALSE;
+  if (previous != nullptr) *previous = found->position;
+  found->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL LineTo(HDC dc, int x, int y) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return FALSE;
+  const Surface surface = SurfaceOf(*found);
+  const RECT area = DrawableArea(*found, surface);
+  const DevicePoint path[2] = {ToDevice(*found, found->position.x, found->position.y), ToDevice(*found, x, y)};
+  StrokePath(*found, surface, area, path, 2, false);
+  found->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return FALSE;
+  if (points == nullptr || count < 2 || count > MaxPolygonPoints) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::vector<DevicePoint> path(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) path[i] = ToDevice(*found, points[i].x, points[i].y);
+  const Surface surface = SurfaceOf(*found);
+  const RECT area = DrawableArea(*found, surface);
+  const BrushData& brush = SelectedBrush(*found);
+  if (!brush.hollow) FillPolygon(surface, area, path.data(), count, brush.pixel, found->rop2);
+  StrokePath(*found, surface, area, path.data(), count, true);
+  return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return FALSE;
+  DevicePoint a = ToDevice(*found, std::min(left, right), std::min(top, bottom));
+  DevicePoint b = ToDevice(*found, std::max(left, right), std::max(top, bottom));
+  const Surface surface = SurfaceOf(*found);
+  const RECT area = DrawableArea(*found, surface);
+  const PenData& pen = SelectedPen(*found);
+  const BrushData& brush = SelectedBrush(*found);
+  const int rop2 = found->rop2;
+  if (pen.style == PS_NULL) {
+    // The path runs through the right and bottom pixels, and a fill leaves
+    // out the right and bottom edges of its path.
+    if (!brush.hollow) FillBox(surface, area, a.x, a.y, b.x - 1, b.y - 1, brush.pixel, rop2);
+    return TRUE;
+  }
+  const int64_t w = pen.width;
+  if (!brush.hollow) FillBox(surface, area, a.x + w, a.y + w, b.x - w, b.y - w, brush.pixel, rop2);
+  if (pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME || pen.width > 1) {
+    // Four bands that never overlap, so each pixel meets the ROP2 mode once.
+    const int64_t topEnd = std::min(a.y + w, b.y);
+    const int64_t bottomStart = std::max(b.y - w, topEnd);
+    const int64_t leftEnd = std::min(a.x + w, b.x);
+    const int64_t rightStart = std::max(b.x - w, leftEnd);
+    FillBox(surface, area, a.x, a.y, b.x, topEnd, pen.pixel, rop2);
+    FillBox(surface, area, a.x, bottomStart, b.x, b.y, pen.pixel, rop2);
+    FillBox(surface, area, a.x, topEnd, leftEnd, bottomStart, pen.pixel, rop2);
+    FillBox(surface, area, rightStart, topEnd, b.x, bottomStart, pen.pixel, rop2);
+    return TRUE;
+  }
+  if (b.x - a.x < 1 || b.y - a.y < 1) return TRUE;
+  const DevicePoint path[4] = {{a.x, a.y}, {b.x - 1, a.y}, {b.x - 1, b.y - 1}, {a.x, b.y - 1}};
+  StrokePath(*found, surface, area, path, 4, true);
+  return TRUE;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return CLR_INVALID;
+  const Surface surface = SurfaceOf(*found);
+  const RECT area = DrawableArea(*found, surface);
+  const DevicePoint p = ToDevice(*found, x, y);
+  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return CLR_INVALID;
+  surface.pixels[p.y * surface.width + p.x] = PixelFromColor(color);
+  return color & PixelMask;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return CLR_INVALID;
+  const Surface surface = SurfaceOf(*found);
+  const RECT area = DrawableArea(*found, surface);
+  const DevicePoint p = ToDevice(*found, x, y);
+  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return CLR_INVALID;
+  return ColorFromPixel(surface.pixels[p.y * surface.width + p.x]);
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return FALSE;
+  BrushData fill{};
+  if (rect == nullptr || !ResolveBrush(brush, fill)) {
+    SetLastError(rect == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (fill.hollow) return TRUE;
+  const Surface surface = SurfaceOf(*found);
+  const RECT area = DrawableArea(*found, surface);
+  const DevicePoint a = ToDevice(*found, rect->left, rect->top);
+  const DevicePoint b = ToDevice(*found, rect->right, rect->bottom);
+  FillBox(surface, area, a.x, a.y, b.x, b.y, fill.pixel, R2_COPYPEN);
+  return TRUE;
+}

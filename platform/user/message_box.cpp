@@ -1,0 +1,63 @@
+// MessageBoxW on a headless display: the box becomes one line on standard
+// error and the answer is the script's (TARN_INPUT "answer"), else the first
+// button, so a run never waits.
+#include <iterator>
+#include <string>
+
+#include "platform/kernel/standard_error.h"
+#include "platform/kernel/utf.h"
+#include "platform/user/message_script.h"
+#include "platform/winapi.h"
+
+namespace {
+
+constexpr int TryAgain = 10;
+constexpr int Continue = 11;
+
+struct ButtonSetRow {
+  const char* name;
+  int buttons[3];  // the first is what a user pressing Enter gets; 0 ends the set
+};
+
+constexpr ButtonSetRow ButtonSets[] = {
+    /* 0 */ {"MB_OK", {IDOK, 0, 0}},
+    /* 1 */ {"MB_OKCANCEL", {IDOK, IDCANCEL, 0}},
+    /* 2 */ {"MB_ABORTRETRYIGNORE", {IDABORT, IDRETRY, IDIGNORE}},
+    /* 3 */ {"MB_YESNOCANCEL", {IDYES, IDNO, IDCANCEL}},
+    /* 4 */ {"MB_YESNO", {IDYES, IDNO, 0}},
+    /* 5 */ {"MB_RETRYCANCEL", {IDRETRY, IDCANCEL, 0}},
+    /* 6 */ {"MB_CANCELTRYCONTINUE", {IDCANCEL, TryAgain, Continue}},
+};
+
+bool HasButton(const ButtonSetRow& set, int answer) {
+  for (int button : set.buttons) {
+    if (button != 0 && button == answer) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int MessageBoxW(HWND /*owner*/, LPCWSTR text, LPCWSTR caption, UINT type) {
+  const UINT buttons = type & MB_TYPEMASK;
+  // A button set Windows does not know shows no box and fails.
+  if (buttons >= std::size(ButtonSets)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const ButtonSetRow& set = ButtonSets[buttons];
+  std::string line = "[MessageBox] ";
+  if (caption != nullptr && caption[0] != 0) line += WideToUtf8(caption) + ": ";
+  line += WideToUtf8(text);
+  line += '\n';
+  WriteToStandardError(line);
+  const int scripted = TakeScriptedAnswer();
+  if (scripted == 0) return set.buttons[0];
+  if (!HasButton(set, scripted)) {
+    // A box cannot answer with a button it does not have.
+    WriteToStandardError("tarn: the script's answer " + std::to_string(scripted) + " is not a button of this " +
+                         set.name + " box; it answers " + std::to_string(set.buttons[0]) + "\n");
+    return set.buttons[0];
+  }
+  return scripted;
+}
