@@ -237,24 +237,15 @@ enum Code : uint8_t { TARN_DECODE_STORES(TARN_CODE_ENUMERATOR) };
 #define TARN_CODE_NAME(number, name) \
   case number:                       \
     return #name;
-constexpr const char* CodeName(Kind::Code code) {
-  switch (static_cast<int>(code)) { TARN_DECODE_KINDS(TARN_CODE_NAME) }
-  return nullptr;
-}
-constexpr const char* CodeName(Op::Code code) {
-  switch (static_cast<int>(code)) { TARN_DECODE_OPS(TARN_CODE_NAME) }
-  return nullptr;
-}
-constexpr const char* CodeName(StringOp::Code code) {
-  switch (static_cast<int>(code)) { TARN_DECODE_STRING_OPS(TARN_CODE_NAME) }
-  return nullptr;
-}
-constexpr const char* CodeName(Fetch::Code code) {
-  switch (static_cast<int>(code)) { TARN_DECODE_FETCHES(TARN_CODE_NAME) }
-  return nullptr;
-}
-constexpr const char* CodeName(Store::Code code) {
-  switch (static_cast<int>(code)) { TARN_DECODE_STORES(TARN_CODE_NAME) }
-  return nullptr;
-}
+#define TARN_CODE_NAMES(Family, LIST)                        \
+  constexpr const char* CodeName(Family::Code code) {        \
+    switch (static_cast<int>(code)) { LIST(TARN_CODE_NAME) } \
+    return nullptr;                                          \
+  }
+TARN_CODE_NAMES(Kind, TARN_DECODE_KINDS)
+TARN_CODE_NAMES(Op, TARN_DECODE_OPS)
+TARN_CODE_NAMES(StringOp, TARN_DECODE_STRING_OPS)
+TARN_CODE_NAMES(Fetch, TARN_DECODE_FETCHES)
+TARN_CODE_NAMES(Store, TARN_DECODE_STORES)
+#undef TARN_CODE_NAMES
 #undef TARN_CODE_NAME
