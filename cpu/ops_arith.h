@@ -1,4 +1,4 @@
-// The two-operand ALU group, INC, DEC, TEST, NEG and NOT (ops 1..33, 55..57, 101).
+// The two-operand ALU group, INC, DEC, TEST, NEG and NOT.
 #pragma once
 
 #include "cpu/lazy_flags.h"
@@ -52,53 +52,57 @@ inline void Negate(DecodeState& d, uint32_t kind) {
 // The flag kind each op of the family records, NOT aside: the op's own
 // number. The step relies on it to end these instructions with the kind's
 // flag row chosen at compile time.
-template <uint32_t Op>
-constexpr uint32_t ArithmeticKind = Op;
+template <Op::Code Operation>
+constexpr uint32_t ArithmeticKind = Operation;
+
+// Whether op is one of the three widths (8, 16, 32 bits, in that order) of
+// the family whose 8-bit op is first, and which width it is.
+constexpr bool InFamily(Op::Code op, Op::Code first) { return op >= first && op - first < 3; }
+constexpr uint32_t FamilyWidth(Op::Code op, Op::Code first) { return 8u << (static_cast<uint32_t>(op - first) % 3); }
 
 // One op of the family, chosen at compile time so that the step's op switch
 // reaches its operation with a single jump. Never ends the instruction.
-template <uint32_t Op>
+template <Op::Code Operation>
 [[gnu::always_inline]] inline void ArithmeticOp(CpuState& cpu, DecodeState& d) {
-  constexpr uint32_t k = (Op - 1) / 3;  // 0 ADD .. 10 TEST, for ops 1..33
   const uint32_t a = d.A;
   // Sums and differences are recorded as 32-bit values, so the flags of a
   // narrower kind still see the carry or borrow out of its width. B is read
   // only by the two-operand forms: INC, DEC, NEG and NOT fetch A alone.
   uint32_t r;
-  if constexpr (Op == 55 || Op == 56 || Op == 57) {
-    Negate<Op == 55 ? 8 : Op == 56 ? 16 : 32>(d, ArithmeticKind<Op>);
+  if constexpr (InFamily(Operation, Op::Neg8)) {
+    Negate<FamilyWidth(Operation, Op::Neg8)>(d, ArithmeticKind<Operation>);
     return;
-  } else if constexpr (Op == 101) {  // NOT: all 32 bits, the store keeps the width; no flag
+  } else if constexpr (Operation == Op::Not) {  // all 32 bits, the store keeps the width; no flag
     d.A = ~a;
     return;
-  } else if constexpr (k == 8) {  // INC
+  } else if constexpr (InFamily(Operation, Op::Inc8)) {
     d.A = a + 1;
-    RecordIncDec(a, d.A, ArithmeticKind<Op>);
+    RecordIncDec(a, d.A, ArithmeticKind<Operation>);
     return;
-  } else if constexpr (k == 9) {  // DEC
+  } else if constexpr (InFamily(Operation, Op::Dec8)) {
     d.A = a - 1;
-    RecordIncDec(a, d.A, ArithmeticKind<Op>);
+    RecordIncDec(a, d.A, ArithmeticKind<Operation>);
     return;
-  } else if constexpr (k == 0) {
-    r = a + d.B;  // ADD
-  } else if constexpr (k == 1) {
-    r = a | d.B;  // OR
-  } else if constexpr (k == 2) {  // ADC
+  } else if constexpr (InFamily(Operation, Op::Add8)) {
+    r = a + d.B;
+  } else if constexpr (InFamily(Operation, Op::Or8)) {
+    r = a | d.B;
+  } else if constexpr (InFamily(Operation, Op::Adc8)) {
     const uint32_t carry = CurrentCarry(cpu);
     LazyFlags.CarryIn = carry;
     r = a + d.B + carry;
-  } else if constexpr (k == 3) {  // SBB
+  } else if constexpr (InFamily(Operation, Op::Sbb8)) {
     const uint32_t carry = CurrentCarry(cpu);
     LazyFlags.CarryIn = carry;
     r = a - d.B - carry;
-  } else if constexpr (k == 4 || k == 10) {
-    r = a & d.B;  // AND; TEST, whose store 0 drops the result
-  } else if constexpr (k == 5 || k == 7) {
-    r = a - d.B;  // SUB; CMP, whose store 0 drops the result
+  } else if constexpr (InFamily(Operation, Op::And8) || InFamily(Operation, Op::Test8)) {
+    r = a & d.B;  // TEST's store None drops the result
+  } else if constexpr (InFamily(Operation, Op::Sub8) || InFamily(Operation, Op::Cmp8)) {
+    r = a - d.B;  // CMP's store None drops the result
   } else {
-    static_assert(k == 6);
-    r = a ^ d.B;  // XOR
+    static_assert(InFamily(Operation, Op::Xor8));
+    r = a ^ d.B;
   }
-  RecordFlags(a, d.B, r, ArithmeticKind<Op>);
+  RecordFlags(a, d.B, r, ArithmeticKind<Operation>);
   d.A = r;
 }

@@ -1,4 +1,4 @@
-// Bit tests, bit scans and BSWAP (ops 148..160).
+// Bit tests, bit scans and BSWAP.
 #pragma once
 
 #include "cpu/lazy_flags.h"
@@ -15,12 +15,12 @@ inline uint32_t ByteSwap(uint32_t value) {
 // Returns false when the op has ended the instruction itself.
 inline bool BitOp(CpuState& cpu, DecodeState& d) {
   const uint32_t op = d.desc.op;
-  if (op <= 155) {  // BT BTS BTR BTC, 16 (148..151) and 32 (152..155)
+  if (op <= Op::Btc32) {  // BT BTS BTR BTC, 16 then 32 bits
     // CF is written straight into EFLAGS, so any pending flags go first.
     BuildEflags(cpu);
-    const uint32_t bit = 1u << (d.B & (op <= 151 ? 15 : 31));
+    const uint32_t bit = 1u << (d.B & (op <= Op::Btc16 ? 15 : 31));
     cpu.Eflags = (cpu.Eflags & ~FlagCF) | ((d.A & bit) ? FlagCF : 0);
-    switch ((op - 148) % 4) {
+    switch ((op - Op::Bt16) % 4) {
       case 0:
         // BT changes nothing; ending here spares the write-back of an
         // unchanged operand, which a read-only bit table would not survive.
@@ -32,7 +32,7 @@ inline bool BitOp(CpuState& cpu, DecodeState& d) {
     }
     return true;
   }
-  if (op <= 159) {  // BSF 16, BSR 16, BSF 32, BSR 32; A is the source, zero-extended
+  if (op <= Op::Bsr32) {  // BSF BSR, 16 then 32 bits; A is the source, zero-extended
     BuildEflags(cpu);
     if (d.A == 0) {
       cpu.Eflags |= FlagZF;  // and the destination keeps its value
@@ -40,9 +40,9 @@ inline bool BitOp(CpuState& cpu, DecodeState& d) {
       return false;
     }
     cpu.Eflags &= ~FlagZF;
-    d.A = (op == 156 || op == 158) ? LowestSetBit(d.A) : HighestSetBit(d.A);
+    d.A = (op == Op::Bsf16 || op == Op::Bsf32) ? LowestSetBit(d.A) : HighestSetBit(d.A);
     return true;
   }
-  d.A = ByteSwap(d.A);  // 160 BSWAP: all 32 bits, also under 0x66
+  d.A = ByteSwap(d.A);  // BSWAP: all 32 bits, also under 0x66
   return true;
 }

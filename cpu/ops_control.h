@@ -1,4 +1,4 @@
-// The LOOP family (ops 91..94), ENTER and LEAVE (kinds 62..65).
+// The LOOP family, ENTER and LEAVE.
 #pragma once
 
 #include "cpu/lazy_flags.h"
@@ -13,15 +13,15 @@ inline bool LoopOp(CpuState& cpu, DecodeState& d) {
   const uint32_t mask = d.addressSize32 ? 0xFFFFFFFFu : 0xFFFFu;
   uint32_t counter = cpu.Gpr[ECX] & mask;
   bool taken;
-  if (d.desc.op == 94) {  // JCXZ/JECXZ: no decrement
+  if (d.desc.op == Op::Jcxz) {  // JCXZ/JECXZ: no decrement
     taken = counter == 0;
   } else {
     counter = (counter - 1) & mask;
     cpu.Gpr[ECX] = (cpu.Gpr[ECX] & ~mask) | counter;
     switch (d.desc.op) {
-      case 91: taken = counter != 0; break;                              // LOOP
-      case 92: taken = counter != 0 && GetZeroFlag(cpu) != 0; break;     // LOOPE
-      default: taken = counter != 0 && GetZeroFlag(cpu) == 0; break;     // 93 LOOPNE
+      case Op::Loop: taken = counter != 0; break;
+      case Op::Loope: taken = counter != 0 && GetZeroFlag(cpu) != 0; break;
+      default: taken = counter != 0 && GetZeroFlag(cpu) == 0; break;  // LOOPNE
     }
   }
   if (!taken) {

@@ -11,19 +11,19 @@
 // Returns false when the op has ended the instruction itself (failed BOUND).
 inline bool DataOp(CpuState& cpu, DecodeState& d) {
   switch (d.desc.op) {
-    case 67: {  // XCHG AX, r16: the store puts A into r16
+    case Op::XchgAccumulator16: {  // XCHG AX, r16: the store puts A into r16
       const uint32_t old = GetReg16(cpu, EAX);
       SetReg16(cpu, EAX, d.A);
       d.A = old;
       break;
     }
-    case 68: {  // XCHG EAX, r32
+    case Op::XchgAccumulator32: {  // XCHG EAX, r32
       const uint32_t old = cpu.Gpr[EAX];
       cpu.Gpr[EAX] = d.A;
       d.A = old;
       break;
     }
-    case 71: {  // BOUND 16: signed index in G16 against the signed pair at addr
+    case Op::Bound16: {  // the signed index in G16 against the signed pair at addr
       // A register operand has no bounds to read; it does nothing.
       if (RegisterForm(d)) break;
       const int32_t index = static_cast<int32_t>(SignExtend16(d.A));
@@ -35,15 +35,15 @@ inline bool DataOp(CpuState& cpu, DecodeState& d) {
       }
       break;
     }
-    case 72: break;  // BOUND 32 does nothing
-    case 79: MemWrite8(d.addr, cpu.Gpr[EAX]); break;         // MOV moffs8, AL
-    case 80: SetReg8(cpu, EAX, MemRead8(d.addr)); break;     // MOV AL, moffs8
-    case 81: MemWrite16(d.addr, cpu.Gpr[EAX]); break;        // MOV moffs16, AX
-    case 82: SetReg16(cpu, EAX, MemRead16(d.addr)); break;   // MOV AX, moffs16
-    case 83: MemWrite32(d.addr, cpu.Gpr[EAX]); break;        // MOV moffs32, EAX
-    case 84: cpu.Gpr[EAX] = MemRead32(d.addr); break;        // MOV EAX, moffs32
-    // LDS LES LFS LGS LSS (86..90): stores 18 and 19 load the segment and G.
-    // IN and OUT (95..100): no port is accessed, the accumulator stays.
+    case Op::Bound32: break;  // does nothing
+    case Op::MovMoffs8Al: MemWrite8(d.addr, cpu.Gpr[EAX]); break;
+    case Op::MovAlMoffs8: SetReg8(cpu, EAX, MemRead8(d.addr)); break;
+    case Op::MovMoffs16Ax: MemWrite16(d.addr, cpu.Gpr[EAX]); break;
+    case Op::MovAxMoffs16: SetReg16(cpu, EAX, MemRead16(d.addr)); break;
+    case Op::MovMoffs32Eax: MemWrite32(d.addr, cpu.Gpr[EAX]); break;
+    case Op::MovEaxMoffs32: cpu.Gpr[EAX] = MemRead32(d.addr); break;
+    // LDS LES LFS LGS LSS: stores SregGw and SregGd load the segment and G.
+    // IN and OUT: no port is accessed, the accumulator stays.
     default: break;
   }
   return true;
@@ -84,22 +84,22 @@ inline void SetDirection(CpuState& cpu, bool down) {
   }
 }
 
-// Kinds 37..42, 47..59, 70; the step ends the instruction afterwards.
+// PUSHA..POP sreg, CBW..STD and CPUID; the step ends the instruction afterwards.
 inline void DataInstruction(CpuState& cpu, DecodeState& d) {
   uint32_t* r = cpu.Gpr;
   switch (d.desc.kind) {
-    case 37: PushAll(cpu, false); break;  // PUSHA
-    case 38: PushAll(cpu, true); break;   // PUSHAD
-    case 39: PopAll(cpu, false); break;   // POPA
-    case 40: PopAll(cpu, true); break;    // POPAD
-    case 41: LoadSegment(cpu, d.desc.arg, Pop16(cpu)); break;           // POP sreg, 16
-    case 42: LoadSegment(cpu, d.desc.arg, Pop32(cpu) & 0xFFFF); break;  // POP sreg, 32
-    case 47: SetReg16(cpu, EAX, SignExtend8(r[EAX])); break;            // CBW
-    case 48: r[EAX] = SignExtend16(r[EAX]); break;                      // CWDE
-    case 49: SetReg16(cpu, EDX, (r[EAX] & 0x8000) ? 0xFFFF : 0); break; // CWD
-    case 50: r[EDX] = (r[EAX] & 0x80000000u) ? 0xFFFFFFFFu : 0; break;  // CDQ
-    case 51: SetReg8(cpu, EAX, GetCarryFlag(cpu) != 0 ? 0xFF : 0); break;  // SALC
-    case 52: {  // XLAT: AL := [base + (E)BX + AL]
+    case Kind::Pusha16: PushAll(cpu, false); break;
+    case Kind::Pusha32: PushAll(cpu, true); break;
+    case Kind::Popa16: PopAll(cpu, false); break;
+    case Kind::Popa32: PopAll(cpu, true); break;
+    case Kind::PopSreg16: LoadSegment(cpu, d.desc.arg, Pop16(cpu)); break;
+    case Kind::PopSreg32: LoadSegment(cpu, d.desc.arg, Pop32(cpu) & 0xFFFF); break;
+    case Kind::Cbw: SetReg16(cpu, EAX, SignExtend8(r[EAX])); break;
+    case Kind::Cwde: r[EAX] = SignExtend16(r[EAX]); break;
+    case Kind::Cwd: SetReg16(cpu, EDX, (r[EAX] & 0x8000) ? 0xFFFF : 0); break;
+    case Kind::Cdq: r[EDX] = (r[EAX] & 0x80000000u) ? 0xFFFFFFFFu : 0; break;
+    case Kind::Salc: SetReg8(cpu, EAX, GetCarryFlag(cpu) != 0 ? 0xFF : 0); break;
+    case Kind::Xlat: {  // AL := [base + (E)BX + AL]
       const uint32_t base = d.segmentOverride ? d.overrideBase : SegmentBase(cpu, SegDS);
       uint32_t offset = r[EBX] + (r[EAX] & 0xFF);
       if (!d.addressSize32) offset &= 0xFFFF;
@@ -107,15 +107,15 @@ inline void DataInstruction(CpuState& cpu, DecodeState& d) {
       break;
     }
     // CLI and STI touch IF alone: the guest runs without interrupts anyway.
-    case 53: cpu.Eflags &= ~FlagIF; break;
-    case 54: cpu.Eflags |= FlagIF; break;
+    case Kind::Cli: cpu.Eflags &= ~FlagIF; break;
+    case Kind::Sti: cpu.Eflags |= FlagIF; break;
     // STC CLC CMC: the pending flags first, so that CF is the one changed.
-    case 55: BuildEflags(cpu); cpu.Eflags |= FlagCF; break;
-    case 56: BuildEflags(cpu); cpu.Eflags &= ~FlagCF; break;
-    case 57: BuildEflags(cpu); cpu.Eflags ^= FlagCF; break;
-    case 58: SetDirection(cpu, false); break;  // CLD
-    case 59: SetDirection(cpu, true); break;   // STD
-    case 70: Cpuid(cpu); break;
+    case Kind::Stc: BuildEflags(cpu); cpu.Eflags |= FlagCF; break;
+    case Kind::Clc: BuildEflags(cpu); cpu.Eflags &= ~FlagCF; break;
+    case Kind::Cmc: BuildEflags(cpu); cpu.Eflags ^= FlagCF; break;
+    case Kind::Cld: SetDirection(cpu, false); break;
+    case Kind::Std: SetDirection(cpu, true); break;
+    case Kind::Cpuid: Cpuid(cpu); break;
     default: break;
   }
 }

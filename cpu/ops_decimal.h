@@ -1,4 +1,4 @@
-// DAA, DAS, AAA, AAS (kinds 43..46). They read CF and AF through the
+// DAA, DAS, AAA, AAS. They read CF and AF through the
 // getters and write their flags straight into EFLAGS, recording nothing.
 //
 // Each follows the processor, which the differential tests check over every
@@ -24,7 +24,7 @@ inline void DecimalAdjust(CpuState& cpu, uint32_t kind) {
   uint32_t flags;   // the flags the instruction defines, with their values
   uint32_t defined;
   switch (kind) {
-    case 43: {  // DAA
+    case Kind::Daa: {
       uint32_t al = oldAl;
       uint32_t carry = 0;
       if (lowDigit) al += 6;
@@ -38,7 +38,7 @@ inline void DecimalAdjust(CpuState& cpu, uint32_t kind) {
       defined = StatusFlags & ~FlagOF;
       break;
     }
-    case 44: {  // DAS
+    case Kind::Das: {
       uint32_t al = oldAl;
       uint32_t carry = 0;
       if (lowDigit) {
@@ -55,13 +55,13 @@ inline void DecimalAdjust(CpuState& cpu, uint32_t kind) {
       defined = StatusFlags & ~FlagOF;
       break;
     }
-    case 45:  // AAA
+    case Kind::Aaa:
       result = lowDigit ? ax + 0x106 : ax;
       result = (result & 0xFF00) | (result & 0x0F);
       flags = lowDigit ? FlagAF | FlagCF : 0;
       defined = FlagAF | FlagCF;
       break;
-    default:  // 46 AAS
+    default:  // AAS
       result = lowDigit ? ax - 6 - 0x100 : ax;
       result = (result & 0xFF00) | (result & 0x0F);
       flags = lowDigit ? FlagAF | FlagCF : 0;

@@ -1,4 +1,4 @@
-// Multiplies, divides, AAM and AAD (ops 69, 70, 102..115).
+// Multiplies, divides, AAM and AAD.
 //
 // The one-operand forms and AAM/AAD write their registers themselves (their
 // descriptors store nothing); the two- and three-operand IMUL leaves its
@@ -157,18 +157,17 @@ inline void AsciiAdjustDivide(CpuState& cpu, uint32_t base) {
 
 // One op of the family, chosen at compile time (see ArithmeticOp). Returns
 // false when the op has ended the instruction itself (divide error).
-template <uint32_t Op>
+template <Op::Code Operation>
 [[gnu::always_inline]] inline bool MultiplyDivideOp(CpuState& cpu, DecodeState& d) {
-  // Ops 104..115 are MUL, IMUL, DIV, IDIV of three widths each.
-  constexpr uint32_t W = Op >= 104 ? 8u << ((Op - 104) % 3) : 0;
-  constexpr bool Signed = Op >= 104 && ((Op - 104) / 3) % 2 == 1;
+  constexpr uint32_t W = FamilyWidth(Operation, Op::Mul8);
+  constexpr bool Signed = InFamily(Operation, Op::Imul8) || InFamily(Operation, Op::Idiv8);
   bool divided = true;
-  if constexpr (Op == 69) MultiplyTwoOperand<16>(cpu, d);                        // IMUL 16
-  else if constexpr (Op == 70) MultiplyTwoOperand<32>(cpu, d);                   // IMUL 32
-  else if constexpr (Op == 102) divided = AsciiAdjustMultiply(cpu, d.A & 0xFF);  // AAM
-  else if constexpr (Op == 103) AsciiAdjustDivide(cpu, d.A & 0xFF);              // AAD
-  else if constexpr (Op <= 109) MultiplyAccumulator<W, Signed>(cpu, d.A);        // MUL, IMUL
-  else divided = DivideAccumulator<W, Signed>(cpu, d.A);                         // DIV, IDIV
+  if constexpr (Operation == Op::ImulReg16) MultiplyTwoOperand<16>(cpu, d);
+  else if constexpr (Operation == Op::ImulReg32) MultiplyTwoOperand<32>(cpu, d);
+  else if constexpr (Operation == Op::Aam) divided = AsciiAdjustMultiply(cpu, d.A & 0xFF);
+  else if constexpr (Operation == Op::Aad) AsciiAdjustDivide(cpu, d.A & 0xFF);
+  else if constexpr (Operation <= Op::Imul32) MultiplyAccumulator<W, Signed>(cpu, d.A);  // MUL, IMUL
+  else divided = DivideAccumulator<W, Signed>(cpu, d.A);                                   // DIV, IDIV
   if (divided) return true;
   // EIP back at the first prefix, registers as they were.
   RaiseException(cpu, d.start, VectorDivideError);

@@ -1,4 +1,4 @@
-// Shifts and rotates (ops 34..54) and the double shifts SHLD/SHRD (ops 117..120).
+// Shifts and rotates and the double shifts SHLD/SHRD.
 //
 // A zero count changes nothing, not even the flags: the op returns without
 // recording, and the store writes back the unchanged operand. No C++ shift
@@ -148,21 +148,24 @@ inline void ShiftRightDouble16(DecodeState& d) {
   d.A = r;
 }
 
-// One op of the family, chosen at compile time (see ArithmeticOp).
-template <uint32_t Op>
+// One op of the family, chosen at compile time (see ArithmeticOp). The
+// single shifts and rotates record their own number as the flag kind.
+template <Op::Code Operation>
 [[gnu::always_inline]] inline void ShiftOp(CpuState& cpu, DecodeState& d) {
-  // Ops 34..54 are seven operations of three widths each.
-  constexpr uint32_t W = Op <= 54 ? 8u << ((Op - 34) % 3) : 0;
-  constexpr uint32_t family = Op <= 54 ? (Op - 34) / 3 : 0;
-  if constexpr (Op == 117) ShiftLeftDouble16(d);
-  else if constexpr (Op == 118) ShiftLeftDouble32(d);
-  else if constexpr (Op == 119) ShiftRightDouble16(d);
-  else if constexpr (Op == 120) ShiftRightDouble32(d);
-  else if constexpr (family == 0) ShiftLeft<W>(d, Op);             // SHL
-  else if constexpr (family == 1) ShiftRight<W>(d, Op);            // SHR
-  else if constexpr (family == 2) ShiftArithmetic<W>(d, Op);       // SAR
-  else if constexpr (family == 3) RotateLeft<W>(cpu, d, Op);       // ROL
-  else if constexpr (family == 4) RotateRight<W>(cpu, d, Op);      // ROR
-  else if constexpr (family == 5) RotateCarryLeft<W>(cpu, d, Op);  // RCL
-  else RotateCarryRight<W>(cpu, d, Op);                            // RCR
+  constexpr uint32_t W = FamilyWidth(Operation, Op::Shl8);
+  constexpr uint32_t kind = Operation;
+  if constexpr (Operation == Op::Shld16) ShiftLeftDouble16(d);
+  else if constexpr (Operation == Op::Shld32) ShiftLeftDouble32(d);
+  else if constexpr (Operation == Op::Shrd16) ShiftRightDouble16(d);
+  else if constexpr (Operation == Op::Shrd32) ShiftRightDouble32(d);
+  else if constexpr (InFamily(Operation, Op::Shl8)) ShiftLeft<W>(d, kind);
+  else if constexpr (InFamily(Operation, Op::Shr8)) ShiftRight<W>(d, kind);
+  else if constexpr (InFamily(Operation, Op::Sar8)) ShiftArithmetic<W>(d, kind);
+  else if constexpr (InFamily(Operation, Op::Rol8)) RotateLeft<W>(cpu, d, kind);
+  else if constexpr (InFamily(Operation, Op::Ror8)) RotateRight<W>(cpu, d, kind);
+  else if constexpr (InFamily(Operation, Op::Rcl8)) RotateCarryLeft<W>(cpu, d, kind);
+  else {
+    static_assert(InFamily(Operation, Op::Rcr8));
+    RotateCarryRight<W>(cpu, d, kind);
+  }
 }

@@ -1,4 +1,4 @@
-// MOVS, LODS, STOS, SCAS, CMPS, INS, OUTS with REP chunking (kind 34).
+// MOVS, LODS, STOS, SCAS, CMPS, INS, OUTS with REP chunking (kind String).
 #pragma once
 
 #include <cstring>
@@ -8,13 +8,13 @@
 
 // Sub-operation / 3: the instruction; sub-operation % 3: 1, 2 or 4 bytes.
 enum StringFamily : uint32_t {
-  StringOuts = 0,
-  StringIns = 1,
-  StringMovs = 2,
-  StringLods = 3,
-  StringStos = 4,
-  StringScas = 5,
-  StringCmps = 6,
+  StringOuts = StringOp::Outsb / 3,
+  StringIns = StringOp::Insb / 3,
+  StringMovs = StringOp::Movsb / 3,
+  StringLods = StringOp::Lodsb / 3,
+  StringStos = StringOp::Stosb / 3,
+  StringScas = StringOp::Scasb / 3,
+  StringCmps = StringOp::Cmpsb / 3,
 };
 
 template <uint32_t Size>
@@ -161,7 +161,7 @@ inline uint32_t RunStringElements(CpuState& cpu, const DecodeState& d, uint32_t 
       LazyFlags.Operand1 = first;
       LazyFlags.Operand2 = second;
       LazyFlags.Result = first - second;
-      LazyFlags.Kind = Size == 1 ? 22 : Size == 2 ? 23 : 24;
+      LazyFlags.Kind = Size == 1 ? Op::Cmp8 : Size == 2 ? Op::Cmp16 : Op::Cmp32;
       return n;
     }
     default:  // INS, OUTS: no port is read or written and the indexes stay

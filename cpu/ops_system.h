@@ -1,5 +1,5 @@
 // The system groups 0F 00 and 0F 01, control and debug register moves, LAR,
-// LSL, ARPL (ops 137..147). The guest runs flat and unprivileged in spirit:
+// LSL, ARPL. The guest runs flat and unprivileged in spirit:
 // these are accepted from any code and do nothing, or next to nothing.
 #pragma once
 
@@ -56,14 +56,14 @@ inline bool SystemGroup01(CpuState& cpu, DecodeState& d) {
 // Returns false when the op has ended the instruction itself.
 inline bool SystemOp(CpuState& cpu, DecodeState& d) {
   switch (d.desc.op) {
-    case 137: case 138: return SystemGroup00(cpu, d);
-    case 139: case 140: return SystemGroup01(cpu, d);
-    case 141: WriteControlRegister(cpu, d.reg, d.A); return true;  // MOV CRn, r32 (store 0)
-    case 142: d.A = ReadControlRegister(cpu, d.reg); return true;  // MOV r32, CRn
-    case 143: return true;                                         // MOV DRn, r32 (store 0)
-    case 144: d.A = 0; return true;                                // MOV r32, DRn
-    case 145:                                                      // LAR
-    case 146: d.A = SegmentAccessValue; return true;               // LSL; no flag changes
-    default: return EndWithoutStore(cpu, d);                       // 147 ARPL: no flag changes
+    case Op::System0F00_16: case Op::System0F00_32: return SystemGroup00(cpu, d);
+    case Op::System0F01_16: case Op::System0F01_32: return SystemGroup01(cpu, d);
+    case Op::MovCrR32: WriteControlRegister(cpu, d.reg, d.A); return true;  // store None
+    case Op::MovR32Cr: d.A = ReadControlRegister(cpu, d.reg); return true;
+    case Op::MovDrR32: return true;  // store None
+    case Op::MovR32Dr: d.A = 0; return true;
+    case Op::Lar:
+    case Op::Lsl: d.A = SegmentAccessValue; return true;  // no flag changes
+    default: return EndWithoutStore(cpu, d);               // ARPL: no flag changes
   }
 }

@@ -27,8 +27,8 @@ struct DecodeState {
   uint32_t ea;               // its offset without the segment base
   uint32_t A, B;             // working values; A is what the store stage writes
   uint32_t count;            // SHLD/SHRD count
-  uint32_t cond;             // condition of ops 121..136, non-zero = true
-  Descriptor desc;           // the descriptor in force (the group entry after 40..43)
+  uint32_t cond;             // condition of ops CondO..CondG, non-zero = true
+  Descriptor desc;           // the descriptor in force (the group entry after a group fetch)
 };
 
 static_assert(offsetof(DecodeState, mod) == offsetof(DecodeState, modrm) + 1 &&

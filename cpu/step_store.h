@@ -7,75 +7,75 @@
 #include "cpu/stack.h"
 #include "cpu/step_decode.h"
 
-// The segment register that LDS, LES, LFS, LGS and LSS (ops 86..90) load.
+// The segment register that LDS, LES, LFS, LGS and LSS load.
 inline uint32_t SegmentOfLoadOp(uint32_t op) {
   constexpr uint8_t segments[5] = {
-      /* 86 LDS */ SegDS,
-      /* 87 LES */ SegES,
-      /* 88 LFS */ SegFS,
-      /* 89 LGS */ SegGS,
-      /* 90 LSS */ SegSS,
+      /* Lds */ SegDS,
+      /* Les */ SegES,
+      /* Lfs */ SegFS,
+      /* Lgs */ SegGS,
+      /* Lss */ SegSS,
   };
-  return segments[(op - 86) % 5];
+  return segments[(op - Op::Lds) % 5];
 }
 
 [[gnu::always_inline]] inline void StoreResult(CpuState& cpu, DecodeState& d) {
   switch (d.desc.store) {
-    case 0: break;
-    case 1: WriteE8(cpu, d, d.cond != 0 ? 1 : 0); break;
-    case 2: WriteE8(cpu, d, d.A); break;
-    case 3: WriteG8(cpu, d, d.A); break;
-    case 4: WriteE8(cpu, d, d.A); WriteG8(cpu, d, d.B); break;
-    case 5: WriteE16(cpu, d, d.A); break;
-    case 6: WriteG16(cpu, d, d.A); break;
-    case 7: WriteE16(cpu, d, d.A); WriteG16(cpu, d, d.B); break;
-    case 8: WriteE32(cpu, d, d.A); break;
-    case 9: WriteG32(cpu, d, d.A); break;
-    case 10: WriteE32(cpu, d, d.A); WriteG32(cpu, d, d.B); break;
-    case 11:
+    case Store::None: break;
+    case Store::EbCond: WriteE8(cpu, d, d.cond != 0 ? 1 : 0); break;
+    case Store::Eb: WriteE8(cpu, d, d.A); break;
+    case Store::Gb: WriteG8(cpu, d, d.A); break;
+    case Store::EbGb: WriteE8(cpu, d, d.A); WriteG8(cpu, d, d.B); break;
+    case Store::Ew: WriteE16(cpu, d, d.A); break;
+    case Store::Gw: WriteG16(cpu, d, d.A); break;
+    case Store::EwGw: WriteE16(cpu, d, d.A); WriteG16(cpu, d, d.B); break;
+    case Store::Ed: WriteE32(cpu, d, d.A); break;
+    case Store::Gd: WriteG32(cpu, d, d.A); break;
+    case Store::EdGd: WriteE32(cpu, d, d.A); WriteG32(cpu, d, d.B); break;
+    case Store::RvMw:
       // MOV r/m, Sreg: a register destination takes the whole 32 bits.
       if (RegisterForm(d))
         cpu.Gpr[d.rm] = d.A;
       else
         MemWrite16(d.addr, d.A);
       break;
-    case 12: SetReg8(cpu, d.desc.arg, d.A); break;
-    case 13: SetReg16(cpu, d.desc.arg, d.A); break;
-    case 14: cpu.Gpr[d.desc.arg] = d.A; break;
-    case 15: Push16(cpu, d.A); break;
-    case 16: Push32(cpu, d.A); break;
-    case 17: LoadSegment(cpu, d.reg, d.A & 0xFFFF); break;
-    case 18:
+    case Store::Reg8: SetReg8(cpu, d.desc.arg, d.A); break;
+    case Store::Reg16: SetReg16(cpu, d.desc.arg, d.A); break;
+    case Store::Reg32: cpu.Gpr[d.desc.arg] = d.A; break;
+    case Store::Push16: Push16(cpu, d.A); break;
+    case Store::Push32: Push32(cpu, d.A); break;
+    case Store::Sreg: LoadSegment(cpu, d.reg, d.A & 0xFFFF); break;
+    case Store::SregGw:
       LoadSegment(cpu, SegmentOfLoadOp(d.desc.op), d.B & 0xFFFF);
       WriteG16(cpu, d, d.A);
       break;
-    case 19:
+    case Store::SregGd:
       LoadSegment(cpu, SegmentOfLoadOp(d.desc.op), d.B & 0xFFFF);
       WriteG32(cpu, d, d.A);
       break;
-    case 20: d.next = (d.next + d.A) & 0xFFFF; break;
-    case 21:
+    case Store::EipRel16: d.next = (d.next + d.A) & 0xFFFF; break;
+    case Store::EipRel16If:
       if (d.cond != 0) d.next = (d.next + d.A) & 0xFFFF;
       break;
-    case 22: d.next += d.A; break;
-    case 23:
+    case Store::EipRel32: d.next += d.A; break;
+    case Store::EipRel32If:
       if (d.cond != 0) d.next += d.A;
       break;
-    case 24:
+    case Store::FlagsLowByte:
       // SAHF: OF must be current before the low flags are replaced.
       BuildEflags(cpu);
       LoadFlagsMasked(cpu, d.A, 0xD5);
       break;
-    case 25:
+    case Store::Flags16:
       LazyFlags.Kind = FlagsCurrent;  // the popped image replaces any pending flags
       LoadFlags(cpu, d.A & 0xFFFF);
       break;
-    case 26:
+    case Store::Flags32:
       LazyFlags.Kind = FlagsCurrent;
       LoadFlags(cpu, d.A);
       break;
-    case 27: d.next = d.A; break;
-    case 28: {
+    case Store::Eip: d.next = d.A; break;
+    case Store::EipReleaseIw: {
       // RET imm16: the release count follows the opcode; the addition is on
       // all 32 bits of ESP, whatever the stack mask.
       const uint32_t release = FetchImm16(d);

@@ -15,7 +15,7 @@ constexpr uint32_t Imm = CodeBase + 0x100;  // immediate bytes 85 96 A7 B8
 // E is register rm 1 (ECX = 0xC4D5E6F7) or memory at Data (F0 E1 D2 C3 B4 A5).
 struct FetchCase {
   const char* what;
-  uint32_t code;
+  Fetch::Code code;
   bool memory;
   uint32_t A, B, count;
   uint32_t immBytes;
@@ -23,7 +23,7 @@ struct FetchCase {
 
 class FetchTest : public StepFixture {
  protected:
-  DecodeState Decoded(uint32_t code, bool memory) {
+  DecodeState Decoded(Fetch::Code code, bool memory) {
     Reset();
     cpu.Gpr[EAX] = 0x8091A2B3;
     cpu.Gpr[ECX] = 0xC4D5E6F7;
@@ -37,55 +37,55 @@ class FetchTest : public StepFixture {
     d.addr = Data;
     d.ea = 0x1234;
     d.A = d.B = d.count = Untouched;
-    d.desc = Descriptor{2, 0, 0, static_cast<uint8_t>(code)};
+    d.desc = Descriptor{Kind::ModRm, Op::None, Store::None, code};
     return d;
   }
 };
 
 TEST_F(FetchTest, EveryCodeFillsAAndBAsItSays) {
   const FetchCase cases[] = {
-      {"0 fetches nothing", 0, true, Untouched, Untouched, Untouched, 0},
-      {"1 sign-extends E8", 1, true, 0xFFFFFFF0, Untouched, Untouched, 0},
-      {"1 with a register reads CL", 1, false, 0xFFFFFFF7, Untouched, Untouched, 0},
-      {"2 zero-extends E8", 2, true, 0xF0, Untouched, Untouched, 0},
-      {"3 zero-extends G8", 3, true, 0xB3, Untouched, Untouched, 0},
-      {"4 is E8, G8", 4, true, 0xF0, 0xB3, Untouched, 0},
-      {"5 is G8, E8", 5, false, 0xB3, 0xF7, Untouched, 0},
-      {"6 sign-extends E16", 6, true, 0xFFFFE1F0, Untouched, Untouched, 0},
-      {"7 zero-extends E16", 7, true, 0xE1F0, Untouched, Untouched, 0},
-      {"7 with a register reads CX", 7, false, 0xE6F7, Untouched, Untouched, 0},
-      {"8 zero-extends G16", 8, true, 0xA2B3, Untouched, Untouched, 0},
-      {"9 is E16, G16", 9, true, 0xE1F0, 0xA2B3, Untouched, 0},
-      {"10 is G16, E16", 10, true, 0xA2B3, 0xE1F0, Untouched, 0},
-      {"11 sign-extends E16 and G16", 11, true, 0xFFFFE1F0, 0xFFFFA2B3, Untouched, 0},
-      {"12 with a register is E16, G16", 12, false, 0xE6F7, 0xA2B3, Untouched, 0},
-      {"14 is E32", 14, true, 0xC3D2E1F0, Untouched, Untouched, 0},
-      {"14 with a register reads ECX", 14, false, 0xC4D5E6F7, Untouched, Untouched, 0},
-      {"15 is G32", 15, true, 0x8091A2B3, Untouched, Untouched, 0},
-      {"16 is E32, G32", 16, true, 0xC3D2E1F0, 0x8091A2B3, Untouched, 0},
-      {"17 is G32, E32", 17, true, 0x8091A2B3, 0xC3D2E1F0, Untouched, 0},
-      {"18 is E32, G32", 18, false, 0xC4D5E6F7, 0x8091A2B3, Untouched, 0},
-      {"19 with a register is E32, G32", 19, false, 0xC4D5E6F7, 0x8091A2B3, Untouched, 0},
-      {"20 is E8 and a zero-extended imm8", 20, true, 0xF0, 0x85, Untouched, 1},
-      {"21 is E16 and a zero-extended imm8", 21, true, 0xE1F0, 0x85, Untouched, 1},
-      {"22 is E32 and a zero-extended imm8", 22, true, 0xC3D2E1F0, 0x85, Untouched, 1},
-      {"23 is E16 and an imm16", 23, true, 0xE1F0, 0x9685, Untouched, 2},
-      {"24 is E16 and a sign-extended imm8", 24, true, 0xE1F0, 0xFFFFFF85, Untouched, 1},
-      {"25 sign-extends E16 and an imm8", 25, true, 0xFFFFE1F0, 0xFFFFFF85, Untouched, 1},
-      {"26 sign-extends E16 and an imm16", 26, true, 0xFFFFE1F0, 0xFFFF9685, Untouched, 2},
-      {"27 is E16, G16 and an imm8 count", 27, true, 0xE1F0, 0xA2B3, 0x85, 1},
-      {"28 is E16, G16 and CL as count", 28, true, 0xE1F0, 0xA2B3, 0xF7, 0},
-      {"29 is E32 and an imm32", 29, true, 0xC3D2E1F0, 0xB8A79685, Untouched, 4},
-      {"30 is E32 and a sign-extended imm8", 30, true, 0xC3D2E1F0, 0xFFFFFF85, Untouched, 1},
-      {"31 is E32, G32 and an imm8 count", 31, true, 0xC3D2E1F0, 0x8091A2B3, 0x85, 1},
-      {"32 is E32, G32 and CL as count", 32, false, 0xC4D5E6F7, 0x8091A2B3, 0xF7, 0},
-      {"33 is a m16:16 far pointer", 33, true, 0xE1F0, 0xC3D2, Untouched, 0},
-      {"34 is a m16:32 far pointer", 34, true, 0xC3D2E1F0, 0xA5B4, Untouched, 0},
-      {"35 is a zero-extended imm8", 35, true, 0x85, Untouched, Untouched, 1},
-      {"36 is an imm16", 36, true, 0x9685, Untouched, Untouched, 2},
-      {"37 is an imm32", 37, true, 0xB8A79685, Untouched, Untouched, 4},
-      {"38 is 0 (a segment register's value)", 38, true, 0, Untouched, Untouched, 0},
-      {"39 is the effective offset", 39, true, 0x1234, Untouched, Untouched, 0},
+      {"None fetches nothing", Fetch::None, true, Untouched, Untouched, Untouched, 0},
+      {"EbSx sign-extends E8", Fetch::EbSx, true, 0xFFFFFFF0, Untouched, Untouched, 0},
+      {"EbSx with a register reads CL", Fetch::EbSx, false, 0xFFFFFFF7, Untouched, Untouched, 0},
+      {"Eb zero-extends E8", Fetch::Eb, true, 0xF0, Untouched, Untouched, 0},
+      {"Gb zero-extends G8", Fetch::Gb, true, 0xB3, Untouched, Untouched, 0},
+      {"EbGb is E8, G8", Fetch::EbGb, true, 0xF0, 0xB3, Untouched, 0},
+      {"GbEb is G8, E8", Fetch::GbEb, false, 0xB3, 0xF7, Untouched, 0},
+      {"EwSx sign-extends E16", Fetch::EwSx, true, 0xFFFFE1F0, Untouched, Untouched, 0},
+      {"Ew zero-extends E16", Fetch::Ew, true, 0xE1F0, Untouched, Untouched, 0},
+      {"Ew with a register reads CX", Fetch::Ew, false, 0xE6F7, Untouched, Untouched, 0},
+      {"Gw zero-extends G16", Fetch::Gw, true, 0xA2B3, Untouched, Untouched, 0},
+      {"EwGw is E16, G16", Fetch::EwGw, true, 0xE1F0, 0xA2B3, Untouched, 0},
+      {"GwEw is G16, E16", Fetch::GwEw, true, 0xA2B3, 0xE1F0, Untouched, 0},
+      {"EwSxGwSx sign-extends E16 and G16", Fetch::EwSxGwSx, true, 0xFFFFE1F0, 0xFFFFA2B3, Untouched, 0},
+      {"EwGwBit with a register is E16, G16", Fetch::EwGwBit, false, 0xE6F7, 0xA2B3, Untouched, 0},
+      {"Ed is E32", Fetch::Ed, true, 0xC3D2E1F0, Untouched, Untouched, 0},
+      {"Ed with a register reads ECX", Fetch::Ed, false, 0xC4D5E6F7, Untouched, Untouched, 0},
+      {"Gd is G32", Fetch::Gd, true, 0x8091A2B3, Untouched, Untouched, 0},
+      {"EdGd is E32, G32", Fetch::EdGd, true, 0xC3D2E1F0, 0x8091A2B3, Untouched, 0},
+      {"GdEd is G32, E32", Fetch::GdEd, true, 0x8091A2B3, 0xC3D2E1F0, Untouched, 0},
+      {"EdSxGdSx is E32, G32", Fetch::EdSxGdSx, false, 0xC4D5E6F7, 0x8091A2B3, Untouched, 0},
+      {"EdGdBit with a register is E32, G32", Fetch::EdGdBit, false, 0xC4D5E6F7, 0x8091A2B3, Untouched, 0},
+      {"EbIb is E8 and a zero-extended imm8", Fetch::EbIb, true, 0xF0, 0x85, Untouched, 1},
+      {"EwIb is E16 and a zero-extended imm8", Fetch::EwIb, true, 0xE1F0, 0x85, Untouched, 1},
+      {"EdIb is E32 and a zero-extended imm8", Fetch::EdIb, true, 0xC3D2E1F0, 0x85, Untouched, 1},
+      {"EwIw is E16 and an imm16", Fetch::EwIw, true, 0xE1F0, 0x9685, Untouched, 2},
+      {"EwIbSx is E16 and a sign-extended imm8", Fetch::EwIbSx, true, 0xE1F0, 0xFFFFFF85, Untouched, 1},
+      {"EwSxIbSx sign-extends E16 and an imm8", Fetch::EwSxIbSx, true, 0xFFFFE1F0, 0xFFFFFF85, Untouched, 1},
+      {"EwSxIwSx sign-extends E16 and an imm16", Fetch::EwSxIwSx, true, 0xFFFFE1F0, 0xFFFF9685, Untouched, 2},
+      {"EwGwIb is E16, G16 and an imm8 count", Fetch::EwGwIb, true, 0xE1F0, 0xA2B3, 0x85, 1},
+      {"EwGwCl is E16, G16 and CL as count", Fetch::EwGwCl, true, 0xE1F0, 0xA2B3, 0xF7, 0},
+      {"EdId is E32 and an imm32", Fetch::EdId, true, 0xC3D2E1F0, 0xB8A79685, Untouched, 4},
+      {"EdIbSx is E32 and a sign-extended imm8", Fetch::EdIbSx, true, 0xC3D2E1F0, 0xFFFFFF85, Untouched, 1},
+      {"EdGdIb is E32, G32 and an imm8 count", Fetch::EdGdIb, true, 0xC3D2E1F0, 0x8091A2B3, 0x85, 1},
+      {"EdGdCl is E32, G32 and CL as count", Fetch::EdGdCl, false, 0xC4D5E6F7, 0x8091A2B3, 0xF7, 0},
+      {"Mp16 is a m16:16 far pointer", Fetch::Mp16, true, 0xE1F0, 0xC3D2, Untouched, 0},
+      {"Mp32 is a m16:32 far pointer", Fetch::Mp32, true, 0xC3D2E1F0, 0xA5B4, Untouched, 0},
+      {"Ib is a zero-extended imm8", Fetch::Ib, true, 0x85, Untouched, Untouched, 1},
+      {"Iw is an imm16", Fetch::Iw, true, 0x9685, Untouched, Untouched, 2},
+      {"Id is an imm32", Fetch::Id, true, 0xB8A79685, Untouched, Untouched, 4},
+      {"Sreg is 0 (a segment register's value)", Fetch::Sreg, true, 0, Untouched, Untouched, 0},
+      {"M is the effective offset", Fetch::M, true, 0x1234, Untouched, Untouched, 0},
   };
   for (const FetchCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,8 +100,8 @@ TEST_F(FetchTest, EveryCodeFillsAAndBAsItSays) {
 }
 
 TEST_F(FetchTest, FarPointersWithARegisterOperandEndTheInstruction) {
-  for (uint32_t code : {33u, 34u}) {
-    SCOPED_TRACE(code);
+  for (Fetch::Code code : {Fetch::Mp16, Fetch::Mp32}) {
+    SCOPED_TRACE(CodeName(code));
     DecodeState d = Decoded(code, false);
     EXPECT_FALSE(FetchOperands(cpu, d));
     EXPECT_EQ(d.A, Untouched);
@@ -109,24 +109,24 @@ TEST_F(FetchTest, FarPointersWithARegisterOperandEndTheInstruction) {
   }
 }
 
-// Codes 12 and 19 move a memory operand to the word or doubleword holding
+// EwGwBit and EdGdBit move a memory operand to the word or doubleword holding
 // the bit: by (signed G >> 4) * 2 or (signed G >> 5) * 4 bytes.
 TEST_F(FetchTest, BitOffsetFormsMoveTheAddressByWholeUnits) {
   struct BitCase {
     const char* what;
-    uint32_t code;
+    Fetch::Code code;
     uint32_t g;
     int32_t move;
   };
   const BitCase cases[] = {
-      {"bit 35 of a dword lies 4 bytes on", 19, 35, 4},
-      {"bit -1 of a dword lies 4 bytes back", 19, 0xFFFFFFFF, -4},
-      {"bit 31 stays in the dword", 19, 31, 0},
-      {"bit -33 lies 8 bytes back", 19, static_cast<uint32_t>(-33), -8},
-      {"bit 17 of a word lies 2 bytes on", 12, 17, 2},
-      {"bit -1 of a word (G16 0xFFFF) lies 2 bytes back", 12, 0xFFFF, -2},
-      {"only G16 counts: 0x10000 is bit 0", 12, 0x10000, 0},
-      {"bit -17 of a word lies 4 bytes back", 12, 0xFFEF, -4},
+      {"bit 35 of a dword lies 4 bytes on", Fetch::EdGdBit, 35, 4},
+      {"bit -1 of a dword lies 4 bytes back", Fetch::EdGdBit, 0xFFFFFFFF, -4},
+      {"bit 31 stays in the dword", Fetch::EdGdBit, 31, 0},
+      {"bit -33 lies 8 bytes back", Fetch::EdGdBit, static_cast<uint32_t>(-33), -8},
+      {"bit 17 of a word lies 2 bytes on", Fetch::EwGwBit, 17, 2},
+      {"bit -1 of a word (G16 0xFFFF) lies 2 bytes back", Fetch::EwGwBit, 0xFFFF, -2},
+      {"only G16 counts: 0x10000 is bit 0", Fetch::EwGwBit, 0x10000, 0},
+      {"bit -17 of a word lies 4 bytes back", Fetch::EwGwBit, 0xFFEF, -4},
   };
   for (const BitCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,30 +137,40 @@ TEST_F(FetchTest, BitOffsetFormsMoveTheAddressByWholeUnits) {
     MemWrite32(expectedAddr, 0x89ABCDEF);
     EXPECT_TRUE(FetchOperands(cpu, d));
     EXPECT_EQ(d.addr, expectedAddr);
-    EXPECT_EQ(d.A, c.code == 19 ? 0x89ABCDEFu : 0xCDEFu);
-    EXPECT_EQ(d.B, c.code == 19 ? c.g : (c.g & 0xFFFF));
+    EXPECT_EQ(d.A, c.code == Fetch::EdGdBit ? 0x89ABCDEFu : 0xCDEFu);
+    EXPECT_EQ(d.B, c.code == Fetch::EdGdBit ? c.g : (c.g & 0xFFFF));
   }
 }
 
 TEST_F(FetchTest, GroupCodesSelectTheEntryByReg) {
   struct GroupCase {
     const char* what;
-    uint32_t code, group, reg;
+    Fetch::Code code;
+    uint32_t group, reg;
     bool memory;
     Descriptor entry;
     uint32_t A, B;
     uint32_t immBytes;
   };
   const GroupCase cases[] = {
-      {"80 /0 is ADD Eb,Ib: its own fetch 20 reads the imm8", 40, 0, 0, true, {0, 1, 2, 20}, 0xF0, 0x85, 1},
-      {"81 /7 is CMP Ed,Id", 40, 2, 7, true, {0, 24, 0, 29}, 0xC3D2E1F0, 0xB8A79685, 4},
-      {"FF /6 is PUSH Ed", 40, 13, 6, true, {0, 0, 16, 14}, 0xC3D2E1F0, Untouched, 0},
-      {"C1 /4 takes the imm8 count first, then E32", 41, 7, 4, false, {0, 36, 8, 14}, 0xC4D5E6F7, 0x85, 1},
-      {"D3 /5 counts by CL", 42, 7, 5, true, {0, 39, 8, 14}, 0xC3D2E1F0, 0xF7, 0},
-      {"D0 /7 counts by 1", 43, 5, 7, true, {0, 40, 2, 2}, 0xF0, 1, 0},
-      {"FE /7 reads its imm16", 40, 11, 7, true, {0, 116, 0, 36}, 0x9685, Untouched, 2},
-      {"FE /3 is an undefined entry: nothing is fetched", 40, 11, 3, true, {0, 0, 0, 0}, Untouched, Untouched, 0},
-      {"0F BA /2 is an undefined entry", 40, 15, 2, true, {0, 0, 0, 0}, Untouched, Untouched, 0},
+      {"80 /0 is ADD Eb,Ib: its own fetch EbIb reads the imm8", Fetch::Group, 0, 0, true,
+       GroupEntry(Op::Add8, Store::Eb, Fetch::EbIb), 0xF0, 0x85, 1},
+      {"81 /7 is CMP Ed,Id", Fetch::Group, 2, 7, true,
+       GroupEntry(Op::Cmp32, Store::None, Fetch::EdId), 0xC3D2E1F0, 0xB8A79685, 4},
+      {"FF /6 is PUSH Ed", Fetch::Group, 13, 6, true,
+       GroupEntry(Op::None, Store::Push32, Fetch::Ed), 0xC3D2E1F0, Untouched, 0},
+      {"C1 /4 takes the imm8 count first, then E32", Fetch::GroupIb, 7, 4, false,
+       GroupEntry(Op::Shl32, Store::Ed, Fetch::Ed), 0xC4D5E6F7, 0x85, 1},
+      {"D3 /5 counts by CL", Fetch::GroupCl, 7, 5, true,
+       GroupEntry(Op::Shr32, Store::Ed, Fetch::Ed), 0xC3D2E1F0, 0xF7, 0},
+      {"D0 /7 counts by 1", Fetch::GroupOne, 5, 7, true,
+       GroupEntry(Op::Sar8, Store::Eb, Fetch::Eb), 0xF0, 1, 0},
+      {"FE /7 reads its imm16", Fetch::Group, 11, 7, true,
+       GroupEntry(Op::ReturnImmediate, Store::None, Fetch::Iw), 0x9685, Untouched, 2},
+      {"FE /3 is an undefined entry: nothing is fetched", Fetch::Group, 11, 3, true,
+       Descriptor{}, Untouched, Untouched, 0},
+      {"0F BA /2 is an undefined entry", Fetch::Group, 15, 2, true,
+       Descriptor{}, Untouched, Untouched, 0},
   };
   for (const GroupCase& c : cases) {
     SCOPED_TRACE(c.what);

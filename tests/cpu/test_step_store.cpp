@@ -1,4 +1,4 @@
-// The store stage: where A (and B) go, for instructions whose op is 0 or a
+// The store stage: where A (and B) go, for instructions whose op is None or a
 // condition, so that the fetch and store stages alone decide the result.
 // The jump and return stores are with the control transfers.
 #include "tests/cpu/test_step_fixture.h"
@@ -21,7 +21,7 @@ TEST_F(StoreTest, ByteStores) {
        {}, zf, zf},
       {"C6 03 AB: MOV byte [EBX],imm8", {0xC6, 0x03, 0xAB}, {{EBX, Data}}, {{Data, Ones}}, At(3), {},
        {{Data, {0xAB}}}},
-      {"88 C4: MOV AH,AL (store 2 into an 8-bit register)", {0x88, 0xC4}, {{EAX, 0x11223344}}, {}, At(2),
+      {"88 C4: MOV AH,AL (store Eb into an 8-bit register)", {0x88, 0xC4}, {{EAX, 0x11223344}}, {}, At(2),
        {{EAX, 0x11224444}}},
       {"8A 03: MOV AL,[EBX]", {0x8A, 0x03}, {{EAX, 0x11223344}, {EBX, Data}}, {{Data, Dword}}, At(2),
        {{EAX, 0x11223378}}},
@@ -44,7 +44,7 @@ TEST_F(StoreTest, WordStoresChangeOnlyTheLowHalf) {
        {{EAX, 0xAAAA5678}}, {{Data, {0xBB, 0xBB}}}},
       {"66 87 C8: XCHG AX,CX through ModRM", {0x66, 0x87, 0xC8}, {{EAX, 0x11112222}, {ECX, 0x33334444}}, {}, At(3),
        {{EAX, 0x11114444}, {ECX, 0x33332222}}},
-      {"66 B9 34 12: MOV CX,imm16 (store 13)", {0x66, 0xB9, 0x34, 0x12}, {{ECX, 0xFFFFFFFF}}, {}, At(4),
+      {"66 B9 34 12: MOV CX,imm16 (store Reg16)", {0x66, 0xB9, 0x34, 0x12}, {{ECX, 0xFFFFFFFF}}, {}, At(4),
        {{ECX, 0xFFFF1234}}},
       {"66 59: POP CX pops two bytes", {0x66, 0x59}, {{ECX, 0xFFFFFFFF}, {ESP, StackTop - 4}},
        {{StackTop - 4, Dword}}, At(2), {{ECX, 0xFFFF5678}, {ESP, StackTop - 2}}},
@@ -74,8 +74,8 @@ TEST_F(StoreTest, DwordStores) {
       {"8C D8: MOV EAX,DS clears all 32 bits", {0x8C, 0xD8}, {{EAX, 0xFFFFFFFF}}, {}, At(2), {{EAX, 0}}},
       {"8C 1B: MOV [EBX],DS writes a 16-bit 0", {0x8C, 0x1B}, {{EBX, Data}}, {{Data, Ones}}, At(2), {},
        {{Data, {0x00, 0x00}}}},
-      {"B9 imm32: MOV ECX,imm32 (store 14)", Cat({{0xB9}, Le32(0x89ABCDEF)}), {}, {}, At(5), {{ECX, 0x89ABCDEF}}},
-      {"B4 7F: MOV AH,imm8 (store 12)", {0xB4, 0x7F}, {{EAX, 0xFFFFFFFF}}, {}, At(2), {{EAX, 0xFFFF7FFF}}},
+      {"B9 imm32: MOV ECX,imm32 (store Reg32)", Cat({{0xB9}, Le32(0x89ABCDEF)}), {}, {}, At(5), {{ECX, 0x89ABCDEF}}},
+      {"B4 7F: MOV AH,imm8 (store Reg8)", {0xB4, 0x7F}, {{EAX, 0xFFFFFFFF}}, {}, At(2), {{EAX, 0xFFFF7FFF}}},
       {"5F: POP EDI", {0x5F}, {{ESP, StackTop - 4}}, {{StackTop - 4, Dword}}, At(1),
        {{EDI, 0x12345678}, {ESP, StackTop}}},
       {"C5 03: LDS EAX,[EBX] loads the offset into EAX", {0xC5, 0x03}, {{EBX, Data}},

@@ -12,12 +12,18 @@
 
 namespace {
 
-bool IsModRmKind(uint32_t kind) { return kind >= 2 && kind <= 4; }
-bool IsKnownKind(uint32_t kind) { return kind == 0 || (kind >= 2 && kind <= 21) || (kind >= 24 && kind <= 72); }
-bool IsFetchCode(uint32_t code) { return code <= 43 && code != 13; }
-bool IsOp(uint32_t op) { return op <= 162 && !(op >= 58 && op <= 66); }
+// A byte is a code the step knows when the code's list names it.
+bool IsKnownKind(uint32_t kind) { return CodeName(static_cast<Kind::Code>(kind)) != nullptr; }
+bool IsFetchCode(uint32_t code) { return CodeName(static_cast<Fetch::Code>(code)) != nullptr; }
+bool IsOp(uint32_t op) { return CodeName(static_cast<Op::Code>(op)) != nullptr; }
+bool IsStore(uint32_t store) { return CodeName(static_cast<Store::Code>(store)) != nullptr; }
+bool IsStringOp(uint32_t op) { return CodeName(static_cast<StringOp::Code>(op)) != nullptr; }
+bool IsModRmKind(uint32_t kind) { return kind == Kind::ModRm || kind == Kind::PopModRm16 || kind == Kind::PopModRm32; }
+bool IsGroupFetch(uint32_t code) { return code >= Fetch::Group && code <= Fetch::GroupOne; }
 // Stores that write the r/m or reg operand of a ModRM byte.
-bool UsesModRm(uint32_t store) { return (store >= 1 && store <= 11) || (store >= 17 && store <= 19); }
+bool UsesModRm(uint32_t store) {
+  return (store >= Store::EbCond && store <= Store::RvMw) || (store >= Store::Sreg && store <= Store::SregGd);
+}
 
 std::string Name(uint32_t index) {
   char text[32];
@@ -25,55 +31,63 @@ std::string Name(uint32_t index) {
   return text;
 }
 
+// The codes of a descriptor by name, for the messages.
+std::string Spelled(const Descriptor& d) {
+  auto name = [](const char* text) { return std::string(text != nullptr ? text : "?"); };
+  return name(CodeName(KindOf(d))) + " " + std::to_string(d.op) + " " + name(CodeName(StoreOf(d))) + " " +
+         std::to_string(d.arg);
+}
+
 void CheckGroupEntry(uint32_t group, uint32_t reg) {
   const Descriptor& g = GroupTable[group * 8 + reg];
-  SCOPED_TRACE(testing::Message() << "group " << group << " /" << reg);
-  EXPECT_EQ(g.kind, 0);
+  SCOPED_TRACE(testing::Message() << "group " << group << " /" << reg << ": " << Spelled(g));
+  EXPECT_EQ(g.kind, Kind::Undefined);
   EXPECT_TRUE(IsOp(g.op)) << int(g.op);
-  EXPECT_LE(g.store, 28);
-  EXPECT_TRUE(IsFetchCode(g.arg) && g.arg < 40) << int(g.arg);
-  if (g.op == 0 && g.store == 0) {
-    EXPECT_EQ(g.arg, 0) << "an empty entry is all zero";
+  EXPECT_TRUE(IsStore(g.store)) << int(g.store);
+  EXPECT_TRUE(IsFetchCode(g.arg) && !IsGroupFetch(g.arg)) << int(g.arg);
+  if (g.op == Op::None && g.store == Store::None) {
+    EXPECT_EQ(g.arg, Fetch::None) << "an empty entry is all zero";
   }
 }
 
 TEST(DecodeTables, EveryDescriptorIsConsistent) {
   for (uint32_t index = 0; index < 1024; ++index) {
     const Descriptor& d = DecodeTable[index];
-    SCOPED_TRACE(Name(index));
+    SCOPED_TRACE(Name(index) + ": " + Spelled(d));
     ASSERT_TRUE(IsKnownKind(d.kind)) << int(d.kind);
-    if (d.kind == 0) {
-      EXPECT_TRUE(d.op == 0 && d.store == 0 && d.arg == 0) << "kind 0 is the undefined, all-zero descriptor";
+    if (d.kind == Kind::Undefined) {
+      EXPECT_TRUE(d.op == 0 && d.store == 0 && d.arg == 0) << "kind Undefined is the all-zero descriptor";
       continue;
     }
-    if (d.kind == 34) {
-      EXPECT_LE(d.op, 20) << "string sub-operation";
+    if (d.kind == Kind::String) {
+      EXPECT_TRUE(IsStringOp(d.op)) << "string sub-operation " << int(d.op);
     } else {
       EXPECT_TRUE(IsOp(d.op)) << int(d.op);
     }
-    if (d.op == 161) {
-      EXPECT_EQ(d.kind, 2);
+    if (d.op == Op::FpuEscape) {
+      EXPECT_EQ(d.kind, Kind::ModRm);
       EXPECT_EQ(d.store, (index & 0xFF) - 0xD8) << "the escape number";
       continue;
     }
-    EXPECT_LE(d.store, 28);
+    EXPECT_TRUE(IsStore(d.store)) << int(d.store);
     if (IsModRmKind(d.kind)) {
       EXPECT_TRUE(IsFetchCode(d.arg)) << int(d.arg);
-      if (d.arg >= 40) {
+      if (IsGroupFetch(d.arg)) {
         ASSERT_LT(d.op, 16) << "a group number";
         for (uint32_t reg = 0; reg < 8; ++reg) CheckGroupEntry(d.op, reg);
       }
     } else {
-      EXPECT_FALSE(UsesModRm(d.store)) << "store " << int(d.store) << " without a ModRM byte";
+      EXPECT_FALSE(UsesModRm(d.store)) << "store " << CodeName(StoreOf(d)) << " without a ModRM byte";
     }
-    if (d.store >= 12 && d.store <= 14) {
+    if (d.store >= Store::Reg8 && d.store <= Store::Reg32) {
       EXPECT_FALSE(IsModRmKind(d.kind)) << "arg is a fetch code here, not a register";
       EXPECT_LE(d.arg, 7);
     }
-    if (d.kind >= 14 && d.kind <= 19) {
+    if (d.kind >= Kind::Reg8 && d.kind <= Kind::EaxId) {
       EXPECT_LE(d.arg, 7) << "register number";
     }
-    if (d.kind == 24 || d.kind == 28 || d.kind == 41 || d.kind == 42) {
+    if (d.kind == Kind::Sreg || d.kind == Kind::SegmentOverride || d.kind == Kind::PopSreg16 ||
+        d.kind == Kind::PopSreg32) {
       EXPECT_LE(d.arg, 5) << "segment number";
     }
   }

@@ -12,18 +12,6 @@ constexpr uint32_t WidestOperand = 512;
 // far jump to itself never ends) is not followed.
 constexpr int ChainLimit = 8;
 
-// Kind and op numbers of the step, as the decode table uses them.
-constexpr uint32_t KindModRm = 2, KindPopModRm16 = 3, KindPopModRm32 = 4;
-constexpr uint32_t KindImm8 = 5, KindInto = 26, KindConstant = 27;
-constexpr uint32_t KindFarPointer16 = 11, KindFarPointer32 = 12, KindMoffs = 13;
-constexpr uint32_t KindSegment = 28, KindEscape0F = 29, KindOperand16 = 30, KindAddress = 31;
-constexpr uint32_t KindRepe = 32, KindRepne = 33, KindString = 34;
-constexpr uint32_t KindIret16 = 35, KindIret32 = 36;
-constexpr uint32_t KindEnter16 = 62, KindLeave32 = 65, KindRetf16 = 66, KindRetfImm32 = 69;
-constexpr uint32_t KindXlat = 52;
-constexpr uint32_t FetchGroupFirst = 40, FetchGroupLast = 43;
-constexpr uint32_t OpFarFirst = 75, OpFarLast = 78, OpInterrupt = 85;
-
 uint32_t ReadSized(uint32_t address, bool is32) { return is32 ? MemRead32(address) : MemRead16(address); }
 
 // The prefix loop of the kind stage; d.desc ends as the opcode's descriptor.
@@ -39,16 +27,16 @@ bool WalkPrefixes(const CpuState& cpu, uint32_t eip, DecodeState& d) {
     d.desc = DecodeTable[d.index];
     const auto nextByte = [&d] { d.index = (d.index & 0x300) | FetchImm8(d); };
     switch (d.desc.kind) {
-      case KindSegment:
+      case Kind::SegmentOverride:
         d.segmentOverride = true;
         d.overrideBase = SegmentBase(cpu, d.desc.arg);
         nextByte();
         break;
-      case KindEscape0F: d.index |= 0x100; nextByte(); break;
-      case KindOperand16: d.index = FetchImm8(d); break;
-      case KindAddress: d.addressSize32 = !d.addressSize32; nextByte(); break;
-      case KindRepe: d.rep = d.repe = true; nextByte(); break;
-      case KindRepne: d.rep = true; d.repe = false; nextByte(); break;
+      case Kind::Escape0F: d.index |= 0x100; nextByte(); break;
+      case Kind::OperandSize: d.index = FetchImm8(d); break;
+      case Kind::AddressSize: d.addressSize32 = !d.addressSize32; nextByte(); break;
+      case Kind::Rep: d.rep = d.repe = true; nextByte(); break;
+      case Kind::Repne: d.rep = true; d.repe = false; nextByte(); break;
       default: return true;
     }
   }
@@ -73,11 +61,11 @@ bool CheckOne(const CpuState& cpu, const Link& at, bool& continues, Link& next) 
   Descriptor desc = d.desc;
   d.mod = 3;
 
-  if (kind == KindModRm || kind == KindPopModRm16 || kind == KindPopModRm32) {
+  if (kind == Kind::ModRm || kind == Kind::PopModRm16 || kind == Kind::PopModRm32) {
     DecodeModRm(cpu, d);
     if (!InCode(d.next)) return false;
     if (!RegisterForm(d) && !InScratch(d.addr, WidestOperand)) return false;
-    if (desc.arg >= FetchGroupFirst && desc.arg <= FetchGroupLast) desc = GroupTable[desc.op * 8 + d.reg];
+    if (desc.arg >= Fetch::Group && desc.arg <= Fetch::GroupOne) desc = GroupTable[desc.op * 8 + d.reg];
     const uint32_t opcode = d.index & 0x1FF;
     if (!RegisterForm(d) && (opcode == 0x1A3 || opcode == 0x1AB || opcode == 0x1B3 || opcode == 0x1BB)) {
       // BT BTS BTR BTC with a register bit offset: it reaches up to 256 MiB
@@ -85,27 +73,27 @@ bool CheckOne(const CpuState& cpu, const Link& at, bool& continues, Link& next) 
       const int32_t bits = operand32 ? static_cast<int32_t>(cpu.Gpr[d.reg]) : static_cast<int16_t>(cpu.Gpr[d.reg]);
       if (!InScratch(static_cast<int64_t>(d.addr) + (bits >> 3), 4)) return false;
     }
-  } else if (kind == KindMoffs) {
+  } else if (kind == Kind::Moffs) {
     const uint32_t offset = d.addressSize32 ? MemRead32(d.next) : MemRead16(d.next);
     if (!InScratch(static_cast<uint64_t>(offset) + dataBase, 4)) return false;
-  } else if (kind == KindString) {
+  } else if (kind == Kind::String) {
     if (!InScratch(static_cast<uint64_t>(cpu.Gpr[ESI] & mask) + dataBase, 4)) return false;
     if (!InScratch(cpu.Gpr[EDI] & mask, 4)) return false;
     // REPE/REPNE CMPS and SCAS run their whole count in one step.
     if (d.rep && (cpu.Gpr[ECX] & mask) > SandboxSlack / 8) return false;
-  } else if (kind >= KindEnter16 && kind <= KindLeave32) {
+  } else if (kind >= Kind::Enter16 && kind <= Kind::Leave32) {
     if (!InScratch(cpu.Gpr[EBP], 4)) return false;
-  } else if (kind == KindXlat) {
+  } else if (kind == Kind::Xlat) {
     if (!InScratch(static_cast<uint64_t>((cpu.Gpr[EBX] + (cpu.Gpr[EAX] & 0xFF)) & mask) + dataBase, 1)) return false;
   }
 
   // Far transfers and INT: the step goes on at the new EIP.
-  if (desc.op >= OpFarFirst && desc.op <= OpFarLast) {
-    const bool is32 = desc.op == 76 || desc.op == 78;
-    const bool call = desc.op <= 76;
+  if (desc.op >= Op::CallFar16 && desc.op <= Op::JmpFar32) {
+    const bool is32 = desc.op == Op::CallFar32 || desc.op == Op::JmpFar32;
+    const bool call = desc.op <= Op::CallFar32;
     uint32_t target;
-    if (kind == KindFarPointer16 || kind == KindFarPointer32) {
-      target = ReadSized(d.next, kind == KindFarPointer32);
+    if (kind == Kind::Ap16 || kind == Kind::Ap32) {
+      target = ReadSized(d.next, kind == Kind::Ap32);
     } else if (RegisterForm(d)) {
       return true;  // a far pointer in a register: the step ends there
     } else {
@@ -116,18 +104,18 @@ bool CheckOne(const CpuState& cpu, const Link& at, bool& continues, Link& next) 
     next = {is32 ? target : target & 0xFFFF, at.esp - (call ? (is32 ? 8 : 4) : 0), false};
     return true;
   }
-  if (desc.op == OpInterrupt) {
-    if (kind != KindImm8 && kind != KindInto && kind != KindConstant) return false;
+  if (desc.op == Op::Int) {
+    if (kind != Kind::Ib && kind != Kind::Into && kind != Kind::Int3) return false;
     continues = true;
-    next = {d.next + (kind == KindImm8 ? 1 : 0), at.esp, at.first};
+    next = {d.next + (kind == Kind::Ib ? 1 : 0), at.esp, at.first};
     return true;
   }
-  if (kind == KindIret16 || kind == KindIret32 || (kind >= KindRetf16 && kind <= KindRetfImm32)) {
+  if (kind == Kind::Iret16 || kind == Kind::Iret32 || (kind >= Kind::Retf16 && kind <= Kind::RetfIw32)) {
     if (!at.first) return false;
-    const bool is32 = kind == KindIret32 || kind == 67 || kind == KindRetfImm32;
+    const bool is32 = kind == Kind::Iret32 || kind == Kind::Retf32 || kind == Kind::RetfIw32;
     const uint32_t slot = is32 ? 4 : 2;
-    uint32_t release = kind >= 68 ? MemRead16(d.next) : 0;
-    const uint32_t slots = kind <= KindIret32 ? 3 : 2;
+    uint32_t release = kind >= Kind::RetfIw16 ? MemRead16(d.next) : 0;
+    const uint32_t slots = kind <= Kind::Iret32 ? 3 : 2;
     continues = true;
     next = {ReadSized(at.esp, is32), at.esp + slots * slot + release, false};
     return true;
