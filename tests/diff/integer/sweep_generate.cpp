@@ -36,9 +36,11 @@ bool HasModRm(Form form) {
 // Store codes that write the E operand (SETcc, E8/E16/E32, XCHG, MOV Ew,Sreg).
 bool WritesE(const SweepCase& c) {
   Descriptor d = DecodeTable[DecodeIndex(c.opcode, c.size16)];
-  if (d.kind == 2 && d.arg >= 40 && d.arg <= 43) d = GroupTable[d.op * 8 + c.row->reg];
+  if (IsGroupDescriptor(d)) d = GroupTable[d.op * 8 + c.row->reg];
   switch (d.store) {
-    case 1: case 2: case 4: case 5: case 7: case 8: case 10: case 11: return true;
+    case Store::EbCond: case Store::Eb: case Store::EbGb: case Store::Ew: case Store::EwGw: case Store::Ed:
+    case Store::EdGd: case Store::RvMw:
+      return true;
     default: return false;
   }
 }

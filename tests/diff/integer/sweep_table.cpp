@@ -338,7 +338,8 @@ constexpr SweepRow SweepRows[] = {
 
 constexpr uint32_t SweepRowCount = sizeof SweepRows / sizeof SweepRows[0];
 
-bool IsGroupOpcode(uint16_t opcode, bool size16) {
-  const Descriptor& d = DecodeTable[DecodeIndex(opcode, size16)];
-  return d.kind == 2 && d.arg >= 40 && d.arg <= 43;
+bool IsGroupDescriptor(const Descriptor& d) {
+  return KindOf(d) == Kind::ModRm && FetchOf(d) >= Fetch::Group && FetchOf(d) <= Fetch::GroupOne;
 }
+
+bool IsGroupOpcode(uint16_t opcode, bool size16) { return IsGroupDescriptor(DecodeTable[DecodeIndex(opcode, size16)]); }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "cpu/decode_table.h"
+
 // How the generator builds the instruction and its operands.
 enum class Form : uint8_t {
   None,             // not generated (see the row's reason)
@@ -97,6 +99,8 @@ extern const uint32_t SweepRowCount;
 
 // True for opcodes whose descriptor names a group (fetch codes 40..43): their
 // rows are per member.
+// A ModRM descriptor whose member ModRM.reg chooses from the GroupTable.
+bool IsGroupDescriptor(const Descriptor& d);
 bool IsGroupOpcode(uint16_t opcode, bool size16);
 
 // The DecodeTable index of a row's opcode at one operand size.

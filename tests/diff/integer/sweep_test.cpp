@@ -22,7 +22,7 @@ constexpr uint32_t BoundedShards = 8;
 constexpr uint32_t CasesPerShard = 12800;
 constexpr uint32_t BoundedCases = BoundedShards * CasesPerShard;
 
-bool IsPrefixOrEscape(const Descriptor& d) { return d.kind >= 28 && d.kind <= 33; }
+bool IsPrefixOrEscape(const Descriptor& d) { return KindOf(d) >= Kind::SegmentOverride && KindOf(d) <= Kind::Repne; }
 bool Defined(const Descriptor& d) { return d.kind != 0 || d.op != 0 || d.store != 0 || d.arg != 0; }
 
 std::string Hex(uint32_t opcode) {
@@ -80,7 +80,7 @@ TEST(SweepTable, RowsAgreeWithTheirDescriptors) {
         if (!(row.sizes & (size16 ? Size16 : Size32))) continue;
         const Descriptor& d = DecodeTable[DecodeIndex(static_cast<uint16_t>(opcode), size16)];
         ASSERT_TRUE(Defined(d)) << "generated but undefined: " << Hex(opcode) << (size16 ? " (16-bit)" : "");
-        const bool modRm = d.kind >= 2 && d.kind <= 4;
+        const bool modRm = KindOf(d) >= Kind::ModRm && KindOf(d) <= Kind::PopModRm32;
         EXPECT_EQ(modRmForms.count(row.form) == 1, modRm) << Hex(opcode);
         if (IsGroupOpcode(static_cast<uint16_t>(opcode), size16)) {
           ASSERT_NE(row.reg, AnyReg);
