@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bridge/service_tables.h"
-#include "cpu/guest_memory.h"
+#include "memory/guest_memory.h"
 
 enum class Eax : uint8_t {
   Result,     // EAX = what `serve` returns

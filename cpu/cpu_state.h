@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "cpu/guest_memory.h"
 #include "fpu/fpu_state.h"
+#include "memory/guest_memory.h"
 
 static_assert(sizeof(void*) == 4, "Tarn must be built as a 32-bit program (-m32)");
 

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
 #include "fpu/fpu_compare.h"
 #include "fpu/fpu_state.h"
+#include "memory/guest_memory.h"
 
 // Physical index of the operand slot.
 constexpr int32_t FpuOperandSlot = 8;

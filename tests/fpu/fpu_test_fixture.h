@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
 #include "fpu/fpu_escape.h"
 #include "fpu/fpu_state.h"
+#include "memory/guest_memory.h"
 
 // An address in the never-mapped first page: an encoding that must not touch
 // memory gets it, so any access ends the test with a fault.
