@@ -1,10 +1,8 @@
 // The host's entry: one guest program per process, named by the whole
 // command line.
-#include "host/guest_fault.h"
-#include "host/run_guest.h"
 #include "loader/pe_loader.h"
-
-HINSTANCE HostInstance = nullptr;
+#include "run/guest_fault.h"
+#include "run/run_guest.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // Before the loader runs, so that a fault of ours is never taken for a
