@@ -148,7 +148,7 @@ kind_stage:
       // them because FpuEscape never replaces Step; an FPU exception that
       // did would have to end as HLT and the service trap do.
       if (d.desc.op == 161) {
-        FpuEscape(cpu, d.desc.store, d.modrm, RegisterForm(d) ? 0 : d.addr);
+        FpuEscape(cpu.Fpu, d.desc.store, d.modrm, RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr);
         cpu.Eip = d.next;
         next = d.next;
         return After::Next;
