@@ -2,7 +2,6 @@
 // DecodeTable and runs its four stages (kind, fetch, op, store).
 #include "cpu/step.h"
 
-#include "bridge/service_dispatcher.h"
 #include "cpu/far_transfer.h"
 #include "cpu/lazy_flags.h"
 #include "cpu/lazy_flags_rows.h"
@@ -15,6 +14,7 @@
 #include "cpu/ops_shift.h"
 #include "cpu/ops_string.h"
 #include "cpu/ops_system.h"
+#include "cpu/service_trap.h"
 #include "cpu/stack.h"
 #include "cpu/step_conditions.h"
 #include "cpu/step_decode.h"
@@ -311,7 +311,7 @@ op_stage:
 
     // 161, the x87 escape, never comes here: the kind stage hands it to the FPU.
     case 162:  // service trap: EIP is set after the dispatcher, overriding it
-      ServiceDispatcher(cpu, d.A);
+      ServiceTrapHandler(cpu, d.A);
       EndInstruction(cpu, d.next);
       return After::Return;
 
