@@ -8,9 +8,15 @@ function(put tree file text)
   file(WRITE ${WORK}/${tree}/${file} "${text}")
 endfunction()
 
-# expect TREE EXPECTED: EXPECTED is "passes" or a piece of the failure message.
+# expect TREE EXPECTED [CHECK]: EXPECTED is "passes" or a piece of the
+# failure message; CHECK is the check to run, the real one by default.
 function(expect tree expected)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DTARN_LAYERS_ROOT=${WORK}/${tree} -P ${LAYERS}
+  set(check ${LAYERS})
+  if(ARGC GREATER 2)
+    set(check ${ARGV2})
+  endif()
+  file(MAKE_DIRECTORY ${WORK}/${tree})
+  execute_process(COMMAND ${CMAKE_COMMAND} -DTARN_LAYERS_ROOT=${WORK}/${tree} -P ${check}
                   RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
   if(expected STREQUAL "passes")
     if(NOT result EQUAL 0)
@@ -69,3 +75,13 @@ put(${tree} host/winmain.cpp
 put(${tree} cpu/step.cpp "// #include \"bridge/service_dispatcher.h\" was the back-edge\n#include \"fpu/fpu_escape.h\"\n")
 put(${tree} platform/user/window_tree.cpp "#include \"platform/kernel/handle_table.h\"\n")
 expect(${tree} passes)
+
+# The way out of a failing check that must not work: a back-edge written
+# into the table makes a cycle, which fails whatever the tree holds.
+file(READ ${LAYERS} real)
+string(REPLACE "\"platform :\"" "\"platform : bridge\"" cyclic "${real}")
+if(cyclic STREQUAL real)
+  message(FATAL_ERROR "the platform row of ${LAYERS} is not where this check expects it")
+endif()
+file(WRITE ${WORK}/cyclic_layers.cmake "${cyclic}")
+expect(a_back_edge_in_the_table "the layers have a cycle through platform" ${WORK}/cyclic_layers.cmake)
