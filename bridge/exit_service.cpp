@@ -1,8 +1,8 @@
 // The exit service: the guest's ExitProcess ends the host process at once,
 // with the guest's code; no teardown of the run or of WinMain follows.
 #include "bridge/service_tables.h"
-#include "host/instruction_count.h"
 #include "platform/winapi.h"
+#include "run/instruction_count.h"
 
 namespace {
 // What GetCurrentProcess returns on the host platform.

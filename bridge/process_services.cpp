@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "bridge/service_rows.h"
-#include "host/instruction_count.h"
-#include "host/run_guest.h"
+#include "run/instruction_count.h"
+#include "run/run_guest.h"
 
 namespace {
 

@@ -2,9 +2,6 @@
 
 #include "bridge/service_tables.h"
 
-// This file holds ServiceDispatcher alone: the trap hand-off test links its
-// own dispatcher in place of this one.
-
 // The interpreter sets EIP past the trap after this returns, so no service
 // can redirect the guest; the result is not used.
 int ServiceDispatcher(CpuState& cpu, uint32_t serviceNumber) {

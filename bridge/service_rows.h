@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bridge/service_tables.h"
-#include "cpu/guest_memory.h"
 #include "generated/service_numbers.h"
+#include "memory/guest_memory.h"
 
 enum class Eax : uint8_t {
   Result,     // EAX = what `serve` returns

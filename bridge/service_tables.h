@@ -6,8 +6,8 @@
 #include <span>
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
 #include "generated/service_numbers.h"
+#include "memory/guest_memory.h"
 
 // Argument k (1, 2, ...) of a service call: the stack slot at ESP + 4k. The
 // stub's trap is its first instruction, so slot 0 holds the return address.

@@ -6,7 +6,7 @@
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
 #include "fpu/fpu_state.h"
-#include "host/run_guest.h"
+#include "run/run_guest.h"
 
 std::vector<GuestClassEntry> GuestClasses;
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "cpu/guest_memory.h"
 #include "fpu/fpu_state.h"
+#include "memory/guest_memory.h"
 
 static_assert(sizeof(void*) == 4, "Tarn must be built as a 32-bit program (-m32)");
 
@@ -91,3 +91,7 @@ inline uint32_t GetReg16(const CpuState& cpu, uint32_t n) { return cpu.Gpr[n] & 
 inline void SetReg16(CpuState& cpu, uint32_t n, uint32_t value) {
   cpu.Gpr[n] = (cpu.Gpr[n] & ~0xFFFFu) | (value & 0xFFFF);
 }
+
+// The operand address that the FPU's register forms get: AX's, where
+// FNSTSW AX stores the status word as to memory (the host is little-endian).
+inline uint32_t FpuRegisterOperand(CpuState& cpu) { return GuestAddress(&cpu.Gpr[EAX]); }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
+#include "memory/guest_memory.h"
 
 inline uint32_t MoveStackPointer(const CpuState& cpu, uint32_t delta) {
   uint32_t esp = cpu.Gpr[ESP];

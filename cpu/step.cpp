@@ -2,7 +2,6 @@
 // DecodeTable and runs its four stages (kind, fetch, op, store).
 #include "cpu/step.h"
 
-#include "bridge/service_dispatcher.h"
 #include "cpu/far_transfer.h"
 #include "cpu/lazy_flags.h"
 #include "cpu/lazy_flags_rows.h"
@@ -15,6 +14,7 @@
 #include "cpu/ops_shift.h"
 #include "cpu/ops_string.h"
 #include "cpu/ops_system.h"
+#include "cpu/service_trap.h"
 #include "cpu/stack.h"
 #include "cpu/step_conditions.h"
 #include "cpu/step_decode.h"
@@ -149,7 +149,7 @@ kind_stage:
       // them because FpuEscape never replaces Step; an FPU exception that
       // did would have to end as HLT and the service trap do.
       if (d.desc.op == Op::FpuEscape) {
-        FpuEscape(cpu, d.desc.store, d.modrm, RegisterForm(d) ? 0 : d.addr);
+        FpuEscape(cpu.Fpu, d.desc.store, d.modrm, RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr);
         cpu.Eip = d.next;
         next = d.next;
         return After::Next;
@@ -377,7 +377,7 @@ op_stage:
 
     // FpuEscape never comes here: the kind stage hands it to the FPU.
     case Op::ServiceTrap:  // EIP is set after the dispatcher, overriding it
-      ServiceDispatcher(cpu, d.A);
+      ServiceTrapHandler(cpu, d.A);
       EndInstruction(cpu, d.next);
       return After::Return;
 

@@ -8,8 +8,8 @@
 
 #include "cpu/cpu_state.h"
 #include "cpu/decode_table.h"
-#include "cpu/guest_memory.h"
 #include "cpu/lazy_flags.h"
+#include "memory/guest_memory.h"
 
 struct DecodeState {
   uint32_t next;             // fetch pointer: the next instruction byte

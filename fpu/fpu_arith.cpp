@@ -36,38 +36,34 @@ constexpr void (*SlotRows[8])(FpuState& fpu) = {
 
 // Memory forms: the operand into the slot, then ST0 with it.
 template <Operand Format, uint32_t Reg>
-void MemoryArith(CpuState& cpu, uint32_t, uint32_t address) {
-  LoadOperand<Format>(cpu.Fpu, address);
-  SlotArith<Reg>(cpu.Fpu);
+void MemoryArith(FpuState& fpu, uint32_t, uint32_t address) {
+  LoadOperand<Format>(fpu, address);
+  SlotArith<Reg>(fpu);
 }
 
 // D8 register forms: the result goes to ST0.
 template <uint32_t Reg>
-void ArithIntoSt0(CpuState& cpu, uint32_t modrm, uint32_t) {
-  FpuState& fpu = cpu.Fpu;
+void ArithIntoSt0(FpuState& fpu, uint32_t modrm, uint32_t) {
   double& st0 = FpuTop(fpu);
   st0 = FpuCombine<Reg>(st0, FpuSt(fpu, static_cast<int32_t>(modrm & 7)));
 }
 
 // DC and DE register forms: the result goes to ST(i); DE then pops.
 template <uint32_t Reg, bool Pop>
-void ArithIntoSt(CpuState& cpu, uint32_t modrm, uint32_t) {
-  FpuState& fpu = cpu.Fpu;
+void ArithIntoSt(FpuState& fpu, uint32_t modrm, uint32_t) {
   double& target = FpuSt(fpu, static_cast<int32_t>(modrm & 7));
   target = FpuCombine<Reg>(FpuTop(fpu), target);
   if constexpr (Pop) FpuDiscardTop(fpu);
 }
 
 template <bool Pop>
-void CompareSt(CpuState& cpu, uint32_t modrm, uint32_t) {
-  FpuState& fpu = cpu.Fpu;
+void CompareSt(FpuState& fpu, uint32_t modrm, uint32_t) {
   FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, static_cast<int32_t>(modrm & 7)));
   if constexpr (Pop) FpuDiscardTop(fpu);
 }
 
 // DE D9 is FCOMPP; the rest of the row only pops.
-void ComparePopTwiceRow(CpuState& cpu, uint32_t modrm, uint32_t) {
-  FpuState& fpu = cpu.Fpu;
+void ComparePopTwiceRow(FpuState& fpu, uint32_t modrm, uint32_t) {
   if ((modrm & 7) == 1) {
     FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, 1));
     FpuDiscardTop(fpu);
@@ -75,14 +71,13 @@ void ComparePopTwiceRow(CpuState& cpu, uint32_t modrm, uint32_t) {
   FpuDiscardTop(fpu);
 }
 
-void Nothing(CpuState&, uint32_t, uint32_t) {}
+void Nothing(FpuState&, uint32_t, uint32_t) {}
 
 // DA register forms are the P6 conditional moves, which this unit does not
 // have, except DA E9: FUCOMPP, a 387 instruction that compilers emit for
 // ordinary comparisons, so it compares ST0 with ST1 and pops twice.
-void UnorderedComparePopTwice(CpuState& cpu, uint32_t modrm, uint32_t) {
+void UnorderedComparePopTwice(FpuState& fpu, uint32_t modrm, uint32_t) {
   if (modrm != 0xE9) return;
-  FpuState& fpu = cpu.Fpu;
   FpuCompare(fpu, fpu.top, FpuStackIndex(fpu, 1));
   FpuDiscardTop(fpu);
   FpuDiscardTop(fpu);
@@ -90,7 +85,7 @@ void UnorderedComparePopTwice(CpuState& cpu, uint32_t modrm, uint32_t) {
 
 }  // namespace
 
-void FpuOperandArith(CpuState& cpu, uint32_t reg) { SlotRows[reg & 7](cpu.Fpu); }
+void FpuOperandArith(FpuState& fpu, uint32_t reg) { SlotRows[reg & 7](fpu); }
 
 // D8: a 32-bit real operand.
 extern const FpuRow FpuMemoryD8 = {

@@ -22,7 +22,7 @@ constexpr FpuConstant Constants[8] = {
 
 }  // namespace
 
-void FpuGroupD9E8(CpuState& cpu, uint32_t modrm, uint32_t) {
+void FpuGroupD9E8(FpuState& fpu, uint32_t modrm, uint32_t) {
   const FpuConstant& constant = Constants[modrm & 7];
-  if (constant.pushes) FpuPushBits(cpu.Fpu, constant.bits);
+  if (constant.pushes) FpuPushBits(fpu, constant.bits);
 }

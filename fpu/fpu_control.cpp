@@ -1,19 +1,17 @@
-// The control and status words: FLDCW, FNSTCW, FNSTSW to memory and to AX,
-// and the DB E0-E7 group with FNCLEX and FNINIT.
+// The control and status words: FLDCW, FNSTCW, FNSTSW (to memory, and to AX
+// through its address), and the DB E0-E7 group with FNCLEX and FNINIT.
 #include "fpu/fpu_handlers.h"
 #include "fpu/fpu_ops.h"
 
-void FpuLoadControlWord(CpuState& cpu, uint32_t address) {
+void FpuLoadControlWord(FpuState& fpu, uint32_t address) {
   const uint32_t value = MemRead16(address);
-  cpu.Fpu.controlWord = value;  // reserved bits too, so FNSTCW gives them back
-  cpu.Fpu.roundingControl = static_cast<int32_t>((value >> 10) & 3);
+  fpu.controlWord = value;  // reserved bits too, so FNSTCW gives them back
+  fpu.roundingControl = static_cast<int32_t>((value >> 10) & 3);
 }
 
-void FpuStoreControlWord(CpuState& cpu, uint32_t address) { MemWrite16(address, cpu.Fpu.controlWord & 0xFFFF); }
+void FpuStoreControlWord(FpuState& fpu, uint32_t address) { MemWrite16(address, fpu.controlWord & 0xFFFF); }
 
-void FpuStoreStatusWord(CpuState& cpu, uint32_t address) { MemWrite16(address, FpuStatusImage(cpu.Fpu)); }
-
-void FpuStoreStatusToAx(CpuState& cpu) { SetReg16(cpu, EAX, FpuStatusImage(cpu.Fpu)); }
+void FpuStoreStatusWord(FpuState& fpu, uint32_t address) { MemWrite16(address, FpuStatusImage(fpu)); }
 
 // Printf-style diagnostics; nothing is printed, so a guest that runs an odd
 // encoding in a loop costs nothing.
@@ -21,16 +19,16 @@ void FpuTrace(const char*, ...) {}
 
 namespace {
 
-using GroupOp = void (*)(CpuState& cpu, uint32_t rm);
+using GroupOp = void (*)(FpuState& fpu, uint32_t rm);
 
-void Nothing(CpuState&, uint32_t) {}
+void Nothing(FpuState&, uint32_t) {}
 
 // Keeps C0-C3 and TOP (bits 8-14); clears the exception flags and busy.
-void ClearExceptions(CpuState& cpu, uint32_t) { cpu.Fpu.statusWord &= 0x7F00; }
+void ClearExceptions(FpuState& fpu, uint32_t) { fpu.statusWord &= 0x7F00; }
 
-void Initialize(CpuState& cpu, uint32_t) { FpuInit(cpu.Fpu); }
+void Initialize(FpuState& fpu, uint32_t) { FpuInit(fpu); }
 
-void Illegal(CpuState&, uint32_t rm) { FpuTrace("ESC 3:ILLEGAL OPCODE group %d subfunction %d", 4, static_cast<int>(rm)); }
+void Illegal(FpuState&, uint32_t rm) { FpuTrace("ESC 3:ILLEGAL OPCODE group %d subfunction %d", 4, static_cast<int>(rm)); }
 
 constexpr GroupOp DBE0Group[8] = {
     /* E0 */ Nothing,          // - (FENI)
@@ -45,4 +43,4 @@ constexpr GroupOp DBE0Group[8] = {
 
 }  // namespace
 
-void FpuGroupDBE0(CpuState& cpu, uint32_t modrm, uint32_t) { DBE0Group[modrm & 7](cpu, modrm & 7); }
+void FpuGroupDBE0(FpuState& fpu, uint32_t modrm, uint32_t) { DBE0Group[modrm & 7](fpu, modrm & 7); }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "cpu/cpu_state.h"
 #include "fpu/fpu_escape.h"
 
 using FpuRow = FpuOperation[8];
@@ -29,8 +28,8 @@ extern const FpuRow FpuRegisterDE;
 extern const FpuRow FpuRegisterDF;
 
 // Register-form groups, each selected by rm.
-void FpuGroupD9E0(CpuState& cpu, uint32_t modrm, uint32_t address);  // FCHS FABS - - FTST FXAM - -
-void FpuGroupD9E8(CpuState& cpu, uint32_t modrm, uint32_t address);  // the constants
-void FpuGroupD9F0(CpuState& cpu, uint32_t modrm, uint32_t address);  // F2XM1 FYL2X FPTAN FPATAN - - - -
-void FpuGroupD9F8(CpuState& cpu, uint32_t modrm, uint32_t address);  // FPREM - FSQRT FSINCOS FRNDINT FSCALE FSIN FCOS
-void FpuGroupDBE0(CpuState& cpu, uint32_t modrm, uint32_t address);  // - - FNCLEX FNINIT - - illegal illegal
+void FpuGroupD9E0(FpuState& fpu, uint32_t modrm, uint32_t address);  // FCHS FABS - - FTST FXAM - -
+void FpuGroupD9E8(FpuState& fpu, uint32_t modrm, uint32_t address);  // the constants
+void FpuGroupD9F0(FpuState& fpu, uint32_t modrm, uint32_t address);  // F2XM1 FYL2X FPTAN FPATAN - - - -
+void FpuGroupD9F8(FpuState& fpu, uint32_t modrm, uint32_t address);  // FPREM - FSQRT FSINCOS FRNDINT FSCALE FSIN FCOS
+void FpuGroupDBE0(FpuState& fpu, uint32_t modrm, uint32_t address);  // - - FNCLEX FNINIT - - illegal illegal

@@ -7,52 +7,52 @@
 
 namespace {
 
-void Nothing(CpuState&, uint32_t, uint32_t) {}
+void Nothing(FpuState&, uint32_t, uint32_t) {}
 
-void LoadReal32(CpuState& cpu, uint32_t, uint32_t address) { FpuPushValue(cpu.Fpu, FpuReadReal32(address)); }
-void LoadReal64(CpuState& cpu, uint32_t, uint32_t address) { FpuPushBits(cpu.Fpu, FpuRead64(address)); }
-void LoadReal80(CpuState& cpu, uint32_t, uint32_t address) { FpuLoadExtended(cpu.Fpu, address); }
-void LoadInt16(CpuState& cpu, uint32_t, uint32_t address) { FpuPushValue(cpu.Fpu, FpuReadInt16(address)); }
-void LoadInt32(CpuState& cpu, uint32_t, uint32_t address) { FpuPushValue(cpu.Fpu, FpuReadInt32(address)); }
-void LoadInt64(CpuState& cpu, uint32_t, uint32_t address) { FpuPushValue(cpu.Fpu, FpuReadInt64(address)); }
+void LoadReal32(FpuState& fpu, uint32_t, uint32_t address) { FpuPushValue(fpu, FpuReadReal32(address)); }
+void LoadReal64(FpuState& fpu, uint32_t, uint32_t address) { FpuPushBits(fpu, FpuRead64(address)); }
+void LoadReal80(FpuState& fpu, uint32_t, uint32_t address) { FpuLoadExtended(fpu, address); }
+void LoadInt16(FpuState& fpu, uint32_t, uint32_t address) { FpuPushValue(fpu, FpuReadInt16(address)); }
+void LoadInt32(FpuState& fpu, uint32_t, uint32_t address) { FpuPushValue(fpu, FpuReadInt32(address)); }
+void LoadInt64(FpuState& fpu, uint32_t, uint32_t address) { FpuPushValue(fpu, FpuReadInt64(address)); }
 
 // The stores, then their popping forms.
 template <bool Pop>
-void StoreReal32(CpuState& cpu, uint32_t, uint32_t address) {
-  FpuWriteReal32(address, FpuTop(cpu.Fpu));
-  if constexpr (Pop) FpuDiscardTop(cpu.Fpu);
+void StoreReal32(FpuState& fpu, uint32_t, uint32_t address) {
+  FpuWriteReal32(address, FpuTop(fpu));
+  if constexpr (Pop) FpuDiscardTop(fpu);
 }
 template <bool Pop>
-void StoreReal64(CpuState& cpu, uint32_t, uint32_t address) {
-  FpuWrite64(address, FpuBits(FpuTop(cpu.Fpu)));
-  if constexpr (Pop) FpuDiscardTop(cpu.Fpu);
+void StoreReal64(FpuState& fpu, uint32_t, uint32_t address) {
+  FpuWrite64(address, FpuBits(FpuTop(fpu)));
+  if constexpr (Pop) FpuDiscardTop(fpu);
 }
 template <bool Pop>
-void StoreInt16(CpuState& cpu, uint32_t, uint32_t address) {
-  MemWrite16(address, FpuToInt16(cpu.Fpu, FpuTop(cpu.Fpu)));
-  if constexpr (Pop) FpuDiscardTop(cpu.Fpu);
+void StoreInt16(FpuState& fpu, uint32_t, uint32_t address) {
+  MemWrite16(address, FpuToInt16(fpu, FpuTop(fpu)));
+  if constexpr (Pop) FpuDiscardTop(fpu);
 }
 template <bool Pop>
-void StoreInt32(CpuState& cpu, uint32_t, uint32_t address) {
-  MemWrite32(address, FpuToInt32(cpu.Fpu, FpuTop(cpu.Fpu)));
-  if constexpr (Pop) FpuDiscardTop(cpu.Fpu);
+void StoreInt32(FpuState& fpu, uint32_t, uint32_t address) {
+  MemWrite32(address, FpuToInt32(fpu, FpuTop(fpu)));
+  if constexpr (Pop) FpuDiscardTop(fpu);
 }
-void StoreInt64Pop(CpuState& cpu, uint32_t, uint32_t address) {
-  FpuWrite64(address, FpuToInt64(cpu.Fpu, FpuTop(cpu.Fpu)));
-  FpuDiscardTop(cpu.Fpu);
+void StoreInt64Pop(FpuState& fpu, uint32_t, uint32_t address) {
+  FpuWrite64(address, FpuToInt64(fpu, FpuTop(fpu)));
+  FpuDiscardTop(fpu);
 }
-void StoreReal80Pop(CpuState& cpu, uint32_t, uint32_t address) {
-  FpuStoreExtended(cpu.Fpu, address);
-  FpuDiscardTop(cpu.Fpu);
+void StoreReal80Pop(FpuState& fpu, uint32_t, uint32_t address) {
+  FpuStoreExtended(fpu, address);
+  FpuDiscardTop(fpu);
 }
-void StoreBcdPop(CpuState& cpu, uint32_t, uint32_t address) {
-  FpuStoreBcd(cpu.Fpu, address);
-  FpuDiscardTop(cpu.Fpu);
+void StoreBcdPop(FpuState& fpu, uint32_t, uint32_t address) {
+  FpuStoreBcd(fpu, address);
+  FpuDiscardTop(fpu);
 }
 
-void LoadControlWord(CpuState& cpu, uint32_t, uint32_t address) { FpuLoadControlWord(cpu, address); }
-void StoreControlWord(CpuState& cpu, uint32_t, uint32_t address) { FpuStoreControlWord(cpu, address); }
-void StoreStatusWord(CpuState& cpu, uint32_t, uint32_t address) { FpuStoreStatusWord(cpu, address); }
+void LoadControlWord(FpuState& fpu, uint32_t, uint32_t address) { FpuLoadControlWord(fpu, address); }
+void StoreControlWord(FpuState& fpu, uint32_t, uint32_t address) { FpuStoreControlWord(fpu, address); }
+void StoreStatusWord(FpuState& fpu, uint32_t, uint32_t address) { FpuStoreStatusWord(fpu, address); }
 
 }  // namespace
 

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
 #include "fpu/fpu_compare.h"
 #include "fpu/fpu_state.h"
+#include "memory/guest_memory.h"
 
 // Physical index of the operand slot.
 constexpr int32_t FpuOperandSlot = 8;
@@ -103,7 +102,7 @@ inline double FpuCombine(double st0, double x) {
 }
 // Shared arithmetic of the memory forms of D8, DA, DC and DE on ST0 and the
 // operand slot.
-void FpuOperandArith(CpuState& cpu, uint32_t reg);
+void FpuOperandArith(FpuState& fpu, uint32_t reg);
 
 // --- conversions -------------------------------------------------------
 
@@ -118,10 +117,9 @@ void FpuStoreBcd(FpuState& fpu, uint32_t address);
 
 // --- control and status words ------------------------------------------
 
-void FpuLoadControlWord(CpuState& cpu, uint32_t address);
-void FpuStoreControlWord(CpuState& cpu, uint32_t address);
-void FpuStoreStatusWord(CpuState& cpu, uint32_t address);
-void FpuStoreStatusToAx(CpuState& cpu);
+void FpuLoadControlWord(FpuState& fpu, uint32_t address);
+void FpuStoreControlWord(FpuState& fpu, uint32_t address);
+void FpuStoreStatusWord(FpuState& fpu, uint32_t address);
 
 // Printf-style diagnostics of the FPU; the arguments are discarded.
 void FpuTrace(const char* format, ...);

@@ -8,20 +8,18 @@
 
 namespace {
 
-void Nothing(CpuState&, uint32_t, uint32_t) {}
+void Nothing(FpuState&, uint32_t, uint32_t) {}
 
 // ST(i) of the ModRM byte's rm field, as a physical index.
 int32_t StIndex(const FpuState& fpu, uint32_t modrm) { return FpuStackIndex(fpu, static_cast<int32_t>(modrm & 7)); }
 
 // FLD ST(i): the value is fetched before the push, so FLD ST(0) duplicates
 // the top; the new top is valid whatever the tag of ST(i).
-void LoadSt(CpuState& cpu, uint32_t modrm, uint32_t) {
-  FpuState& fpu = cpu.Fpu;
+void LoadSt(FpuState& fpu, uint32_t modrm, uint32_t) {
   FpuPushBits(fpu, FpuBits(fpu.regs[StIndex(fpu, modrm)]));
 }
 
-void ExchangeSt(CpuState& cpu, uint32_t modrm, uint32_t) {
-  FpuState& fpu = cpu.Fpu;
+void ExchangeSt(FpuState& fpu, uint32_t modrm, uint32_t) {
   const int32_t top = fpu.top;
   const int32_t j = StIndex(fpu, modrm);
   const uint64_t topBits = FpuBits(fpu.regs[top]);
@@ -32,26 +30,25 @@ void ExchangeSt(CpuState& cpu, uint32_t modrm, uint32_t) {
 
 // FST ST(i) copies the tag with the value, so FSTP ST(0) just pops.
 template <bool Pop>
-void StoreSt(CpuState& cpu, uint32_t modrm, uint32_t) {
-  FpuState& fpu = cpu.Fpu;
+void StoreSt(FpuState& fpu, uint32_t modrm, uint32_t) {
   const int32_t j = StIndex(fpu, modrm);
   fpu.tags[j] = fpu.tags[fpu.top];
   FpuSetBits(fpu.regs[j], FpuBits(fpu.regs[fpu.top]));
   if constexpr (Pop) FpuDiscardTop(fpu);
 }
 
-void FreeSt(CpuState& cpu, uint32_t modrm, uint32_t) { cpu.Fpu.tags[StIndex(cpu.Fpu, modrm)] = TagEmpty; }
+void FreeSt(FpuState& fpu, uint32_t modrm, uint32_t) { fpu.tags[StIndex(fpu, modrm)] = TagEmpty; }
 
 template <bool Pop>
-void CompareSt(CpuState& cpu, uint32_t modrm, uint32_t) {
-  FpuState& fpu = cpu.Fpu;
+void CompareSt(FpuState& fpu, uint32_t modrm, uint32_t) {
   FpuCompare(fpu, fpu.top, StIndex(fpu, modrm));
   if constexpr (Pop) FpuDiscardTop(fpu);
 }
 
-// DF E0 is FNSTSW AX; DF E1-E7 do nothing.
-void StatusToAxRow(CpuState& cpu, uint32_t modrm, uint32_t) {
-  if ((modrm & 7) == 0) FpuStoreStatusToAx(cpu);
+// DF E0 is FNSTSW AX: FNSTSW m16 at the address of AX, which register forms
+// are handed. DF E1-E7 do nothing.
+void StatusToAxRow(FpuState& fpu, uint32_t modrm, uint32_t ax) {
+  if ((modrm & 7) == 0) FpuStoreStatusWord(fpu, ax);
 }
 
 }  // namespace

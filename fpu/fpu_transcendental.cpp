@@ -9,27 +9,26 @@
 
 namespace {
 
-using GroupOp = void (*)(CpuState& cpu);
+using GroupOp = void (*)(FpuState& fpu);
 
 constexpr uint64_t SignBit = 0x8000000000000000ull;
 constexpr double Two63 = 9223372036854775808.0;
 
-void Nothing(CpuState&) {}
+void Nothing(FpuState&) {}
 
 // FCHS and FABS work on the sign bit, as the processor does, so a NaN's
 // sign changes too and nothing is quieted.
-void ChangeSign(CpuState& cpu) {
-  double& st0 = FpuTop(cpu.Fpu);
+void ChangeSign(FpuState& fpu) {
+  double& st0 = FpuTop(fpu);
   FpuSetBits(st0, FpuBits(st0) ^ SignBit);
 }
 
-void Absolute(CpuState& cpu) {
-  double& st0 = FpuTop(cpu.Fpu);
+void Absolute(FpuState& fpu) {
+  double& st0 = FpuTop(fpu);
   FpuSetBits(st0, FpuBits(st0) & ~SignBit);
 }
 
-void Test(CpuState& cpu) {
-  FpuState& fpu = cpu.Fpu;
+void Test(FpuState& fpu) {
   fpu.regs[FpuOperandSlot] = 0.0;
   FpuCompare(fpu, fpu.top, FpuOperandSlot);
 }
@@ -38,8 +37,7 @@ void Test(CpuState& cpu) {
 // finite 0 1 0. A denormal double is normal in the 80-bit format, so it
 // reports finite, as it would on the processor. C1 is the sign, except
 // for an empty register, which leaves C1 alone.
-void Examine(CpuState& cpu) {
-  FpuState& fpu = cpu.Fpu;
+void Examine(FpuState& fpu) {
   uint32_t classBits;
   if (fpu.tags[fpu.top] == TagEmpty) {
     classBits = FpuC3 | FpuC0;
@@ -58,28 +56,25 @@ void Examine(CpuState& cpu) {
   fpu.statusWord = (fpu.statusWord & ~(FpuC3 | FpuC2 | FpuC0)) | classBits;
 }
 
-void TwoToXMinusOne(CpuState& cpu) {
-  double& st0 = FpuTop(cpu.Fpu);
+void TwoToXMinusOne(FpuState& fpu) {
+  double& st0 = FpuTop(fpu);
   st0 = std::pow(2.0, st0) - 1.0;
 }
 
-void YLog2X(CpuState& cpu) {
-  FpuState& fpu = cpu.Fpu;
+void YLog2X(FpuState& fpu) {
   double& st1 = FpuSt(fpu, 1);
   st1 = (st1 / std::log(2.0)) * std::log(FpuTop(fpu));
   FpuDiscardTop(fpu);
 }
 
-void PartialTangent(CpuState& cpu) {
-  FpuState& fpu = cpu.Fpu;
+void PartialTangent(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
   st0 = std::tan(st0);
   fpu.statusWord &= ~FpuC2;
   FpuPushValue(fpu, 1.0);
 }
 
-void PartialArctangent(CpuState& cpu) {
-  FpuState& fpu = cpu.Fpu;
+void PartialArctangent(FpuState& fpu) {
   double& st1 = FpuSt(fpu, 1);
   st1 = std::atan2(st1, FpuTop(fpu));
   fpu.statusWord &= ~FpuC2;
@@ -92,8 +87,7 @@ void PartialArctangent(CpuState& cpu) {
 // from the remainder modulo 8 * |ST1|. The reduction is always reported
 // complete (C2 = 0). Without a quotient (a NaN operand, an infinite ST0, a
 // zero ST1) the remainder is a NaN and the three bits are cleared.
-void PartialRemainder(CpuState& cpu) {
-  FpuState& fpu = cpu.Fpu;
+void PartialRemainder(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
   const double divisor = FpuSt(fpu, 1);
   const double remainder = std::fmod(st0, divisor);
@@ -111,13 +105,12 @@ void PartialRemainder(CpuState& cpu) {
   fpu.statusWord &= ~FpuC2;
 }
 
-void SquareRoot(CpuState& cpu) {
-  double& st0 = FpuTop(cpu.Fpu);
+void SquareRoot(FpuState& fpu) {
+  double& st0 = FpuTop(fpu);
   st0 = std::sqrt(st0);
 }
 
-void SineCosine(CpuState& cpu) {
-  FpuState& fpu = cpu.Fpu;
+void SineCosine(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
   const double value = st0;
   st0 = std::sin(value);
@@ -128,8 +121,7 @@ void SineCosine(CpuState& cpu) {
 // Through a signed 64-bit integer, which truncates for rounding control 3
 // and makes a zero result +0.0. A NaN, an infinity or a value of 2^63 or
 // more is already integral (or has no integer) and stays as it is.
-void RoundToInteger(CpuState& cpu) {
-  FpuState& fpu = cpu.Fpu;
+void RoundToInteger(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
   const double rounded = FpuRoundToIntegral(fpu, st0);
   if (!(rounded >= -Two63 && rounded < Two63)) return;
@@ -141,8 +133,7 @@ void RoundToInteger(CpuState& cpu) {
 // would overflow or vanish. Beyond +-4096 every finite ST0 has overflowed
 // or vanished, so n is clamped there; an infinite ST1 scales by infinity
 // or zero, and a NaN gives a NaN.
-void Scale(CpuState& cpu) {
-  FpuState& fpu = cpu.Fpu;
+void Scale(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
   const double n = FpuSt(fpu, 1);
   if (std::isnan(n) || std::isinf(n)) {
@@ -154,16 +145,16 @@ void Scale(CpuState& cpu) {
   st0 = std::ldexp(st0, static_cast<int>(clamped));
 }
 
-void Sine(CpuState& cpu) {
-  double& st0 = FpuTop(cpu.Fpu);
+void Sine(FpuState& fpu) {
+  double& st0 = FpuTop(fpu);
   st0 = std::sin(st0);
-  cpu.Fpu.statusWord &= ~FpuC2;
+  fpu.statusWord &= ~FpuC2;
 }
 
-void Cosine(CpuState& cpu) {
-  double& st0 = FpuTop(cpu.Fpu);
+void Cosine(FpuState& fpu) {
+  double& st0 = FpuTop(fpu);
   st0 = std::cos(st0);
-  cpu.Fpu.statusWord &= ~FpuC2;
+  fpu.statusWord &= ~FpuC2;
 }
 
 constexpr GroupOp D9E0Group[8] = {
@@ -201,6 +192,6 @@ constexpr GroupOp D9F8Group[8] = {
 
 }  // namespace
 
-void FpuGroupD9E0(CpuState& cpu, uint32_t modrm, uint32_t) { D9E0Group[modrm & 7](cpu); }
-void FpuGroupD9F0(CpuState& cpu, uint32_t modrm, uint32_t) { D9F0Group[modrm & 7](cpu); }
-void FpuGroupD9F8(CpuState& cpu, uint32_t modrm, uint32_t) { D9F8Group[modrm & 7](cpu); }
+void FpuGroupD9E0(FpuState& fpu, uint32_t modrm, uint32_t) { D9E0Group[modrm & 7](fpu); }
+void FpuGroupD9F0(FpuState& fpu, uint32_t modrm, uint32_t) { D9F0Group[modrm & 7](fpu); }
+void FpuGroupD9F8(FpuState& fpu, uint32_t modrm, uint32_t) { D9F8Group[modrm & 7](fpu); }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cpu/guest_memory.h"
 #include "loader/pe_format.h"
+#include "memory/guest_memory.h"
 
 struct ImageBounds {
   uint32_t base;

@@ -2,8 +2,8 @@
 // a directory entry. Key strings are guest pointers, read character by
 // character (they may be unaligned) and never further than a bound, so a
 // missing terminator cannot run away.
-#include "cpu/guest_memory.h"
 #include "loader/resources.h"
+#include "memory/guest_memory.h"
 
 namespace {
 

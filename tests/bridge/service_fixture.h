@@ -16,7 +16,7 @@
 #include "stderr_capture.h"
 #include "bridge/service_dispatcher.h"
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
+#include "memory/guest_memory.h"
 
 constexpr uint32_t EaxMarker = 0x5EED5EED;
 

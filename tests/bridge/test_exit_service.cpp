@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "bridge/service_tables.h"
-#include "host/instruction_count.h"
+#include "run/instruction_count.h"
 #include "trap_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-// The interpreter's side of the trap, with this program's own dispatcher in
-// place of the real one (the linker takes this definition and leaves the
-// archive's out): what the dispatcher is handed, and that EIP is set past
-// the trap after it returns, whatever the service wrote there.
-#include "bridge/service_dispatcher.h"
+// The interpreter's side of the trap, with this program's own dispatcher
+// behind it (the program links the CPU alone): what the dispatcher is
+// handed, and that EIP is set past the trap after it returns, whatever the
+// service wrote there.
+#include "cpu/service_trap.h"
 #include "trap_fixture.h"
 
 namespace {
@@ -16,9 +16,7 @@ struct Seen {
 };
 Seen Last;
 
-}  // namespace
-
-int ServiceDispatcher(CpuState& cpu, uint32_t serviceNumber) {
+int RecordingDispatcher(CpuState& cpu, uint32_t serviceNumber) {
   ++Last.calls;
   Last.number = serviceNumber;
   Last.esp = cpu.Gpr[ESP];
@@ -29,9 +27,13 @@ int ServiceDispatcher(CpuState& cpu, uint32_t serviceNumber) {
   return 0;
 }
 
-namespace {
-
-using TrapHandoff = TrapFixture;
+class TrapHandoff : public TrapFixture {
+ protected:
+  void SetUp() override {
+    TrapFixture::SetUp();
+    InstallServiceHandler(RecordingDispatcher);
+  }
+};
 
 TEST_F(TrapHandoff, DispatcherGetsTheNumberAndTheContextAsFetched) {
   for (uint32_t number : {0x00000001u, 0x00010000u, 0x12345678u, 0xFFFFFFFFu}) {

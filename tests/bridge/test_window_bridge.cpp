@@ -9,9 +9,9 @@
 
 #include "bridge/crc32.h"
 #include "bridge/window_bridge.h"
-#include "cpu/guest_memory.h"
-#include "host/instruction_count.h"
-#include "host/run_guest.h"
+#include "memory/guest_memory.h"
+#include "run/instruction_count.h"
+#include "run/run_guest.h"
 #include "service_fixture.h"
 
 namespace {

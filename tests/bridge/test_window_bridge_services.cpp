@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "bridge/window_bridge.h"
-#include "host/run_guest.h"
 #include "platform/winapi.h"
+#include "run/run_guest.h"
 #include "service_fixture.h"
 
 namespace {

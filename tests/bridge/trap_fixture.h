@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
 #include "cpu/lazy_flags.h"
 #include "cpu/step.h"
+#include "memory/guest_memory.h"
 #include "platform/winapi.h"
 
 constexpr uint32_t TrapRegion = 0x00160000;

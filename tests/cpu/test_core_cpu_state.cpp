@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
 #include "cpu/step.h"
+#include "memory/guest_memory.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
 #include "cpu/stack.h"
+#include "memory/guest_memory.h"
 
 namespace {
 

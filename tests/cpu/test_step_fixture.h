@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
 #include "cpu/lazy_flags.h"
 #include "cpu/step.h"
+#include "memory/guest_memory.h"
 #include "platform/winapi.h"
 
 // One region: code at its start, data after it, the stack at its end.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
 #include "fpu/fpu_escape.h"
 #include "fpu/fpu_state.h"
+#include "memory/guest_memory.h"
 
 // An address in the never-mapped first page: an encoding that must not touch
 // memory gets it, so any access ends the test with a fault.
@@ -55,10 +55,12 @@ class FpuTest : public ::testing::Test {
 
   // A memory form D8+escape /reg on the buffer.
   void Memory(uint32_t opcode, uint32_t reg, uint32_t offset = 0) {
-    FpuEscape(cpu, opcode - 0xD8, (reg << 3) | 0x05, At(offset));
+    FpuEscape(cpu.Fpu, opcode - 0xD8, (reg << 3) | 0x05, At(offset));
   }
   // A register form: opcode D8..DF and its ModRM byte C0..FF.
-  void Register(uint32_t opcode, uint32_t modrm) { FpuEscape(cpu, opcode - 0xD8, modrm, 0); }
+  void Register(uint32_t opcode, uint32_t modrm) {
+    FpuEscape(cpu.Fpu, opcode - 0xD8, modrm, FpuRegisterOperand(cpu));
+  }
 
   void Push(double value) { FpuPush(cpu.Fpu, value); }
   // By bits, never through a double return, which would quiet a signalling NaN.

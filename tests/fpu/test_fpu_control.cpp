@@ -139,7 +139,7 @@ TEST_F(FpuControl, EncodingsWithoutEffectChangeNothing) {
         // Every mod and rm of the row, at an address that faults if used.
         for (uint32_t mod = 0; mod < 3; ++mod)
           for (uint32_t rm = 0; rm < 8; ++rm)
-            FpuEscape(cpu, form.opcode - 0xD8, (mod << 6) | (static_cast<uint32_t>(form.reg) << 3) | rm,
+            FpuEscape(cpu.Fpu, form.opcode - 0xD8, (mod << 6) | (static_cast<uint32_t>(form.reg) << 3) | rm,
                       UnmappedAddress);
       } else {
         Register(form.opcode, modrm);

@@ -10,18 +10,19 @@
 // step routines call EndGuest): the run stops as soon as the step routine is
 // no longer StepInstruction, before anything would call them.
 //
-// The service trap reaches this program's own ServiceDispatcher (the linker
-// takes it in place of the real one): the real services take pointers and
-// handles of any kind from the guest stack, drive the window system, write
-// files and end the process, none of which a sandbox of scratch memory can
-// contain. The trap's own side (the number, EIP past it) is fuzzed.
+// The service trap reaches this program's own handler, which it installs
+// behind the trap; the program links no services: the real ones take
+// pointers and handles of any kind from the guest stack, drive the window
+// system, write files and end the process, none of which a sandbox of
+// scratch memory can contain. The trap's own side (the number, EIP past it)
+// is fuzzed.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "bridge/service_dispatcher.h"
 #include "cpu/cpu_state.h"
 #include "cpu/lazy_flags.h"
+#include "cpu/service_trap.h"
 #include "cpu/step.h"
 #include "fpu/fpu_state.h"
 #include "tests/fuzz/decoder_reach.h"
@@ -35,17 +36,18 @@ constexpr uint32_t StepLimit = 1000;
 
 uint32_t TrapCount = 0;
 
-}  // namespace
-
-int ServiceDispatcher(CpuState& cpu, uint32_t serviceNumber) {
+int CountTrap(CpuState& cpu, uint32_t serviceNumber) {
   ++TrapCount;
   // A service leaves its result in EAX; the trap's caller must cope with any.
   cpu.Gpr[EAX] = serviceNumber ^ TrapCount;
   return 0;
 }
 
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!MapSandbox()) std::abort();
+  InstallServiceHandler(CountTrap);
   return 0;
 }
 

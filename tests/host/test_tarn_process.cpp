@@ -25,7 +25,7 @@ const FailureCase Failures[] = {
     {"an empty command line", {}},
     {"a quoted path", {std::string("\"") + TARN_EXAMPLE + "\""}},
     {"a path followed by an argument", {TARN_EXAMPLE, "extra"}},
-    {"a folder", {TARN_FIXTURES}},
+    {"a folder", {TARN_FOLDER}},
 };
 
 TEST(TarnProcess, LoadFailuresShowTheMessageAndExitZero) {

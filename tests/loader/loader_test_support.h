@@ -12,9 +12,9 @@
 
 #include "ce_path.h"
 #include "stderr_capture.h"
-#include "cpu/guest_memory.h"
 #include "loader/guest_module.h"
 #include "loader/pe_loader.h"
+#include "memory/guest_memory.h"
 
 using test_support::CePath;
 

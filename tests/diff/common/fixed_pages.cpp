@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cpu/guest_memory.h"
+#include "memory/guest_memory.h"
 
 std::string MapFixedPage(uint32_t base, uint32_t size, int protection) {
   void* want = GuestPointer(base);

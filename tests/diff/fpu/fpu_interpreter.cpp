@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "cpu/cpu_state.h"
-#include "cpu/guest_memory.h"
+#include "memory/guest_memory.h"
 #include "tests/diff/common/interpreter_steps.h"
 #include "tests/diff/fpu/fpu_runners.h"
 

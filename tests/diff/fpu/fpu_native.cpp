@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "cpu/guest_memory.h"
+#include "memory/guest_memory.h"
 #include "tests/diff/common/fault_guard.h"
 #include "tests/diff/common/fixed_pages.h"
 #include "tests/diff/fpu/fpu_runners.h"

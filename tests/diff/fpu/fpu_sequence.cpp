@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cpu/guest_memory.h"
+#include "memory/guest_memory.h"
 #include "tests/diff/fpu/fpu_form.h"
 #include "tests/diff/fpu/fpu_layout.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "cpu/guest_memory.h"
+#include "memory/guest_memory.h"
 #include "tests/diff/common/fault_guard.h"
 #include "tests/diff/integer/diff_areas.h"
 #include "tests/diff/integer/native_entry.h"

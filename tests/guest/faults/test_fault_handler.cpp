@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cpu/guest_stop.h"
-#include "host/guest_fault.h"
+#include "run/guest_fault.h"
 
 namespace {
 

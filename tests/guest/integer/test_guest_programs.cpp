@@ -9,8 +9,8 @@
 
 #include "ce_path.h"
 #include "checksum_program_test.h"
-#include "cpu/guest_memory.h"
-#include "host/run_guest.h"
+#include "memory/guest_memory.h"
+#include "run/run_guest.h"
 #include "loader/pe_loader.h"
 
 namespace {

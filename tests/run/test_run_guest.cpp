@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "ce_path.h"
-#include "cpu/guest_memory.h"
-#include "host/run_guest.h"
 #include "loader/pe_loader.h"
+#include "memory/guest_memory.h"
+#include "run/run_guest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/instruction_count.h"
+#include "run/instruction_count.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,15 +1,16 @@
 // The guest run driver: a standard-call WinMain frame under the sentinel,
 // then one instruction per RunSlice until the guest returns to it.
-#include "host/run_guest.h"
+#include "run/run_guest.h"
 
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
 #include "cpu/step.h"
 #include "fpu/fpu_state.h"
-#include "host/guest_fault.h"
-#include "host/instruction_count.h"
 #include "loader/debug_trace.h"
+#include "run/guest_fault.h"
+#include "run/instruction_count.h"
 
+HINSTANCE HostInstance = nullptr;
 const uint32_t EmptyCommandLine = 0;
 
 namespace {
@@ -17,7 +18,7 @@ constexpr uint32_t GuestStackSize = 4096;
 constexpr uint32_t ShowCommand = 5;  // SW_SHOW
 }  // namespace
 
-uint32_t SentinelReturn() { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&WinMain)); }
+uint32_t SentinelReturn() { return GuestAddress(reinterpret_cast<const void*>(&RunGuest)); }
 
 void RunGuest(GuestModule& module) {
   InstallGuestFaultHandler();  // WinMain has done so already; a test calling us directly has not

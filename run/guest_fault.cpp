@@ -2,7 +2,7 @@
 // own code (the step touching guest memory, or a service following a guest
 // pointer), so the handler may format text and end the process in the
 // ordinary way; it keeps to that and reads nothing but the running context.
-#include "host/guest_fault.h"
+#include "run/guest_fault.h"
 
 #include <signal.h>
 #include <ucontext.h>

@@ -1,4 +1,6 @@
-// The host shell: start-up, and the driver that runs the guest's entry.
+// The guest run driver: the main run of the guest's entry, the loop that
+// every run (nested ones too) steps through, and the records the services
+// hand the guest about its start.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,8 @@
 extern HINSTANCE HostInstance;
 
 // Pushed as the guest's return address; a run ends when EIP equals it. It is
-// a host code address, so no guest instruction can live there.
+// a host code address (the driver's own entry), so no guest instruction can
+// live there.
 uint32_t SentinelReturn();
 
 // Four zero bytes: the command line the guest sees, as wide or 8-bit text.
