@@ -308,7 +308,7 @@ static u32 ConversionKernel(u32 *random) {
       Levels[i] = (u8)(int)((v + 32768.0) * (255.0 / 65535.0));
       fixed = (int)(v * 65536.0 / 1024.0);
       wide = (long long)(v * 4294967296.0);
-      wideSum += wide >> 16;  /* the sum stays below 2^53, exact as a double */
+      wideSum += wide >> 16; /* the sum stays below 2^53, exact as a double */
       checksum = Mix(checksum, (u32)fixed + Levels[i]);
     }
     checksum = Mix(Mix(checksum, (u32)wideSum), (u32)(wideSum >> 32));

@@ -37,9 +37,7 @@ static u32 Random(u32 *state) {
 }
 
 /* Folds one kernel's result into the running checksum. */
-static u32 Mix(u32 checksum, u32 value) {
-  return ((checksum << 5) | (checksum >> 27)) ^ value;
-}
+static u32 Mix(u32 checksum, u32 value) { return ((checksum << 5) | (checksum >> 27)) ^ value; }
 
 /* Sieve of Eratosthenes: the number of primes below SIEVE_SIZE. */
 static u8 SieveFlags[SIEVE_SIZE];
@@ -85,7 +83,7 @@ static u32 CrcKernel(u32 *random) {
   for (i = 0; i < CRC_BUFFER_SIZE; i++) CrcBuffer[i] = (u8)Random(random);
   for (round = 0; round < CRC_ROUNDS; round++) {
     crc = Crc32(crc, CrcBuffer, CRC_BUFFER_SIZE);
-    CrcBuffer[round] ^= (u8)crc;  /* each round sees different data */
+    CrcBuffer[round] ^= (u8)crc; /* each round sees different data */
   }
   return crc;
 }
@@ -177,9 +175,9 @@ static u32 StringKernel(u32 *random) {
 /* A stack-machine bytecode with a switch per instruction, as in the inner
    loop of a script interpreter. */
 enum {
-  OpPush,   /* push the next byte */
-  OpLoad,   /* push variable n */
-  OpStore,  /* pop into variable n */
+  OpPush,  /* push the next byte */
+  OpLoad,  /* push variable n */
+  OpStore, /* pop into variable n */
   OpAdd,
   OpSub,
   OpMul,
@@ -189,12 +187,13 @@ enum {
   OpShr,
   OpDup,
   OpSwap,
-  OpJz,     /* pop; jump to the next byte's offset when zero */
-  OpJnz,    /* pop; jump when not zero */
+  OpJz,  /* pop; jump to the next byte's offset when zero */
+  OpJnz, /* pop; jump when not zero */
   OpHalt
 };
 
 /* Variables: 0 the counter, 1 the accumulator, 2 a second value. */
+// clang-format off
 static const u8 Program[] = {
     /* 0 loop: acc = ((acc << 5) + acc) ^ counter */
     OpLoad, 1, OpPush, 5, OpShl, OpLoad, 1, OpAdd, OpLoad, 0, OpXor, OpStore, 1,
@@ -206,6 +205,7 @@ static const u8 Program[] = {
     OpLoad, 0, OpPush, 1, OpSub, OpDup, OpStore, 0, OpJnz, 0,
     OpHalt,
 };
+// clang-format on
 
 static u32 Variables[3];
 static u32 Stack[8];
@@ -216,6 +216,7 @@ static u32 RunBytecode(u32 counter) {
   Variables[1] = 1;
   Variables[2] = 0;
   for (;;) {
+    // clang-format off
     switch (Program[pc++]) {
       case OpPush: Stack[sp++] = Program[pc++]; break;
       case OpLoad: Stack[sp++] = Variables[Program[pc++]]; break;
@@ -233,6 +234,7 @@ static u32 RunBytecode(u32 counter) {
       case OpJnz: sp--; pc = Stack[sp] != 0 ? Program[pc] : pc + 1; break;
       default: return Variables[1] ^ Variables[2];
     }
+    // clang-format on
   }
 }
 

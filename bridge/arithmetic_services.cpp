@@ -13,9 +13,11 @@ uint32_t ServeMultiplyDivide(CpuState& cpu) {
   return static_cast<uint32_t>(static_cast<int64_t>(product) / divisor);
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::MulDiv, ServeMultiplyDivide, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

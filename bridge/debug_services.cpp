@@ -16,10 +16,12 @@ uint32_t ServeDebugText(CpuState& cpu) {
   return 0;
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::OutputDebugStringA, ServeDebugTextNarrow, Eax::Unchanged},
     {Service::OutputDebugStringW, ServeDebugText, Eax::Unchanged},
 };
+// clang-format on
 
 }  // namespace
 

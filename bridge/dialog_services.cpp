@@ -55,6 +55,7 @@ uint32_t ServeGetDlgItemText(CpuState& cpu) {
   return FromHost(GetDlgItemTextW(ArgHandle(cpu, 1), SignedArg(cpu, 2), ArgPointer<WCHAR>(cpu, 3), SignedArg(cpu, 4)));
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::EndDialog, ServeEndDialog, Eax::Result},
     {Service::SetDlgItemInt, ServeSetDlgItemInt, Eax::Result},
@@ -64,6 +65,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetDlgItemTextA, ServeGetDlgItemTextNarrow, Eax::Result},
     {Service::GetDlgItemTextW, ServeGetDlgItemText, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

@@ -11,8 +11,9 @@ uint32_t ServeRectangle(CpuState& cpu) {
   return FromHost(Rectangle(Dc(cpu), SignedArg(cpu, 2), SignedArg(cpu, 3), SignedArg(cpu, 4), SignedArg(cpu, 5)));
 }
 uint32_t ServeExtTextOut(CpuState& cpu) {
-  return FromHost(ExtTextOutW(Dc(cpu), SignedArg(cpu, 2), SignedArg(cpu, 3), Arg(cpu, 4), ArgPointer<const RECT>(cpu, 5),
-                              ArgPointer<const WCHAR>(cpu, 6), Arg(cpu, 7), ArgPointer<const int>(cpu, 8)));
+  return FromHost(ExtTextOutW(Dc(cpu), SignedArg(cpu, 2), SignedArg(cpu, 3), Arg(cpu, 4),
+                              ArgPointer<const RECT>(cpu, 5), ArgPointer<const WCHAR>(cpu, 6), Arg(cpu, 7),
+                              ArgPointer<const int>(cpu, 8)));
 }
 uint32_t ServeSetTextColor(CpuState& cpu) { return FromHost(SetTextColor(Dc(cpu), Arg(cpu, 2))); }
 uint32_t ServeGetTextExtentExPoint(CpuState& cpu) {
@@ -25,13 +26,16 @@ uint32_t ServeBitBlt(CpuState& cpu) {
 }
 // A plain extent: no maximum, no fit count, no per-character extents.
 uint32_t ServeGetTextExtent(CpuState& cpu) {
-  return FromHost(GetTextExtentExPointW(Dc(cpu), ArgPointer<const WCHAR>(cpu, 2), SignedArg(cpu, 3), 0, nullptr, nullptr,
-                                        ArgPointer<SIZE>(cpu, 4)));
+  return FromHost(GetTextExtentExPointW(Dc(cpu), ArgPointer<const WCHAR>(cpu, 2), SignedArg(cpu, 3), 0, nullptr,
+                                        nullptr, ArgPointer<SIZE>(cpu, 4)));
 }
-uint32_t ServeCreateFontIndirect(CpuState& cpu) { return FromHost(CreateFontIndirectW(ArgPointer<const LOGFONTW>(cpu, 1))); }
+uint32_t ServeCreateFontIndirect(CpuState& cpu) {
+  return FromHost(CreateFontIndirectW(ArgPointer<const LOGFONTW>(cpu, 1)));
+}
 uint32_t ServeLineTo(CpuState& cpu) { return FromHost(LineTo(Dc(cpu), SignedArg(cpu, 2), SignedArg(cpu, 3))); }
 uint32_t ServePatBlt(CpuState& cpu) {
-  return FromHost(PatBlt(Dc(cpu), SignedArg(cpu, 2), SignedArg(cpu, 3), SignedArg(cpu, 4), SignedArg(cpu, 5), Arg(cpu, 6)));
+  return FromHost(
+      PatBlt(Dc(cpu), SignedArg(cpu, 2), SignedArg(cpu, 3), SignedArg(cpu, 4), SignedArg(cpu, 5), Arg(cpu, 6)));
 }
 uint32_t ServeSetROP2(CpuState& cpu) { return FromHost(SetROP2(Dc(cpu), SignedArg(cpu, 2))); }
 uint32_t ServeGetStockObject(CpuState& cpu) { return FromHost(GetStockObject(SignedArg(cpu, 1))); }
@@ -46,7 +50,9 @@ uint32_t ServeSetBkMode(CpuState& cpu) { return FromHost(SetBkMode(Dc(cpu), Sign
 uint32_t ServeSetTextAlign(CpuState& cpu) { return FromHost(SetTextAlign(Dc(cpu), Arg(cpu, 2))); }
 uint32_t ServeDeleteDC(CpuState& cpu) { return FromHost(DeleteDC(Dc(cpu))); }
 uint32_t ServeSelectObject(CpuState& cpu) { return FromHost(SelectObject(Dc(cpu), ArgHandle(cpu, 2))); }
-uint32_t ServeCreatePen(CpuState& cpu) { return FromHost(CreatePen(SignedArg(cpu, 1), SignedArg(cpu, 2), Arg(cpu, 3))); }
+uint32_t ServeCreatePen(CpuState& cpu) {
+  return FromHost(CreatePen(SignedArg(cpu, 1), SignedArg(cpu, 2), Arg(cpu, 3)));
+}
 uint32_t ServeGetNearestColor(CpuState& cpu) { return FromHost(GetNearestColor(Dc(cpu), Arg(cpu, 2))); }
 uint32_t ServeCreateSolidBrush(CpuState& cpu) { return FromHost(CreateSolidBrush(Arg(cpu, 1))); }
 uint32_t ServeDeleteObject(CpuState& cpu) { return FromHost(DeleteObject(ArgHandle(cpu, 1))); }
@@ -55,14 +61,15 @@ uint32_t ServeMoveToEx(CpuState& cpu) {
 }
 uint32_t ServeGetDeviceCaps(CpuState& cpu) { return FromHost(GetDeviceCaps(Dc(cpu), SignedArg(cpu, 2))); }
 uint32_t ServeSetDIBitsToDevice(CpuState& cpu) {
-  return FromHost(SetDIBitsToDevice(Dc(cpu), SignedArg(cpu, 2), SignedArg(cpu, 3), Arg(cpu, 4), Arg(cpu, 5),
-                                    SignedArg(cpu, 6), SignedArg(cpu, 7), Arg(cpu, 8), Arg(cpu, 9),
-                                    ArgPointer<const void>(cpu, 10), ArgPointer<const BITMAPINFO>(cpu, 11), Arg(cpu, 12)));
+  return FromHost(SetDIBitsToDevice(
+      Dc(cpu), SignedArg(cpu, 2), SignedArg(cpu, 3), Arg(cpu, 4), Arg(cpu, 5), SignedArg(cpu, 6), SignedArg(cpu, 7),
+      Arg(cpu, 8), Arg(cpu, 9), ArgPointer<const void>(cpu, 10), ArgPointer<const BITMAPINFO>(cpu, 11), Arg(cpu, 12)));
 }
 uint32_t ServeSetPixel(CpuState& cpu) {
   return FromHost(SetPixel(Dc(cpu), SignedArg(cpu, 2), SignedArg(cpu, 3), Arg(cpu, 4)));
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::Rectangle, ServeRectangle, Eax::Result},
     {Service::ExtTextOutW, ServeExtTextOut, Eax::Result},
@@ -93,6 +100,7 @@ constexpr ServiceRow Rows[] = {
     {Service::SetDIBitsToDevice, ServeSetDIBitsToDevice, Eax::Result},
     {Service::SetPixel, ServeSetPixel, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

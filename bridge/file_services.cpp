@@ -30,6 +30,7 @@ uint32_t ServeGetFileSize(CpuState& cpu) { return GetFileSize(ArgHandle(cpu, 1),
 
 uint32_t ServeCloseHandle(CpuState& cpu) { return FromHost(CloseHandle(ArgHandle(cpu, 1))); }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::CloseHandle, ServeCloseHandle, Eax::Result},
     {Service::CreateFileA, ServeCreateFileNarrow, Eax::Result},
@@ -38,6 +39,7 @@ constexpr ServiceRow Rows[] = {
     {Service::ReadFile, ServeReadFile, Eax::Result},
     {Service::GetFileSize, ServeGetFileSize, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

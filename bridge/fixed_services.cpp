@@ -3,6 +3,7 @@
 
 namespace {
 
+// clang-format off
 constexpr ServiceRow SystemRows[] = {
     {Service::SetErrorMode, nullptr, Eax::Fixed, 0x8004},
     {Service::GetCurrentProcess, nullptr, Eax::Fixed, 0x42},  // the current-process pseudo handle
@@ -18,7 +19,9 @@ constexpr ServiceRow SystemRows[] = {
     {Service::Unexported10037, nullptr, Eax::Unchanged},
     {Service::Unexported1003A, nullptr, Eax::Unchanged},
 };
+// clang-format on
 
+// clang-format off
 constexpr ServiceRow WindowRows[] = {
     {Service::Unexported15, nullptr, Eax::Fixed, 0},
     {Service::Unexported24, nullptr, Eax::Unchanged},
@@ -43,6 +46,7 @@ constexpr ServiceRow WindowRows[] = {
     {Service::Unexported78, nullptr, Eax::Fixed, 0},
     {Service::Unexported79, nullptr, Eax::Fixed, 0},
 };
+// clang-format on
 
 }  // namespace
 

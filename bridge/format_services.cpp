@@ -14,10 +14,12 @@ uint32_t ServeNarrowFormat(CpuState& cpu) {
   return FromHost(PlatformVsprintf(ArgPointer<char>(cpu, 1), ArgPointer<const char>(cpu, 2), SlotAddress(cpu, 3)));
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::wsprintfW, ServeWideFormat, Eax::Result},
     {Service::sprintf, ServeNarrowFormat, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

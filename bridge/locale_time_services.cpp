@@ -53,6 +53,7 @@ uint32_t ServeLocalTime(CpuState& cpu) {
 
 uint32_t ServeTickCount(CpuState&) { return GetTickCount(); }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::GetStringTypeW, ServeStringType, Eax::Result},
     {Service::GetUserDefaultLCID, ServeUserDefaultLcid, Eax::Result},
@@ -62,6 +63,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetLocalTime, ServeLocalTime, Eax::Unchanged},
     {Service::GetTickCount, ServeTickCount, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

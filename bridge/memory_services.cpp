@@ -14,6 +14,7 @@ uint32_t ServeHeapDestroy(CpuState& cpu) { return FromHost(HeapDestroy(ArgHandle
 uint32_t ServeGetProcessHeap(CpuState&) { return FromHost(GetProcessHeap()); }
 uint32_t ServeLocalAlloc(CpuState& cpu) { return FromHost(LocalAlloc(Arg(cpu, 1), Arg(cpu, 2))); }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::HeapCreate, ServeHeapCreate, Eax::Result},
     {Service::HeapAlloc, ServeHeapAlloc, Eax::Result},
@@ -22,6 +23,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetProcessHeap, ServeGetProcessHeap, Eax::Result},
     {Service::LocalAlloc, ServeLocalAlloc, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

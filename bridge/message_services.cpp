@@ -34,6 +34,7 @@ uint32_t ServeSendMessage(CpuState& cpu) {
 }
 
 // The 8-bit numbers make the same wide calls: no text is converted.
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::PostQuitMessage, ServePostQuitMessage, Eax::Unchanged},
     {Service::PostMessageW, ServePostMessage, Eax::Result},
@@ -50,6 +51,7 @@ constexpr ServiceRow Rows[] = {
     {Service::DefWindowProcA, ServeDefWindowProc, Eax::Result},
     {Service::PostMessageA, ServePostMessage, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

@@ -92,6 +92,7 @@ uint32_t ServeModulePathWide(CpuState& cpu) {
   return 0;
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::LoadLibraryW, ServeLoadModuleWide, Eax::Result},
     {Service::LoadLibraryA, ServeLoadModule, Eax::Result},
@@ -102,6 +103,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetModuleFileNameA, ServeModulePathNarrow, Eax::Unchanged},
     {Service::GetModuleFileNameW, ServeModulePathWide, Eax::Unchanged},
 };
+// clang-format on
 
 }  // namespace
 

@@ -61,6 +61,7 @@ uint32_t ServeOptionsQuery(CpuState& cpu) {
   return 1;
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::GetLastError, ServeGetLastError, Eax::Result},
     {Service::TerminateProcess, ServeTerminateProcess, Eax::Result},
@@ -71,6 +72,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetStartupInfoW, ServeStartupInfo, Eax::Unchanged},
     {Service::Unexported10034, ServeOptionsQuery, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

@@ -23,12 +23,14 @@ uint32_t ServePtInRect(CpuState& cpu) {
   return FromHost(PtInRect(ArgPointer<const RECT>(cpu, 1), POINT{Signed(cpu, 2), Signed(cpu, 3)}));
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::OffsetRect, ServeOffsetRect, Eax::Result},
     {Service::InflateRect, ServeInflateRect, Eax::Result},
     {Service::SetRect, ServeSetRect, Eax::Result},
     {Service::PtInRect, ServePtInRect, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

@@ -23,7 +23,8 @@ uint32_t ServeLockResource(CpuState& cpu) { return Arg(cpu, 1); }
 uint32_t ServeLoadString(CpuState& cpu) {
   const GuestModule* module = RegisteredModule(Arg(cpu, 1));
   if (module == nullptr) return 0;
-  return FromHost(LoadStringResource(module, Arg(cpu, 2), ArgPointer<WCHAR>(cpu, 3), static_cast<int32_t>(Arg(cpu, 4))));
+  return FromHost(
+      LoadStringResource(module, Arg(cpu, 2), ArgPointer<WCHAR>(cpu, 3), static_cast<int32_t>(Arg(cpu, 4))));
 }
 
 // Through WideBuffer, then converted into the guest's bytes; EAX is the
@@ -48,16 +49,20 @@ uint32_t ServeLoadStringNarrow(CpuState& cpu) {
   return static_cast<uint32_t>(std::strlen(buffer));
 }
 
+// clang-format off
 constexpr ServiceRow SystemRows[] = {
     {Service::LoadResource, ServeResourceData, Eax::Result},
     {Service::FindResourceW, ServeFindResource, Eax::Result},
     {Service::LockResource, ServeLockResource, Eax::Result},
 };
+// clang-format on
 
+// clang-format off
 constexpr ServiceRow WindowRows[] = {
     {Service::LoadStringW, ServeLoadString, Eax::Result},
     {Service::LoadStringA, ServeLoadStringNarrow, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

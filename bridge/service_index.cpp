@@ -1,6 +1,7 @@
 #include "bridge/service_rows.h"
 
-ServiceIndex BuildServiceIndex(uint32_t first, uint32_t last, std::initializer_list<std::span<const ServiceRow>> groups) {
+ServiceIndex BuildServiceIndex(uint32_t first, uint32_t last,
+                               std::initializer_list<std::span<const ServiceRow>> groups) {
   ServiceIndex index;
   index.first = first;
   index.rows.assign(last - first + 1, nullptr);

@@ -29,15 +29,11 @@ struct ServiceRow {
 
 inline void ServeRow(CpuState& cpu, const ServiceRow& row) {
   switch (row.eax) {
-    case Eax::Result:
-      cpu.Gpr[EAX] = row.serve(cpu);
-      break;
+    case Eax::Result: cpu.Gpr[EAX] = row.serve(cpu); break;
     case Eax::Unchanged:
       if (row.serve != nullptr) row.serve(cpu);
       break;
-    case Eax::Fixed:
-      cpu.Gpr[EAX] = row.fixed;
-      break;
+    case Eax::Fixed: cpu.Gpr[EAX] = row.fixed; break;
   }
 }
 
@@ -48,7 +44,8 @@ struct ServiceIndex {
   std::vector<uint32_t> misplaced;      // numbers outside the range or given twice
 };
 
-ServiceIndex BuildServiceIndex(uint32_t first, uint32_t last, std::initializer_list<std::span<const ServiceRow>> groups);
+ServiceIndex BuildServiceIndex(uint32_t first, uint32_t last,
+                               std::initializer_list<std::span<const ServiceRow>> groups);
 
 inline const ServiceRow* FindServiceRow(const ServiceIndex& index, uint32_t number) {
   const uint32_t at = number - index.first;
@@ -94,4 +91,4 @@ std::span<const ServiceRow> ArithmeticServiceRows();
 std::span<const ServiceRow> LocaleTimeServiceRows();
 std::span<const ServiceRow> ResourceServiceRows();
 std::span<const ServiceRow> DebugServiceRows();
-std::span<const ServiceRow> FixedSystemServiceRows();   // numbers from 0x10001 without a host call
+std::span<const ServiceRow> FixedSystemServiceRows();  // numbers from 0x10001 without a host call

@@ -29,12 +29,14 @@ struct ServiceRange {
 
 // Every number outside these rows, holes included, is a call that does
 // nothing: EAX stays as it was and the guest goes on after the trap.
+// clang-format off
 inline constexpr ServiceRange ServiceRanges[] = {
     /* 1 - 81          */ {1, 81, WindowServices},
     /* 0x10000         */ {Service::ExitProcess, Service::ExitProcess, ExitService},
     /* 0x10001-0x1003E */ {0x10001, 0x1003E, SystemServices},
     /* 0x20000-0x2001B */ {0x20000, 0x2001B, DrawingServices},
 };
+// clang-format on
 
 // Hands the number to the group whose range holds it, if any.
 void RouteService(CpuState& cpu, uint32_t serviceNumber, std::span<const ServiceRange> ranges);

@@ -58,6 +58,7 @@ uint32_t ServeWideCharToMultiByte(CpuState& cpu) {
                                       ArgPointer<BOOL>(cpu, 8)));
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::lstrlenA, ServeLength<char>, Eax::Result},
     {Service::lstrlenW, ServeLength<WCHAR>, Eax::Result},
@@ -68,6 +69,7 @@ constexpr ServiceRow Rows[] = {
     {Service::MultiByteToWideChar, ServeMultiByteToWideChar, Eax::Result},
     {Service::WideCharToMultiByte, ServeWideCharToMultiByte, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

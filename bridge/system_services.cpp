@@ -3,6 +3,7 @@
 #include "bridge/service_rows.h"
 
 const ServiceIndex& SystemServiceIndex() {
+  // clang-format off
   static const ServiceIndex index = BuildServiceIndex(0x10001, 0x1003E, {
       MemoryServiceRows(),
       ModuleServiceRows(),
@@ -15,6 +16,7 @@ const ServiceIndex& SystemServiceIndex() {
       DebugServiceRows(),
       FixedSystemServiceRows(),
   });
+  // clang-format on
   return index;
 }
 

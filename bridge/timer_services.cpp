@@ -63,10 +63,12 @@ uint32_t ServeKillTimer(CpuState& cpu) {
   return FromHost(killed);
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::SetTimer, ServeSetTimer, Eax::Result},
     {Service::KillTimer, ServeKillTimer, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

@@ -131,7 +131,8 @@ LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   const uint32_t proc = GuestAddress(GetPropW(window, GuestProcProperty));
   if (proc == 0) return DefWindowProcW(window, message, wParam, lParam);
   bool ran = false;
-  const uint32_t result = RunGuestProcedure(proc, GuestAddress(window), message, wParam, static_cast<uint32_t>(lParam), ran);
+  const uint32_t result =
+      RunGuestProcedure(proc, GuestAddress(window), message, wParam, static_cast<uint32_t>(lParam), ran);
   if (!ran) return DefWindowProcW(window, message, wParam, lParam);
   return static_cast<LRESULT>(result);
 }

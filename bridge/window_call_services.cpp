@@ -5,7 +5,8 @@
 namespace {
 
 uint32_t ServeMessageBox(CpuState& cpu) {
-  return FromHost(MessageBoxW(ArgHandle(cpu, 1), ArgPointer<const WCHAR>(cpu, 2), ArgPointer<const WCHAR>(cpu, 3), Arg(cpu, 4)));
+  return FromHost(
+      MessageBoxW(ArgHandle(cpu, 1), ArgPointer<const WCHAR>(cpu, 2), ArgPointer<const WCHAR>(cpu, 3), Arg(cpu, 4)));
 }
 uint32_t ServeMessageBeep(CpuState& cpu) { return FromHost(MessageBeep(Arg(cpu, 1))); }
 uint32_t ServeGetSystemMetrics(CpuState& cpu) { return FromHost(GetSystemMetrics(SignedArg(cpu, 1))); }
@@ -13,17 +14,23 @@ uint32_t ServeSetWindowText(CpuState& cpu) {
   return FromHost(SetWindowTextW(ArgHandle(cpu, 1), ArgPointer<const WCHAR>(cpu, 2)));
 }
 uint32_t ServeUpdateWindow(CpuState& cpu) { return FromHost(UpdateWindow(ArgHandle(cpu, 1))); }
-uint32_t ServeBeginPaint(CpuState& cpu) { return FromHost(BeginPaint(ArgHandle(cpu, 1), ArgPointer<PAINTSTRUCT>(cpu, 2))); }
+uint32_t ServeBeginPaint(CpuState& cpu) {
+  return FromHost(BeginPaint(ArgHandle(cpu, 1), ArgPointer<PAINTSTRUCT>(cpu, 2)));
+}
 uint32_t ServeEndPaint(CpuState& cpu) {
   return FromHost(EndPaint(ArgHandle(cpu, 1), ArgPointer<const PAINTSTRUCT>(cpu, 2)));
 }
-uint32_t ServeGetClientRect(CpuState& cpu) { return FromHost(GetClientRect(ArgHandle(cpu, 1), ArgPointer<RECT>(cpu, 2))); }
+uint32_t ServeGetClientRect(CpuState& cpu) {
+  return FromHost(GetClientRect(ArgHandle(cpu, 1), ArgPointer<RECT>(cpu, 2)));
+}
 uint32_t ServeGetSysColor(CpuState& cpu) { return FromHost(GetSysColor(SignedArg(cpu, 1))); }
 uint32_t ServeFillRect(CpuState& cpu) {
   return FromHost(FillRect(ArgHandle(cpu, 1), ArgPointer<const RECT>(cpu, 2), ArgHandle(cpu, 3)));
 }
 // A SHORT in a 32-bit register, sign-extended as the host delivers it.
-uint32_t ServeGetAsyncKeyState(CpuState& cpu) { return FromHost(static_cast<int32_t>(GetAsyncKeyState(SignedArg(cpu, 1)))); }
+uint32_t ServeGetAsyncKeyState(CpuState& cpu) {
+  return FromHost(static_cast<int32_t>(GetAsyncKeyState(SignedArg(cpu, 1))));
+}
 uint32_t ServeGetDialogBaseUnits(CpuState&) { return FromHost(GetDialogBaseUnits()); }
 uint32_t ServeInvalidateRect(CpuState& cpu) {
   return FromHost(InvalidateRect(ArgHandle(cpu, 1), ArgPointer<const RECT>(cpu, 2), SignedArg(cpu, 3)));
@@ -34,7 +41,9 @@ uint32_t ServeSetWindowPos(CpuState& cpu) {
   return FromHost(SetWindowPos(ArgHandle(cpu, 1), ArgHandle(cpu, 2), SignedArg(cpu, 3), SignedArg(cpu, 4),
                                SignedArg(cpu, 5), SignedArg(cpu, 6), Arg(cpu, 7)));
 }
-uint32_t ServeGetWindowRect(CpuState& cpu) { return FromHost(GetWindowRect(ArgHandle(cpu, 1), ArgPointer<RECT>(cpu, 2))); }
+uint32_t ServeGetWindowRect(CpuState& cpu) {
+  return FromHost(GetWindowRect(ArgHandle(cpu, 1), ArgPointer<RECT>(cpu, 2)));
+}
 uint32_t ServeShowWindow(CpuState& cpu) { return FromHost(ShowWindow(ArgHandle(cpu, 1), SignedArg(cpu, 2))); }
 uint32_t ServeClientToScreen(CpuState& cpu) {
   return FromHost(ClientToScreen(ArgHandle(cpu, 1), ArgPointer<POINT>(cpu, 2)));
@@ -44,6 +53,7 @@ uint32_t ServeMoveWindow(CpuState& cpu) {
                              SignedArg(cpu, 5), SignedArg(cpu, 6)));
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::MessageBoxW, ServeMessageBox, Eax::Result},
     {Service::MessageBeep, ServeMessageBeep, Eax::Result},
@@ -66,6 +76,7 @@ constexpr ServiceRow Rows[] = {
     {Service::ClientToScreen, ServeClientToScreen, Eax::Result},
     {Service::MoveWindow, ServeMoveWindow, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

@@ -73,8 +73,10 @@ uint32_t ServeSetWindowLong(CpuState& cpu) {
   const uint32_t value = Arg(cpu, 3);
   if (index != GWL_WNDPROC) return FromHost(SetWindowLongW(window, index, static_cast<LONG>(value)));
   if (!IsGuestClassWindow(window)) {
-    if (IsWindow(window)) SetLastError(ERROR_ACCESS_DENIED);
-    else SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (IsWindow(window))
+      SetLastError(ERROR_ACCESS_DENIED);
+    else
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   if (value == 0) {
@@ -91,13 +93,16 @@ uint32_t ServeGetWindowLong(CpuState& cpu) {
   const int index = SignedArg(cpu, 2);
   if (index != GWL_WNDPROC) return FromHost(GetWindowLongW(window, index));
   if (!IsGuestClassWindow(window)) {
-    if (IsWindow(window)) SetLastError(ERROR_ACCESS_DENIED);
-    else SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (IsWindow(window))
+      SetLastError(ERROR_ACCESS_DENIED);
+    else
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return GuestAddress(GetPropW(window, GuestProcProperty));
 }
 
+// clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::SetWindowLongW, ServeSetWindowLong, Eax::Result},
     {Service::GetWindowLongW, ServeGetWindowLong, Eax::Result},
@@ -108,6 +113,7 @@ constexpr ServiceRow Rows[] = {
     {Service::CreateWindowExA, ServeCreateWindowNarrow, Eax::Result},
     {Service::RegisterClassA, ServeRegisterClassNarrow, Eax::Result},
 };
+// clang-format on
 
 }  // namespace
 

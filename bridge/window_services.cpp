@@ -4,6 +4,7 @@
 #include "bridge/window_rows.h"
 
 const ServiceIndex& WindowServiceIndex() {
+  // clang-format off
   static const ServiceIndex index = BuildServiceIndex(1, 81, {
       RectangleServiceRows(),
       FormatServiceRows(),
@@ -15,6 +16,7 @@ const ServiceIndex& WindowServiceIndex() {
       TimerServiceRows(),
       DialogServiceRows(),
   });
+  // clang-format on
   return index;
 }
 

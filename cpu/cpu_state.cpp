@@ -158,7 +158,6 @@ void Cpuid(CpuState& cpu) {
       cpu.Gpr[ECX] = 0;
       cpu.Gpr[EDX] = 0;
       break;
-    default:
-      break;
+    default: break;
   }
 }

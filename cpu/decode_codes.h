@@ -16,6 +16,7 @@
 // Byte 0: the kind-stage handler. Kinds ModRm..Int3 go on to the op stage
 // (ModRm, PopModRm16 and PopModRm32 through the fetch stage); String and
 // the kinds after it are complete instructions.
+// clang-format off
 #define TARN_DECODE_KINDS(X)                                                        \
   X(0, Undefined)         /* all-zero descriptor: nothing runs */                   \
   X(2, ModRm)             /* ModRM, SIB, displacement; then fetch code arg */       \
@@ -87,9 +88,11 @@
   X(70, Cpuid)                                                                      \
   X(71, Hlt)                                                                        \
   X(72, Clts)
+// clang-format on
 
 // Byte 1: the operation. The three widths of a family are consecutive, and
 // the flag kind an ALU, shift or NEG op records is its own number.
+// clang-format off
 #define TARN_DECODE_OPS(X)                                                          \
   X(0, None)              /* the fetch and store stages do all the work */          \
   X(1, Add8) X(2, Add16) X(3, Add32)                                                \
@@ -152,9 +155,11 @@
   X(160, Bswap)                                                                     \
   X(161, FpuEscape)       /* store is the escape number */                          \
   X(162, ServiceTrap)     /* 0F FF id */
+// clang-format on
 
 // Byte 1 of a String kind: the instruction (sub-operation / 3) and its
 // element size (sub-operation % 3: 1, 2 or 4 bytes).
+// clang-format off
 #define TARN_DECODE_STRING_OPS(X)                                                   \
   X(0, Outsb) X(1, Outsw) X(2, Outsd)                                               \
   X(3, Insb) X(4, Insw) X(5, Insd)                                                  \
@@ -163,9 +168,11 @@
   X(12, Stosb) X(13, Stosw) X(14, Stosd)                                            \
   X(15, Scasb) X(16, Scasw) X(17, Scasd)                                            \
   X(18, Cmpsb) X(19, Cmpsw) X(20, Cmpsd)
+// clang-format on
 
 // Byte 3 of a ModRm kind: what the fetch stage reads into A, B and count.
 // Where a code names two operands the first goes to A, the second to B.
+// clang-format off
 #define TARN_DECODE_FETCHES(X)                                                      \
   X(0, None)                                                                        \
   X(1, EbSx) X(2, Eb) X(3, Gb) X(4, EbGb) X(5, GbEb)                                \
@@ -190,8 +197,10 @@
   X(41, GroupIb)          /* B := imm8 first */                                     \
   X(42, GroupCl)          /* B := CL first */                                       \
   X(43, GroupOne)         /* B := 1 first */
+// clang-format on
 
 // Byte 2: where the store stage puts A (and B).
+// clang-format off
 #define TARN_DECODE_STORES(X)                                                       \
   X(0, None)                                                                        \
   X(1, EbCond)            /* Eb := 1 if cond, else 0 (SETcc) */                     \
@@ -210,6 +219,7 @@
   X(26, Flags32)          /* POPFD */                                               \
   X(27, Eip)              /* EIP := A */                                            \
   X(28, EipReleaseIw)     /* RET imm16: EIP := A, ESP += imm16 */
+// clang-format on
 
 // Each list becomes an unscoped enum in a namespace of its own, so that a
 // name reads Kind::Iret16 while the code compares and switches as the
@@ -234,14 +244,18 @@ enum Code : uint8_t { TARN_DECODE_STORES(TARN_CODE_ENUMERATOR) };
 #undef TARN_CODE_ENUMERATOR
 
 // The name of a code, for messages; null for a number that names no code.
+// clang-format off
 #define TARN_CODE_NAME(number, name) \
   case number:                       \
     return #name;
+// clang-format on
+// clang-format off
 #define TARN_CODE_NAMES(Family, LIST)                        \
   constexpr const char* CodeName(Family::Code code) {        \
     switch (static_cast<int>(code)) { LIST(TARN_CODE_NAME) } \
     return nullptr;                                          \
   }
+// clang-format on
 TARN_CODE_NAMES(Kind, TARN_DECODE_KINDS)
 TARN_CODE_NAMES(Op, TARN_DECODE_OPS)
 TARN_CODE_NAMES(StringOp, TARN_DECODE_STRING_OPS)

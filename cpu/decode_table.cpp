@@ -25,11 +25,16 @@ enum class Holds : uint8_t { Numbers, Kinds, Ops, StringOps, Fetches, Stores };
 
 template <typename Value>
 constexpr Holds HoldsOf() {
-  if constexpr (std::is_same_v<Value, Kind::Code>) return Holds::Kinds;
-  else if constexpr (std::is_same_v<Value, Op::Code>) return Holds::Ops;
-  else if constexpr (std::is_same_v<Value, StringOp::Code>) return Holds::StringOps;
-  else if constexpr (std::is_same_v<Value, Fetch::Code>) return Holds::Fetches;
-  else if constexpr (std::is_same_v<Value, Store::Code>) return Holds::Stores;
+  if constexpr (std::is_same_v<Value, Kind::Code>)
+    return Holds::Kinds;
+  else if constexpr (std::is_same_v<Value, Op::Code>)
+    return Holds::Ops;
+  else if constexpr (std::is_same_v<Value, StringOp::Code>)
+    return Holds::StringOps;
+  else if constexpr (std::is_same_v<Value, Fetch::Code>)
+    return Holds::Fetches;
+  else if constexpr (std::is_same_v<Value, Store::Code>)
+    return Holds::Stores;
   else {
     static_assert(std::is_same_v<Value, int>);
     return Holds::Numbers;
@@ -89,6 +94,7 @@ struct EscapeRow {
 };
 
 // 32-bit one-byte opcodes (0x200 + opcode).
+// clang-format off
 constexpr Row OneByte32[] = {
     // opcodes, kind, op, store, arg
     /* 00 08 10 18 20 28 30 ALU Eb,Gb */ {{0x00, 0x08, 0x10, 0x18, 0x20, 0x28, 0x30}, {Kind::ModRm}, Alu8, {Store::Eb}, {Fetch::EbGb}},
@@ -194,9 +200,11 @@ constexpr Row OneByte32[] = {
     {{0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD}, {Kind::Clc, Kind::Stc, Kind::Cli, Kind::Sti, Kind::Cld, Kind::Std}, {Op::None}, {Store::None}, {0}},
     /* FE FF group 11, group 13 */ {{0xFE, 0xFF}, {Kind::ModRm}, {11, 13}, {Store::None}, {Fetch::Group}},
 };
+// clang-format on
 
 // 16-bit one-byte opcodes (0x000 + opcode): the 32-bit block with these rows
 // replacing its entries.
+// clang-format off
 constexpr Row OneByte16Differences[] = {
     // opcodes, kind, op, store, arg
     /* 01 09 11 19 21 29 31 ALU Ew,Gw */
@@ -253,8 +261,10 @@ constexpr Row OneByte16Differences[] = {
     /* F4 HLT */ {{0xF4}, {Kind::Hlt}, {Op::None}, {Store::None}, {0}},
     /* F7 FF group 9, group 12 */ {{0xF7, 0xFF}, {Kind::ModRm}, {9, 12}, {Store::None}, {Fetch::Group}},
 };
+// clang-format on
 
 // 0F opcodes: 32-bit (0x300 + opcode), then 16-bit (0x100 + opcode).
+// clang-format off
 constexpr EscapeRow TwoByte[] = {
     // opcodes, then kind, op, store, arg for 32 bits, then the same for 16 bits
     /* 0F 00 system group */
@@ -324,6 +334,7 @@ constexpr EscapeRow TwoByte[] = {
     {{0xFF}, {Kind::Id}, {Op::ServiceTrap}, {Store::None}, {0},
              {Kind::Undefined}, {Op::None}, {Store::None}, {0}},
 };
+// clang-format on
 
 struct DecodeEntries {
   Descriptor entries[1024] = {};
@@ -345,7 +356,8 @@ constexpr void CheckNamed(const Descriptor& d, const Column& kind, const Column&
   const bool modrm = d.kind == Kind::ModRm || d.kind == Kind::PopModRm16 || d.kind == Kind::PopModRm32;
   const bool group = modrm && d.arg >= Fetch::Group;
   if (kind.holds != Holds::Kinds) throw "the kind column takes Kind names";
-  if (arg.holds != (modrm ? Holds::Fetches : Holds::Numbers)) throw "arg is a Fetch name for ModRM kinds, else a number";
+  if (arg.holds != (modrm ? Holds::Fetches : Holds::Numbers))
+    throw "arg is a Fetch name for ModRM kinds, else a number";
   if (op.holds != (d.kind == Kind::String ? Holds::StringOps : group ? Holds::Numbers : Holds::Ops))
     throw "op is a StringOp name for String, a group number for the group fetches, else an Op name";
   if (op.holds == Holds::Ops && CodeName(OpOf(d)) == nullptr) throw "an op number that names no operation";
@@ -378,7 +390,8 @@ constexpr DecodeEntries BuildDecodeTable() {
   for (int opcode = 0; opcode < 256; ++opcode) table.entries[opcode] = table.entries[0x200 + opcode];
   {
     bool seen[256] = {};
-    for (const Row& row : OneByte16Differences) Place(table, seen, 0x000, row.opcodes, row.kind, row.op, row.store, row.arg);
+    for (const Row& row : OneByte16Differences)
+      Place(table, seen, 0x000, row.opcodes, row.kind, row.op, row.store, row.arg);
   }
   {
     bool seen32[256] = {};

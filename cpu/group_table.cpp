@@ -9,6 +9,7 @@ constexpr Descriptor Undefined{0, 0, 0, 0};
 
 }  // namespace
 
+// clang-format off
 constinit const Descriptor GroupTable[128] = {
     // Group 0: 80, 82: ALU Eb,Ib
     /* /0 */ GroupEntry(Op::Add8, Store::Eb, Fetch::EbIb),
@@ -155,3 +156,4 @@ constinit const Descriptor GroupTable[128] = {
     /* /6 */ GroupEntry(Op::Btr32, Store::Ed, Fetch::EdIb),
     /* /7 */ GroupEntry(Op::Btc32, Store::Ed, Fetch::EdIb),
 };
+// clang-format on

@@ -43,14 +43,13 @@ size_t FormatClamped(char* out, size_t size, const char* format, ...) {
 
 size_t FormatGuestStop(const CpuState& cpu, const char* what, char* out, size_t size) {
   const uint32_t* r = cpu.Gpr;
-  return FormatClamped(
-      out, size,
-      "tarn: %s at EIP 0x%08X\n"
-      "tarn:   EAX=%08X ECX=%08X EDX=%08X EBX=%08X ESP=%08X EBP=%08X ESI=%08X EDI=%08X EFLAGS=%08X\n",
-      what, static_cast<unsigned>(cpu.Eip), static_cast<unsigned>(r[EAX]), static_cast<unsigned>(r[ECX]),
-      static_cast<unsigned>(r[EDX]), static_cast<unsigned>(r[EBX]), static_cast<unsigned>(r[ESP]),
-      static_cast<unsigned>(r[EBP]), static_cast<unsigned>(r[ESI]), static_cast<unsigned>(r[EDI]),
-      static_cast<unsigned>(cpu.Eflags));
+  return FormatClamped(out, size,
+                       "tarn: %s at EIP 0x%08X\n"
+                       "tarn:   EAX=%08X ECX=%08X EDX=%08X EBX=%08X ESP=%08X EBP=%08X ESI=%08X EDI=%08X EFLAGS=%08X\n",
+                       what, static_cast<unsigned>(cpu.Eip), static_cast<unsigned>(r[EAX]),
+                       static_cast<unsigned>(r[ECX]), static_cast<unsigned>(r[EDX]), static_cast<unsigned>(r[EBX]),
+                       static_cast<unsigned>(r[ESP]), static_cast<unsigned>(r[EBP]), static_cast<unsigned>(r[ESI]),
+                       static_cast<unsigned>(r[EDI]), static_cast<unsigned>(cpu.Eflags));
 }
 
 void EndGuest(const CpuState& cpu, const char* what, uint32_t status) {

@@ -5,6 +5,7 @@
 LazyFlagsRecord LazyFlags = {0, 0, 0, FlagsCurrent, 0};
 
 // PF (0x0004) for each byte value with an even number of set bits.
+// clang-format off
 constexpr uint16_t ParityTable[256] = {
     /* 0x00 */ 4, 0, 0, 4, 0, 4, 4, 0, 0, 4, 4, 0, 4, 0, 0, 4,
     /* 0x10 */ 0, 4, 4, 0, 4, 0, 0, 4, 4, 0, 0, 4, 0, 4, 4, 0,
@@ -23,6 +24,7 @@ constexpr uint16_t ParityTable[256] = {
     /* 0xE0 */ 0, 4, 4, 0, 4, 0, 0, 4, 4, 0, 0, 4, 0, 4, 4, 0,
     /* 0xF0 */ 4, 0, 0, 4, 0, 4, 4, 0, 0, 4, 4, 0, 4, 0, 0, 4,
 };
+// clang-format on
 
 constexpr bool ParityTableIsRight() {
   for (uint32_t i = 0; i < 256; ++i) {

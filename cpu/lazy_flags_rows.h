@@ -16,10 +16,10 @@ struct FlagBits {
   uint32_t value;
 };
 
-constexpr uint32_t LogicDefined = StatusFlags & ~FlagAF;        // AF unchanged
-constexpr uint32_t IncDecDefined = StatusFlags & ~FlagCF;       // CF unchanged
-constexpr uint32_t ShiftDefined = StatusFlags & ~FlagAF;        // AF unchanged
-constexpr uint32_t RotateDefined = FlagCF | FlagOF;             // ZF SF AF PF unchanged
+constexpr uint32_t LogicDefined = StatusFlags & ~FlagAF;   // AF unchanged
+constexpr uint32_t IncDecDefined = StatusFlags & ~FlagCF;  // CF unchanged
+constexpr uint32_t ShiftDefined = StatusFlags & ~FlagAF;   // AF unchanged
+constexpr uint32_t RotateDefined = FlagCF | FlagOF;        // ZF SF AF PF unchanged
 
 template <uint32_t W>
 constexpr uint32_t WidthMask = W == 32 ? 0xFFFFFFFFu : (1u << W) - 1;
@@ -46,7 +46,9 @@ inline uint32_t MsbAsOverflow(uint32_t x) {
 
 // Bit W-1 of x as 0 or 1.
 template <uint32_t W>
-inline uint32_t Msb(uint32_t x) { return (x >> (W - 1)) & 1; }
+inline uint32_t Msb(uint32_t x) {
+  return (x >> (W - 1)) & 1;
+}
 
 // Bit n-1 of x (the last bit shifted out to the right); 0 for n = 0. Counts
 // are masked to 5 bits so that no C++ shift reaches 32; every recorded count
@@ -68,32 +70,32 @@ inline uint32_t Count(const LazyFlagsRecord& f) { return f.Operand2 & 0xFF; }
 template <uint32_t W>
 inline FlagBits AddFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>, b = f.Operand2 & WidthMask<W>, r = f.Result & WidthMask<W>;
-  return {StatusFlags, Bit(r < a, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>(~(a ^ b) & (a ^ r)) |
-                           ZeroSignParity<W>(r)};
+  return {StatusFlags,
+          Bit(r < a, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>(~(a ^ b) & (a ^ r)) | ZeroSignParity<W>(r)};
 }
 
 template <uint32_t W>
 inline FlagBits AdcFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>, b = f.Operand2 & WidthMask<W>, r = f.Result & WidthMask<W>;
   bool carry = r < a || (f.CarryIn != 0 && r == a);
-  return {StatusFlags, Bit(carry, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>(~(a ^ b) & (a ^ r)) |
-                           ZeroSignParity<W>(r)};
+  return {StatusFlags,
+          Bit(carry, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>(~(a ^ b) & (a ^ r)) | ZeroSignParity<W>(r)};
 }
 
 template <uint32_t W>
 inline FlagBits SbbFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>, b = f.Operand2 & WidthMask<W>, r = f.Result & WidthMask<W>;
   bool borrow = a < r || (f.CarryIn != 0 && b == WidthMask<W>);
-  return {StatusFlags, Bit(borrow, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>((a ^ b) & (a ^ r)) |
-                           ZeroSignParity<W>(r)};
+  return {StatusFlags,
+          Bit(borrow, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>((a ^ b) & (a ^ r)) | ZeroSignParity<W>(r)};
 }
 
 // SUB, and CMP, CMPS, SCAS.
 template <uint32_t W>
 inline FlagBits SubFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>, b = f.Operand2 & WidthMask<W>, r = f.Result & WidthMask<W>;
-  return {StatusFlags, Bit(a < b, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>((a ^ b) & (a ^ r)) |
-                           ZeroSignParity<W>(r)};
+  return {StatusFlags,
+          Bit(a < b, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>((a ^ b) & (a ^ r)) | ZeroSignParity<W>(r)};
 }
 
 // OR, AND, XOR, TEST: CF and OF clear.
@@ -130,7 +132,7 @@ inline FlagBits ShrFlags(const LazyFlagsRecord& f) {
 template <uint32_t W>
 inline FlagBits SarFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>;
-  uint32_t extended = (a ^ SignBit<W>) - SignBit<W>;
+  uint32_t extended = (a ^ SignBit<W>)-SignBit<W>;
   return {ShiftDefined, BitBeforeCount(extended, Count(f)) | ZeroSignParity<W>(f.Result)};
 }
 
@@ -167,8 +169,8 @@ inline FlagBits NegFlags(const LazyFlagsRecord& f) {
 // bits shifted out come from all of Operand1.
 inline FlagBits Shld16Flags(const LazyFlagsRecord& f) {
   uint32_t v = f.Operand1;
-  return {ShiftDefined, BitLeftOfCount<32>(v, Count(f)) | ((((v >> 16) ^ f.Result) >> 4) & FlagOF) |
-                          ZeroSignParity<16>(f.Result)};
+  return {ShiftDefined,
+          BitLeftOfCount<32>(v, Count(f)) | ((((v >> 16) ^ f.Result) >> 4) & FlagOF) | ZeroSignParity<16>(f.Result)};
 }
 
 inline FlagBits Shrd16Flags(const LazyFlagsRecord& f) {
@@ -184,29 +186,109 @@ template <uint32_t Wanted>
   auto merge = [eflags](FlagBits bits) { return ((eflags & ~bits.defined) | bits.value) & Wanted; };
   // One row per kind group of three widths (8, 16, 32 bits).
   switch (f.Kind) {
-    /* 1-3   ADD  */ case 1: return merge(AddFlags<8>(f));  case 2: return merge(AddFlags<16>(f));  case 3: return merge(AddFlags<32>(f));
-    /* 4-6   OR   */ case 4: return merge(LogicFlagsOf<8>(f));  case 5: return merge(LogicFlagsOf<16>(f));  case 6: return merge(LogicFlagsOf<32>(f));
-    /* 7-9   ADC  */ case 7: return merge(AdcFlags<8>(f));  case 8: return merge(AdcFlags<16>(f));  case 9: return merge(AdcFlags<32>(f));
-    /* 10-12 SBB  */ case 10: return merge(SbbFlags<8>(f));  case 11: return merge(SbbFlags<16>(f));  case 12: return merge(SbbFlags<32>(f));
-    /* 13-15 AND  */ case 13: return merge(LogicFlagsOf<8>(f));  case 14: return merge(LogicFlagsOf<16>(f));  case 15: return merge(LogicFlagsOf<32>(f));
-    /* 16-18 SUB  */ case 16: return merge(SubFlags<8>(f));  case 17: return merge(SubFlags<16>(f));  case 18: return merge(SubFlags<32>(f));
-    /* 19-21 XOR  */ case 19: return merge(LogicFlagsOf<8>(f));  case 20: return merge(LogicFlagsOf<16>(f));  case 21: return merge(LogicFlagsOf<32>(f));
-    /* 22-24 CMP  */ case 22: return merge(SubFlags<8>(f));  case 23: return merge(SubFlags<16>(f));  case 24: return merge(SubFlags<32>(f));
-    /* 25-27 INC  */ case 25: return merge(IncFlags<8>(f));  case 26: return merge(IncFlags<16>(f));  case 27: return merge(IncFlags<32>(f));
-    /* 28-30 DEC  */ case 28: return merge(DecFlags<8>(f));  case 29: return merge(DecFlags<16>(f));  case 30: return merge(DecFlags<32>(f));
-    /* 31-33 TEST */ case 31: return merge(LogicFlagsOf<8>(f));  case 32: return merge(LogicFlagsOf<16>(f));  case 33: return merge(LogicFlagsOf<32>(f));
-    /* 34-36 SHL  */ case 34: return merge(ShlFlags<8>(f));  case 35: return merge(ShlFlags<16>(f));  case 36: return merge(ShlFlags<32>(f));
-    /* 37-39 SHR  */ case 37: return merge(ShrFlags<8>(f));  case 38: return merge(ShrFlags<16>(f));  case 39: return merge(ShrFlags<32>(f));
-    /* 40-42 SAR  */ case 40: return merge(SarFlags<8>(f));  case 41: return merge(SarFlags<16>(f));  case 42: return merge(SarFlags<32>(f));
-    /* 43-45 ROL  */ case 43: return merge(RolFlags<8>(f));  case 44: return merge(RolFlags<16>(f));  case 45: return merge(RolFlags<32>(f));
-    /* 46-48 ROR  */ case 46: return merge(RorFlags<8>(f));  case 47: return merge(RorFlags<16>(f));  case 48: return merge(RorFlags<32>(f));
-    /* 49-51 RCL  */ case 49: return merge(RclFlags<8>(f));  case 50: return merge(RclFlags<16>(f));  case 51: return merge(RclFlags<32>(f));
-    /* 52-54 RCR  */ case 52: return merge(RcrFlags<8>(f));  case 53: return merge(RcrFlags<16>(f));  case 54: return merge(RcrFlags<32>(f));
-    /* 55-57 NEG  */ case 55: return merge(NegFlags<8>(f));  case 56: return merge(NegFlags<16>(f));  case 57: return merge(NegFlags<32>(f));
-    /* 58 SHLD 16 */ case 58: return merge(Shld16Flags(f));
-    /* 59 SHLD 32 */ case 59: return merge(ShlFlags<32>(f));
-    /* 60 SHRD 16 */ case 60: return merge(Shrd16Flags(f));
-    /* 61 SHRD 32 */ case 61: return merge(ShrFlags<32>(f));
+    /* 1-3   ADD  */ case 1:
+      return merge(AddFlags<8>(f));
+    case 2: return merge(AddFlags<16>(f));
+    case 3:
+      return merge(AddFlags<32>(f));
+    /* 4-6   OR   */ case 4:
+      return merge(LogicFlagsOf<8>(f));
+    case 5: return merge(LogicFlagsOf<16>(f));
+    case 6:
+      return merge(LogicFlagsOf<32>(f));
+    /* 7-9   ADC  */ case 7:
+      return merge(AdcFlags<8>(f));
+    case 8: return merge(AdcFlags<16>(f));
+    case 9:
+      return merge(AdcFlags<32>(f));
+    /* 10-12 SBB  */ case 10:
+      return merge(SbbFlags<8>(f));
+    case 11: return merge(SbbFlags<16>(f));
+    case 12:
+      return merge(SbbFlags<32>(f));
+    /* 13-15 AND  */ case 13:
+      return merge(LogicFlagsOf<8>(f));
+    case 14: return merge(LogicFlagsOf<16>(f));
+    case 15:
+      return merge(LogicFlagsOf<32>(f));
+    /* 16-18 SUB  */ case 16:
+      return merge(SubFlags<8>(f));
+    case 17: return merge(SubFlags<16>(f));
+    case 18:
+      return merge(SubFlags<32>(f));
+    /* 19-21 XOR  */ case 19:
+      return merge(LogicFlagsOf<8>(f));
+    case 20: return merge(LogicFlagsOf<16>(f));
+    case 21:
+      return merge(LogicFlagsOf<32>(f));
+    /* 22-24 CMP  */ case 22:
+      return merge(SubFlags<8>(f));
+    case 23: return merge(SubFlags<16>(f));
+    case 24:
+      return merge(SubFlags<32>(f));
+    /* 25-27 INC  */ case 25:
+      return merge(IncFlags<8>(f));
+    case 26: return merge(IncFlags<16>(f));
+    case 27:
+      return merge(IncFlags<32>(f));
+    /* 28-30 DEC  */ case 28:
+      return merge(DecFlags<8>(f));
+    case 29: return merge(DecFlags<16>(f));
+    case 30:
+      return merge(DecFlags<32>(f));
+    /* 31-33 TEST */ case 31:
+      return merge(LogicFlagsOf<8>(f));
+    case 32: return merge(LogicFlagsOf<16>(f));
+    case 33:
+      return merge(LogicFlagsOf<32>(f));
+    /* 34-36 SHL  */ case 34:
+      return merge(ShlFlags<8>(f));
+    case 35: return merge(ShlFlags<16>(f));
+    case 36:
+      return merge(ShlFlags<32>(f));
+    /* 37-39 SHR  */ case 37:
+      return merge(ShrFlags<8>(f));
+    case 38: return merge(ShrFlags<16>(f));
+    case 39:
+      return merge(ShrFlags<32>(f));
+    /* 40-42 SAR  */ case 40:
+      return merge(SarFlags<8>(f));
+    case 41: return merge(SarFlags<16>(f));
+    case 42:
+      return merge(SarFlags<32>(f));
+    /* 43-45 ROL  */ case 43:
+      return merge(RolFlags<8>(f));
+    case 44: return merge(RolFlags<16>(f));
+    case 45:
+      return merge(RolFlags<32>(f));
+    /* 46-48 ROR  */ case 46:
+      return merge(RorFlags<8>(f));
+    case 47: return merge(RorFlags<16>(f));
+    case 48:
+      return merge(RorFlags<32>(f));
+    /* 49-51 RCL  */ case 49:
+      return merge(RclFlags<8>(f));
+    case 50: return merge(RclFlags<16>(f));
+    case 51:
+      return merge(RclFlags<32>(f));
+    /* 52-54 RCR  */ case 52:
+      return merge(RcrFlags<8>(f));
+    case 53: return merge(RcrFlags<16>(f));
+    case 54:
+      return merge(RcrFlags<32>(f));
+    /* 55-57 NEG  */ case 55:
+      return merge(NegFlags<8>(f));
+    case 56: return merge(NegFlags<16>(f));
+    case 57:
+      return merge(NegFlags<32>(f));
+    /* 58 SHLD 16 */ case 58:
+      return merge(Shld16Flags(f));
+    /* 59 SHLD 32 */ case 59:
+      return merge(ShlFlags<32>(f));
+    /* 60 SHRD 16 */ case 60:
+      return merge(Shrd16Flags(f));
+    /* 61 SHRD 32 */ case 61:
+      return merge(ShrFlags<32>(f));
     /* 0 FlagsCurrent, 62 FlagsDirect: nothing pending */
     default: return eflags & Wanted;
   }

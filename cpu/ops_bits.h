@@ -20,6 +20,7 @@ inline bool BitOp(CpuState& cpu, DecodeState& d) {
     BuildEflags(cpu);
     const uint32_t bit = 1u << (d.B & (op <= Op::Btc16 ? 15 : 31));
     cpu.Eflags = (cpu.Eflags & ~FlagCF) | ((d.A & bit) ? FlagCF : 0);
+    // clang-format off
     switch ((op - Op::Bt16) % 4) {
       case 0:
         // BT changes nothing; ending here spares the write-back of an
@@ -30,6 +31,7 @@ inline bool BitOp(CpuState& cpu, DecodeState& d) {
       case 2: d.A &= ~bit; break;  // BTR
       default: d.A ^= bit; break;  // BTC
     }
+    // clang-format on
     return true;
   }
   if (op <= Op::Bsr32) {  // BSF BSR, 16 then 32 bits; A is the source, zero-extended

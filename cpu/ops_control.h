@@ -18,11 +18,13 @@ inline bool LoopOp(CpuState& cpu, DecodeState& d) {
   } else {
     counter = (counter - 1) & mask;
     cpu.Gpr[ECX] = (cpu.Gpr[ECX] & ~mask) | counter;
+    // clang-format off
     switch (d.desc.op) {
       case Op::Loop: taken = counter != 0; break;
       case Op::Loope: taken = counter != 0 && GetZeroFlag(cpu) != 0; break;
       default: taken = counter != 0 && GetZeroFlag(cpu) == 0; break;  // LOOPNE
     }
+    // clang-format on
   }
   if (!taken) {
     EndInstruction(cpu, d.next);
@@ -33,7 +35,9 @@ inline bool LoopOp(CpuState& cpu, DecodeState& d) {
 
 // ENTER works on the 32-bit stack whatever the operand size: ESP and EBP
 // arithmetic is on all 32 bits, addresses are SS base + ESP.
-inline uint32_t ReadStackSlot(uint32_t address, uint32_t size) { return size == 4 ? MemRead32(address) : MemRead16(address); }
+inline uint32_t ReadStackSlot(uint32_t address, uint32_t size) {
+  return size == 4 ? MemRead32(address) : MemRead16(address);
+}
 inline void WriteStackSlot(uint32_t address, uint32_t size, uint32_t value) {
   if (size == 4)
     MemWrite32(address, value);

@@ -10,6 +10,7 @@
 
 // Returns false when the op has ended the instruction itself (failed BOUND).
 inline bool DataOp(CpuState& cpu, DecodeState& d) {
+  // clang-format off
   switch (d.desc.op) {
     case Op::XchgAccumulator16: {  // XCHG AX, r16: the store puts A into r16
       const uint32_t old = GetReg16(cpu, EAX);
@@ -46,14 +47,15 @@ inline bool DataOp(CpuState& cpu, DecodeState& d) {
     // IN and OUT: no port is accessed, the accumulator stays.
     default: break;
   }
+  // clang-format on
   return true;
 }
 
 // PUSHA/PUSHAD: ESP as it was before the first push goes in fourth place.
 inline void PushAll(CpuState& cpu, bool is32) {
   const uint32_t t = cpu.Gpr[ESP];
-  const uint32_t values[8] = {cpu.Gpr[EAX], cpu.Gpr[ECX], cpu.Gpr[EDX], cpu.Gpr[EBX],
-                              t,            cpu.Gpr[EBP], cpu.Gpr[ESI], cpu.Gpr[EDI]};
+  const uint32_t values[8] = {cpu.Gpr[EAX], cpu.Gpr[ECX], cpu.Gpr[EDX], cpu.Gpr[EBX], t,
+                              cpu.Gpr[EBP], cpu.Gpr[ESI], cpu.Gpr[EDI]};
   for (uint32_t value : values) {
     if (is32)
       Push32(cpu, value);
@@ -87,6 +89,7 @@ inline void SetDirection(CpuState& cpu, bool down) {
 // PUSHA..POP sreg, CBW..STD and CPUID; the step ends the instruction afterwards.
 inline void DataInstruction(CpuState& cpu, DecodeState& d) {
   uint32_t* r = cpu.Gpr;
+  // clang-format off
   switch (d.desc.kind) {
     case Kind::Pusha16: PushAll(cpu, false); break;
     case Kind::Pusha32: PushAll(cpu, true); break;
@@ -118,4 +121,5 @@ inline void DataInstruction(CpuState& cpu, DecodeState& d) {
     case Kind::Cpuid: Cpuid(cpu); break;
     default: break;
   }
+  // clang-format on
 }

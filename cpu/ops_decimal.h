@@ -11,9 +11,7 @@
 #include "cpu/step_decode.h"
 
 // SF, ZF and PF of the adjusted AL.
-inline uint32_t DecimalResultFlags(uint32_t al) {
-  return (al & FlagSF) | (al == 0 ? FlagZF : 0) | ParityTable[al];
-}
+inline uint32_t DecimalResultFlags(uint32_t al) { return (al & FlagSF) | (al == 0 ? FlagZF : 0) | ParityTable[al]; }
 
 inline void DecimalAdjust(CpuState& cpu, uint32_t kind) {
   const uint32_t cf = GetCarryFlag(cpu), af = GetAuxFlag(cpu);

@@ -24,7 +24,7 @@ constexpr DoubleWidth<W> DoubleMask = W == 8 ? 0xFFFF : ~DoubleWidth<W>{0};
 template <uint32_t W>
 inline DoubleWidth<W> SignExtendToDouble(uint32_t x) {
   const DoubleWidth<W> v = x & OperandMask<W>;
-  return ((v ^ OperandSignBit<W>) - OperandSignBit<W>) & DoubleMask<W>;
+  return ((v ^ OperandSignBit<W>)-OperandSignBit<W>)&DoubleMask<W>;
 }
 
 // CF and OF together, straight into EFLAGS; Kind 62 says they are written.
@@ -36,7 +36,9 @@ inline void SetMultiplyOverflow(CpuState& cpu, bool overflow) {
 
 // The accumulator half of the dividend or the multiplicand: AL, AX, EAX.
 template <uint32_t W>
-inline uint32_t Accumulator(const CpuState& cpu) { return cpu.Gpr[EAX] & OperandMask<W>; }
+inline uint32_t Accumulator(const CpuState& cpu) {
+  return cpu.Gpr[EAX] & OperandMask<W>;
+}
 
 // AX for 8 bits; DX:AX and EDX:EAX, the high half in (E)DX, for 16 and 32.
 template <uint32_t W>
@@ -89,7 +91,7 @@ inline void MultiplyTwoOperand(CpuState& cpu, DecodeState& d) {
   const int64_t product = Signed64(d.A) * Signed64(d.B);
   const uint32_t low = static_cast<uint32_t>(product) & OperandMask<W>;
   // It fits when it equals its own low W bits sign-extended.
-  const int64_t extended = Signed64((low ^ OperandSignBit<W>) - OperandSignBit<W>);
+  const int64_t extended = Signed64((low ^ OperandSignBit<W>)-OperandSignBit<W>);
   d.A = low;
   SetMultiplyOverflow(cpu, product != extended);
 }
@@ -149,8 +151,8 @@ inline void AsciiAdjustDivide(CpuState& cpu, uint32_t base) {
   const uint32_t t = (((cpu.Gpr[EAX] >> 8) & 0xFF) * base) & 0xFFFF;
   const uint32_t s = (al + t) & 0xFFFF;
   const uint32_t result = s & 0xFF;
-  const uint32_t flags = (((s ^ t) << 1) & FlagAF) | (s > 0xFF ? FlagCF : 0) | (((al ^ result) << 4) & FlagOF) |
-                         ByteResultFlags(result);
+  const uint32_t flags =
+      (((s ^ t) << 1) & FlagAF) | (s > 0xFF ? FlagCF : 0) | (((al ^ result) << 4) & FlagOF) | ByteResultFlags(result);
   cpu.Eflags = (cpu.Eflags & ~StatusFlags) | flags;
   SetReg16(cpu, EAX, result);
 }
@@ -162,12 +164,18 @@ template <Op::Code Operation>
   constexpr uint32_t W = FamilyWidth(Operation, Op::Mul8);
   constexpr bool Signed = InFamily(Operation, Op::Imul8) || InFamily(Operation, Op::Idiv8);
   bool divided = true;
-  if constexpr (Operation == Op::ImulReg16) MultiplyTwoOperand<16>(cpu, d);
-  else if constexpr (Operation == Op::ImulReg32) MultiplyTwoOperand<32>(cpu, d);
-  else if constexpr (Operation == Op::Aam) divided = AsciiAdjustMultiply(cpu, d.A & 0xFF);
-  else if constexpr (Operation == Op::Aad) AsciiAdjustDivide(cpu, d.A & 0xFF);
-  else if constexpr (Operation <= Op::Imul32) MultiplyAccumulator<W, Signed>(cpu, d.A);  // MUL, IMUL
-  else divided = DivideAccumulator<W, Signed>(cpu, d.A);                                   // DIV, IDIV
+  if constexpr (Operation == Op::ImulReg16)
+    MultiplyTwoOperand<16>(cpu, d);
+  else if constexpr (Operation == Op::ImulReg32)
+    MultiplyTwoOperand<32>(cpu, d);
+  else if constexpr (Operation == Op::Aam)
+    divided = AsciiAdjustMultiply(cpu, d.A & 0xFF);
+  else if constexpr (Operation == Op::Aad)
+    AsciiAdjustDivide(cpu, d.A & 0xFF);
+  else if constexpr (Operation <= Op::Imul32)
+    MultiplyAccumulator<W, Signed>(cpu, d.A);  // MUL, IMUL
+  else
+    divided = DivideAccumulator<W, Signed>(cpu, d.A);  // DIV, IDIV
   if (divided) return true;
   // EIP back at the first prefix, registers as they were.
   RaiseException(cpu, d.start, VectorDivideError);

@@ -40,7 +40,7 @@ inline void ShiftArithmetic(DecodeState& d, uint32_t kind) {
   // and the recorded count still names the bit that CF comes from.
   if (W < 32 && n > W) n = W;
   const uint32_t a = d.A & OperandMask<W>;
-  const int32_t extended = static_cast<int32_t>((a ^ OperandSignBit<W>) - OperandSignBit<W>);
+  const int32_t extended = static_cast<int32_t>((a ^ OperandSignBit<W>)-OperandSignBit<W>);
   const uint32_t r = static_cast<uint32_t>(extended >> n) & OperandMask<W>;  // n <= 31
   RecordFlags(a, n, r, kind);
   d.A = r;
@@ -154,16 +154,26 @@ template <Op::Code Operation>
 [[gnu::always_inline]] inline void ShiftOp(CpuState& cpu, DecodeState& d) {
   constexpr uint32_t W = FamilyWidth(Operation, Op::Shl8);
   constexpr uint32_t kind = Operation;
-  if constexpr (Operation == Op::Shld16) ShiftLeftDouble16(d);
-  else if constexpr (Operation == Op::Shld32) ShiftLeftDouble32(d);
-  else if constexpr (Operation == Op::Shrd16) ShiftRightDouble16(d);
-  else if constexpr (Operation == Op::Shrd32) ShiftRightDouble32(d);
-  else if constexpr (InFamily(Operation, Op::Shl8)) ShiftLeft<W>(d, kind);
-  else if constexpr (InFamily(Operation, Op::Shr8)) ShiftRight<W>(d, kind);
-  else if constexpr (InFamily(Operation, Op::Sar8)) ShiftArithmetic<W>(d, kind);
-  else if constexpr (InFamily(Operation, Op::Rol8)) RotateLeft<W>(cpu, d, kind);
-  else if constexpr (InFamily(Operation, Op::Ror8)) RotateRight<W>(cpu, d, kind);
-  else if constexpr (InFamily(Operation, Op::Rcl8)) RotateCarryLeft<W>(cpu, d, kind);
+  if constexpr (Operation == Op::Shld16)
+    ShiftLeftDouble16(d);
+  else if constexpr (Operation == Op::Shld32)
+    ShiftLeftDouble32(d);
+  else if constexpr (Operation == Op::Shrd16)
+    ShiftRightDouble16(d);
+  else if constexpr (Operation == Op::Shrd32)
+    ShiftRightDouble32(d);
+  else if constexpr (InFamily(Operation, Op::Shl8))
+    ShiftLeft<W>(d, kind);
+  else if constexpr (InFamily(Operation, Op::Shr8))
+    ShiftRight<W>(d, kind);
+  else if constexpr (InFamily(Operation, Op::Sar8))
+    ShiftArithmetic<W>(d, kind);
+  else if constexpr (InFamily(Operation, Op::Rol8))
+    RotateLeft<W>(cpu, d, kind);
+  else if constexpr (InFamily(Operation, Op::Ror8))
+    RotateRight<W>(cpu, d, kind);
+  else if constexpr (InFamily(Operation, Op::Rcl8))
+    RotateCarryLeft<W>(cpu, d, kind);
   else {
     static_assert(InFamily(Operation, Op::Rcr8));
     RotateCarryRight<W>(cpu, d, kind);

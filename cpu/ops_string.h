@@ -175,6 +175,7 @@ inline void StringInstruction(CpuState& cpu, DecodeState& d) {
   const uint32_t op = d.desc.op;
   const uint32_t family = op / 3;
   const uint32_t mask = d.addressSize32 ? 0xFFFFFFFFu : 0xFFFFu;
+  // clang-format off
   StringIndexes x = {
       cpu.Gpr[ESI] & mask,
       cpu.Gpr[EDI] & mask,
@@ -182,6 +183,7 @@ inline void StringInstruction(CpuState& cpu, DecodeState& d) {
       d.segmentOverride ? d.overrideBase : SegmentBase(cpu, SegDS),
       SegmentBase(cpu, SegES),  // the destination is never overridden
   };
+  // clang-format on
 
   uint32_t n = 1;
   uint32_t remainder = 0;
@@ -205,11 +207,13 @@ inline void StringInstruction(CpuState& cpu, DecodeState& d) {
 
   uint32_t notDone = 0;
   if (n != 0) {
+    // clang-format off
     switch (op % 3) {
       case 0: notDone = RunStringElements<1>(cpu, d, family, n, x); break;
       case 1: notDone = RunStringElements<2>(cpu, d, family, n, x); break;
       default: notDone = RunStringElements<4>(cpu, d, family, n, x); break;
     }
+    // clang-format on
   }
 
   // Under 0x67 only the low halves of the indexes and the counter change.

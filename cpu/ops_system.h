@@ -8,10 +8,10 @@
 
 // No descriptor tables, task register or segment descriptors exist, so the
 // values that would come from them are fixed at 0.
-constexpr uint32_t TaskRegisterValue = 0;      // STR
-constexpr uint32_t DescriptorTableLimit = 0;   // SGDT, SIDT
-constexpr uint32_t DescriptorTableBase = 0;    // SGDT, SIDT
-constexpr uint32_t SegmentAccessValue = 0;     // LAR, LSL
+constexpr uint32_t TaskRegisterValue = 0;     // STR
+constexpr uint32_t DescriptorTableLimit = 0;  // SGDT, SIDT
+constexpr uint32_t DescriptorTableBase = 0;   // SGDT, SIDT
+constexpr uint32_t SegmentAccessValue = 0;    // LAR, LSL
 
 // Ends an instruction whose operand would only be written back unchanged.
 inline bool EndWithoutStore(CpuState& cpu, DecodeState& d) {
@@ -21,6 +21,7 @@ inline bool EndWithoutStore(CpuState& cpu, DecodeState& d) {
 
 // 0F 00: A is E16; the store writes A back to E16.
 inline bool SystemGroup00(CpuState& cpu, DecodeState& d) {
+  // clang-format off
   switch (d.reg) {
     case 0: d.A = ReadLdtSelector(cpu); return true;  // SLDT
     case 1: d.A = TaskRegisterValue; return true;     // STR
@@ -31,6 +32,7 @@ inline bool SystemGroup00(CpuState& cpu, DecodeState& d) {
     default:  // LLDT, LTR (no effect); /6, /7
       return EndWithoutStore(cpu, d);
   }
+  // clang-format on
 }
 
 // 0F 01: A is E16; the store writes A back to E16.
@@ -44,7 +46,7 @@ inline bool SystemGroup01(CpuState& cpu, DecodeState& d) {
       }
       return EndWithoutStore(cpu, d);
     case 4: d.A = ReadMachineStatus(cpu) & 0xFFFF; return true;  // SMSW
-    case 6:  // LMSW
+    case 6:                                                      // LMSW
       BuildEflags(cpu);
       WriteControlRegister(cpu, 0, d.A);
       return EndWithoutStore(cpu, d);
@@ -55,6 +57,7 @@ inline bool SystemGroup01(CpuState& cpu, DecodeState& d) {
 
 // Returns false when the op has ended the instruction itself.
 inline bool SystemOp(CpuState& cpu, DecodeState& d) {
+  // clang-format off
   switch (d.desc.op) {
     case Op::System0F00_16: case Op::System0F00_32: return SystemGroup00(cpu, d);
     case Op::System0F01_16: case Op::System0F01_32: return SystemGroup01(cpu, d);
@@ -66,4 +69,5 @@ inline bool SystemOp(CpuState& cpu, DecodeState& d) {
     case Op::Lsl: d.A = SegmentAccessValue; return true;  // no flag changes
     default: return EndWithoutStore(cpu, d);               // ARPL: no flag changes
   }
+  // clang-format on
 }

@@ -62,8 +62,7 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
       return After::Return;
     case Kind::Nop:
     case Kind::Wait:
-    case Kind::Clts:
-      break;
+    case Kind::Clts: break;
 
     case Kind::Enter16:
     case Kind::Enter32:
@@ -72,25 +71,35 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
       EnterFrame(cpu, d, d.desc.kind == Kind::Enter32);
       break;
     case Kind::Leave16:
-    case Kind::Leave32:
-      LeaveFrame(cpu, d.desc.kind == Kind::Leave32);
-      break;
+    case Kind::Leave32: LeaveFrame(cpu, d.desc.kind == Kind::Leave32); break;
     case Kind::String:  // string instructions end on their own: a REP chunk resumes at the first prefix
       StringInstruction(cpu, d);
       return After::Return;
-    case Kind::Daa: case Kind::Das: case Kind::Aaa: case Kind::Aas:
-      DecimalAdjust(cpu, d.desc.kind);
-      break;
-    case Kind::Pusha16: case Kind::Pusha32: case Kind::Popa16: case Kind::Popa32:
-    case Kind::PopSreg16: case Kind::PopSreg32:
-    case Kind::Cbw: case Kind::Cwde: case Kind::Cwd: case Kind::Cdq:
-    case Kind::Salc: case Kind::Xlat:
-    case Kind::Cli: case Kind::Sti: case Kind::Stc: case Kind::Clc: case Kind::Cmc: case Kind::Cld: case Kind::Std:
-    case Kind::Cpuid:
-      DataInstruction(cpu, d);
-      break;
-    default:
-      break;
+    case Kind::Daa:
+    case Kind::Das:
+    case Kind::Aaa:
+    case Kind::Aas: DecimalAdjust(cpu, d.desc.kind); break;
+    case Kind::Pusha16:
+    case Kind::Pusha32:
+    case Kind::Popa16:
+    case Kind::Popa32:
+    case Kind::PopSreg16:
+    case Kind::PopSreg32:
+    case Kind::Cbw:
+    case Kind::Cwde:
+    case Kind::Cwd:
+    case Kind::Cdq:
+    case Kind::Salc:
+    case Kind::Xlat:
+    case Kind::Cli:
+    case Kind::Sti:
+    case Kind::Stc:
+    case Kind::Clc:
+    case Kind::Cmc:
+    case Kind::Cld:
+    case Kind::Std:
+    case Kind::Cpuid: DataInstruction(cpu, d); break;
+    default: break;
   }
   EndInstruction(cpu, d.next);
   return After::Return;
@@ -136,6 +145,7 @@ kind_stage:
     d.A = SignExtend8(FetchImm8(d));
     goto op_stage;
   }
+  // clang-format off
   switch (d.desc.kind) {
     case Kind::Undefined: break;  // ends having consumed its prefixes and opcode
     case Kind::PopModRm16: d.A = Pop16(cpu); goto modrm;  // POP Ew: the address is formed after the pop
@@ -202,12 +212,14 @@ kind_stage:
     case Kind::Repne: d.rep = true; d.repe = false; NextOpcodeByte(d); goto kind_stage;
     default: return RunCompleteInstruction(cpu, d);
   }
+  // clang-format on
 
   // Op stage: one jump to the operation, whose family function is chosen at
   // compile time.
 op_stage:
   // Op None (the fetch and store stages do all the work) is over a third of
   // all instructions; it skips the table jump.
+  // clang-format off
   if (d.desc.op != Op::None) switch (d.desc.op) {
     // ALU two-operand forms, INC, DEC, TEST and NEG, each to its own end.
     case Op::Add8: return ArithmeticInstruction<Op::Add8>(cpu, d, next);
@@ -387,6 +399,7 @@ op_stage:
     // switch needs no range check ahead of its jump.
     default: __builtin_unreachable();
   }
+  // clang-format on
 
   StoreResult(cpu, d);
   cpu.Eip = d.next;

@@ -20,6 +20,7 @@ template <Op::Code Condition>
   // SF (bit 7) moved up to OF (bit 11): non-zero when SF differs from OF.
   const uint32_t lessThan = ((f << 4) ^ f) & FlagOF;
   bool holds;
+  // clang-format off
   switch (n / 2) {
     case 0: holds = (f & FlagOF) != 0; break;                    // O / NO
     case 1: holds = (f & FlagCF) != 0; break;                    // B, C, NAE / AE, NB, NC
@@ -30,5 +31,6 @@ template <Op::Code Condition>
     case 6: holds = lessThan != 0; break;                        // L, NGE / GE, NL
     default: holds = (f & FlagZF) != 0 || lessThan != 0; break;  // LE, NG / G, NLE
   }
+  // clang-format on
   return n % 2 == 0 ? holds : !holds;
 }

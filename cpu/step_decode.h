@@ -12,31 +12,35 @@
 #include "memory/guest_memory.h"
 
 struct DecodeState {
-  uint32_t next;             // fetch pointer: the next instruction byte
-  uint32_t start;            // EIP before the first prefix
-  uint32_t index;            // DecodeTable index: opcode | 0x100 after 0F | 0x200 for 32-bit operands
-  bool addressSize32;        // inverted by every 0x67
-  bool segmentOverride;      // a segment-override prefix was seen
-  bool rep;                  // an F2 or F3 prefix was seen
-  bool repe;                 // the last of them was F3 (REP/REPE) rather than F2 (REPNE)
-  uint32_t overrideBase;     // base of the override segment
+  uint32_t next;          // fetch pointer: the next instruction byte
+  uint32_t start;         // EIP before the first prefix
+  uint32_t index;         // DecodeTable index: opcode | 0x100 after 0F | 0x200 for 32-bit operands
+  bool addressSize32;     // inverted by every 0x67
+  bool segmentOverride;   // a segment-override prefix was seen
+  bool rep;               // an F2 or F3 prefix was seen
+  bool repe;              // the last of them was F3 (REP/REPE) rather than F2 (REPNE)
+  uint32_t overrideBase;  // base of the override segment
   // The ModRM byte and its fields, side by side in this order, so that one
   // 4-byte store from ModRmFields sets all four.
   uint8_t modrm, mod, reg, rm;
-  uint32_t addr;             // linear address of the memory operand
-  uint32_t ea;               // its offset without the segment base
-  uint32_t A, B;             // working values; A is what the store stage writes
-  uint32_t count;            // SHLD/SHRD count
-  uint32_t cond;             // condition of ops CondO..CondG, non-zero = true
-  Descriptor desc;           // the descriptor in force (the group entry after a group fetch)
+  uint32_t addr;    // linear address of the memory operand
+  uint32_t ea;      // its offset without the segment base
+  uint32_t A, B;    // working values; A is what the store stage writes
+  uint32_t count;   // SHLD/SHRD count
+  uint32_t cond;    // condition of ops CondO..CondG, non-zero = true
+  Descriptor desc;  // the descriptor in force (the group entry after a group fetch)
 };
 
 static_assert(offsetof(DecodeState, mod) == offsetof(DecodeState, modrm) + 1 &&
               offsetof(DecodeState, reg) == offsetof(DecodeState, modrm) + 2 &&
               offsetof(DecodeState, rm) == offsetof(DecodeState, modrm) + 3);
 
-inline uint32_t SignExtend8(uint32_t value) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(value))); }
-inline uint32_t SignExtend16(uint32_t value) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(value))); }
+inline uint32_t SignExtend8(uint32_t value) {
+  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(value)));
+}
+inline uint32_t SignExtend16(uint32_t value) {
+  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(value)));
+}
 
 // Instruction bytes, little-endian, taken at the fetch pointer.
 inline uint32_t FetchImm8(DecodeState& d) { return MemRead8(d.next++); }
@@ -57,9 +61,15 @@ inline bool OperandSize32(const DecodeState& d) { return (d.index & 0x200) != 0;
 inline bool RegisterForm(const DecodeState& d) { return d.mod == 3; }
 
 // The r/m operand: register rm for mod 3, else memory at addr.
-inline uint32_t ReadE8(const CpuState& cpu, const DecodeState& d) { return RegisterForm(d) ? GetReg8(cpu, d.rm) : MemRead8(d.addr); }
-inline uint32_t ReadE16(const CpuState& cpu, const DecodeState& d) { return RegisterForm(d) ? GetReg16(cpu, d.rm) : MemRead16(d.addr); }
-inline uint32_t ReadE32(const CpuState& cpu, const DecodeState& d) { return RegisterForm(d) ? cpu.Gpr[d.rm] : MemRead32(d.addr); }
+inline uint32_t ReadE8(const CpuState& cpu, const DecodeState& d) {
+  return RegisterForm(d) ? GetReg8(cpu, d.rm) : MemRead8(d.addr);
+}
+inline uint32_t ReadE16(const CpuState& cpu, const DecodeState& d) {
+  return RegisterForm(d) ? GetReg16(cpu, d.rm) : MemRead16(d.addr);
+}
+inline uint32_t ReadE32(const CpuState& cpu, const DecodeState& d) {
+  return RegisterForm(d) ? cpu.Gpr[d.rm] : MemRead32(d.addr);
+}
 
 inline void WriteE8(CpuState& cpu, const DecodeState& d, uint32_t value) {
   if (RegisterForm(d))

@@ -21,6 +21,7 @@
     d.desc = GroupTable[d.desc.op * 8 + d.reg];
     code = d.desc.arg;
   }
+  // clang-format off
   switch (code) {
     case Fetch::None: break;
     case Fetch::EbSx: d.A = SignExtend8(ReadE8(cpu, d)); break;
@@ -81,5 +82,6 @@
     case Fetch::M: d.A = RegisterForm(d) ? 0 : d.ea; break;  // LEA of a register forms no address
     default: break;
   }
+  // clang-format on
   return true;
 }

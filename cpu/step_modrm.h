@@ -13,6 +13,7 @@ inline uint32_t EffectiveOffset16(const CpuState& cpu, DecodeState& d, uint32_t&
   const uint32_t si = GetReg16(cpu, ESI), di = GetReg16(cpu, EDI);
   uint32_t offset = 0;
   segment = SegDS;
+  // clang-format off
   switch (d.rm) {
     case 0: offset = bx + si; break;
     case 1: offset = bx + di; break;
@@ -27,6 +28,7 @@ inline uint32_t EffectiveOffset16(const CpuState& cpu, DecodeState& d, uint32_t&
       break;
     case 7: offset = bx; break;
   }
+  // clang-format on
   if (d.mod == 1)
     offset += SignExtend8(FetchImm8(d));
   else if (d.mod == 2)

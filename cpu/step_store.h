@@ -9,6 +9,7 @@
 
 // The segment register that LDS, LES, LFS, LGS and LSS load.
 inline uint32_t SegmentOfLoadOp(uint32_t op) {
+  // clang-format off
   constexpr uint8_t segments[5] = {
       /* Lds */ SegDS,
       /* Les */ SegES,
@@ -16,10 +17,12 @@ inline uint32_t SegmentOfLoadOp(uint32_t op) {
       /* Lgs */ SegGS,
       /* Lss */ SegSS,
   };
+  // clang-format on
   return segments[(op - Op::Lds) % 5];
 }
 
 [[gnu::always_inline]] inline void StoreResult(CpuState& cpu, DecodeState& d) {
+  // clang-format off
   switch (d.desc.store) {
     case Store::None: break;
     case Store::EbCond: WriteE8(cpu, d, d.cond != 0 ? 1 : 0); break;
@@ -85,4 +88,5 @@ inline uint32_t SegmentOfLoadOp(uint32_t op) {
     }
     default: break;
   }
+  // clang-format on
 }

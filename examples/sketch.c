@@ -10,9 +10,11 @@
 #define TICK_MS 50
 #define MAX_POINTS 2000
 
+// clang-format off
 static const COLORREF Palette[] = {
     RGB(20, 20, 20), RGB(220, 40, 40), RGB(250, 150, 20), RGB(40, 170, 60), RGB(30, 110, 220), RGB(150, 60, 200),
 };
+// clang-format on
 #define COLOURS ((int)(sizeof Palette / sizeof Palette[0]))
 
 static const RECT Canvas = {8, 70, 212, 238};
@@ -78,8 +80,10 @@ static void PaintLane(HDC dc) {
   HBRUSH brush = CreateSolidBrush(Palette[Colour]);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
   HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  POINT diamond[4] = {{dotBox.left + 6, dotBox.top - 2}, {dotBox.right + 2, dotBox.top + 6},
-                      {dotBox.left + 6, dotBox.bottom + 2}, {dotBox.left - 2, dotBox.top + 6}};
+  POINT diamond[4] = {{dotBox.left + 6, dotBox.top - 2},
+                      {dotBox.right + 2, dotBox.top + 6},
+                      {dotBox.left + 6, dotBox.bottom + 2},
+                      {dotBox.left - 2, dotBox.top + 6}};
   Polygon(dc, diamond, 4);
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
@@ -145,9 +149,7 @@ static LRESULT CALLBACK SketchProc(HWND window, UINT message, WPARAM wParam, LPA
                       (HMENU)CLEAR_ID, NULL, NULL);
       SetTimer(window, 1, TICK_MS, NULL);
       return 0;
-    case WM_PAINT:
-      Paint(window);
-      return 0;
+    case WM_PAINT: Paint(window); return 0;
     case WM_LBUTTONDOWN:
       for (int i = 0; i < COLOURS; ++i) {
         RECT square = PaletteSquare(i);

@@ -30,9 +30,11 @@ void SlotArith(FpuState& fpu) {
   }
 }
 
+// clang-format off
 constexpr void (*SlotRows[8])(FpuState& fpu) = {
     SlotArith<0>, SlotArith<1>, SlotArith<2>, SlotArith<3>, SlotArith<4>, SlotArith<5>, SlotArith<6>, SlotArith<7>,
 };
+// clang-format on
 
 // Memory forms: the operand into the slot, then ST0 with it.
 template <Operand Format, uint32_t Reg>
@@ -88,6 +90,7 @@ void UnorderedComparePopTwice(FpuState& fpu, uint32_t modrm, uint32_t) {
 void FpuOperandArith(FpuState& fpu, uint32_t reg) { SlotRows[reg & 7](fpu); }
 
 // D8: a 32-bit real operand.
+// clang-format off
 extern const FpuRow FpuMemoryD8 = {
     /* /0 */ MemoryArith<Operand::Real32, 0>,  // FADD
     /* /1 */ MemoryArith<Operand::Real32, 1>,  // FMUL
@@ -98,8 +101,10 @@ extern const FpuRow FpuMemoryD8 = {
     /* /6 */ MemoryArith<Operand::Real32, 6>,  // FDIV
     /* /7 */ MemoryArith<Operand::Real32, 7>,  // FDIVR
 };
+// clang-format on
 
 // DA: a 32-bit integer operand.
+// clang-format off
 extern const FpuRow FpuMemoryDA = {
     /* /0 */ MemoryArith<Operand::Int32, 0>,  // FIADD
     /* /1 */ MemoryArith<Operand::Int32, 1>,  // FIMUL
@@ -110,8 +115,10 @@ extern const FpuRow FpuMemoryDA = {
     /* /6 */ MemoryArith<Operand::Int32, 6>,  // FIDIV
     /* /7 */ MemoryArith<Operand::Int32, 7>,  // FIDIVR
 };
+// clang-format on
 
 // DC: a 64-bit real operand.
+// clang-format off
 extern const FpuRow FpuMemoryDC = {
     /* /0 */ MemoryArith<Operand::Real64, 0>,  // FADD
     /* /1 */ MemoryArith<Operand::Real64, 1>,  // FMUL
@@ -122,8 +129,10 @@ extern const FpuRow FpuMemoryDC = {
     /* /6 */ MemoryArith<Operand::Real64, 6>,  // FDIV
     /* /7 */ MemoryArith<Operand::Real64, 7>,  // FDIVR
 };
+// clang-format on
 
 // DE: a 16-bit integer operand.
+// clang-format off
 extern const FpuRow FpuMemoryDE = {
     /* /0 */ MemoryArith<Operand::Int16, 0>,  // FIADD
     /* /1 */ MemoryArith<Operand::Int16, 1>,  // FIMUL
@@ -134,7 +143,9 @@ extern const FpuRow FpuMemoryDE = {
     /* /6 */ MemoryArith<Operand::Int16, 6>,  // FIDIV
     /* /7 */ MemoryArith<Operand::Int16, 7>,  // FIDIVR
 };
+// clang-format on
 
+// clang-format off
 extern const FpuRow FpuRegisterD8 = {
     /* /0 C0-C7 */ ArithIntoSt0<0>,   // ST0 <- ST0 + ST(i)
     /* /1 C8-CF */ ArithIntoSt0<1>,   // ST0 <- ST0 * ST(i)
@@ -145,7 +156,9 @@ extern const FpuRow FpuRegisterD8 = {
     /* /6 F0-F7 */ ArithIntoSt0<6>,   // ST0 <- ST0 / ST(i)
     /* /7 F8-FF */ ArithIntoSt0<7>,   // ST0 <- ST(i) / ST0
 };
+// clang-format on
 
+// clang-format off
 extern const FpuRow FpuRegisterDA = {
     /* /0 C0-C7 */ Nothing,                   // - (FCMOVB)
     /* /1 C8-CF */ Nothing,                   // - (FCMOVE)
@@ -156,8 +169,10 @@ extern const FpuRow FpuRegisterDA = {
     /* /6 F0-F7 */ Nothing,                   // -
     /* /7 F8-FF */ Nothing,                   // -
 };
+// clang-format on
 
 // DC D0-DF are the older aliases of FCOM and FCOMP.
+// clang-format off
 extern const FpuRow FpuRegisterDC = {
     /* /0 C0-C7 */ ArithIntoSt<0, false>,  // ST(i) <- ST(i) + ST0
     /* /1 C8-CF */ ArithIntoSt<1, false>,  // ST(i) <- ST(i) * ST0
@@ -168,7 +183,9 @@ extern const FpuRow FpuRegisterDC = {
     /* /6 F0-F7 */ ArithIntoSt<6, false>,  // ST(i) <- ST0 / ST(i)
     /* /7 F8-FF */ ArithIntoSt<7, false>,  // ST(i) <- ST(i) / ST0
 };
+// clang-format on
 
+// clang-format off
 extern const FpuRow FpuRegisterDE = {
     /* /0 C0-C7 */ ArithIntoSt<0, true>,  // FADDP
     /* /1 C8-CF */ ArithIntoSt<1, true>,  // FMULP
@@ -179,3 +196,4 @@ extern const FpuRow FpuRegisterDE = {
     /* /6 F0-F7 */ ArithIntoSt<6, true>,  // FDIVRP
     /* /7 F8-FF */ ArithIntoSt<7, true>,  // FDIVP
 };
+// clang-format on

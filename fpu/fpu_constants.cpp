@@ -9,6 +9,7 @@ struct FpuConstant {
   uint64_t bits;
 };
 
+// clang-format off
 constexpr FpuConstant Constants[8] = {
     /* E8 FLD1   1.0                  */ {true, 0x3FF0000000000000ull},
     /* E9 FLDL2T log2 10 = 3.3219...  */ {true, 0x400A934F0979A371ull},
@@ -19,6 +20,7 @@ constexpr FpuConstant Constants[8] = {
     /* EE FLDZ   +0.0                 */ {true, 0x0000000000000000ull},
     /* EF -                           */ {false, 0},
 };
+// clang-format on
 
 }  // namespace
 

@@ -28,8 +28,11 @@ void ClearExceptions(FpuState& fpu, uint32_t) { fpu.statusWord &= 0x7F00; }
 
 void Initialize(FpuState& fpu, uint32_t) { FpuInit(fpu); }
 
-void Illegal(FpuState&, uint32_t rm) { FpuTrace("ESC 3:ILLEGAL OPCODE group %d subfunction %d", 4, static_cast<int>(rm)); }
+void Illegal(FpuState&, uint32_t rm) {
+  FpuTrace("ESC 3:ILLEGAL OPCODE group %d subfunction %d", 4, static_cast<int>(rm));
+}
 
+// clang-format off
 constexpr GroupOp DBE0Group[8] = {
     /* E0 */ Nothing,          // - (FENI)
     /* E1 */ Nothing,          // - (FDISI)
@@ -40,6 +43,7 @@ constexpr GroupOp DBE0Group[8] = {
     /* E6 */ Illegal,          // reported, otherwise nothing
     /* E7 */ Illegal,          // reported, otherwise nothing
 };
+// clang-format on
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 namespace {
 
 // Index: escape number + 8 when the ModRM byte names a register (mod = 3).
+// clang-format off
 constexpr const FpuOperation* EscapeRows[16] = {
     /* 0 D8 mem */ FpuMemoryD8,
     /* 1 D9 mem */ FpuMemoryD9,
@@ -27,6 +28,7 @@ constexpr const FpuOperation* EscapeRows[16] = {
     /* E DE reg */ FpuRegisterDE,
     /* F DF reg */ FpuRegisterDF,
 };
+// clang-format on
 
 // The rows are constant data of other files, so the map is filled when the
 // program starts, before anything can run an instruction.

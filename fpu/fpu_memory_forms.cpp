@@ -57,6 +57,7 @@ void StoreStatusWord(FpuState& fpu, uint32_t, uint32_t address) { FpuStoreStatus
 }  // namespace
 
 // One row per escape, indexed by reg.
+// clang-format off
 extern const FpuRow FpuMemoryD9 = {
     /* /0 */ LoadReal32,          // FLD m32real
     /* /1 */ Nothing,             // -
@@ -67,7 +68,9 @@ extern const FpuRow FpuMemoryD9 = {
     /* /6 */ Nothing,             // - (FNSTENV)
     /* /7 */ StoreControlWord,    // FNSTCW m16
 };
+// clang-format on
 
+// clang-format off
 extern const FpuRow FpuMemoryDB = {
     /* /0 */ LoadInt32,          // FILD m32int
     /* /1 */ Nothing,            // - (FISTTP)
@@ -78,7 +81,9 @@ extern const FpuRow FpuMemoryDB = {
     /* /6 */ Nothing,            // -
     /* /7 */ StoreReal80Pop,     // FSTP m80real
 };
+// clang-format on
 
+// clang-format off
 extern const FpuRow FpuMemoryDD = {
     /* /0 */ LoadReal64,          // FLD m64real
     /* /1 */ Nothing,             // - (FISTTP)
@@ -89,7 +94,9 @@ extern const FpuRow FpuMemoryDD = {
     /* /6 */ Nothing,             // - (FNSAVE)
     /* /7 */ StoreStatusWord,     // FNSTSW m16
 };
+// clang-format on
 
+// clang-format off
 extern const FpuRow FpuMemoryDF = {
     /* /0 */ LoadInt16,          // FILD m16int
     /* /1 */ Nothing,            // - (FISTTP)
@@ -100,3 +107,4 @@ extern const FpuRow FpuMemoryDF = {
     /* /6 */ StoreBcdPop,        // FBSTP m80bcd
     /* /7 */ StoreInt64Pop,      // FISTP m64int
 };
+// clang-format on

@@ -15,9 +15,7 @@ int32_t StIndex(const FpuState& fpu, uint32_t modrm) { return FpuStackIndex(fpu,
 
 // FLD ST(i): the value is fetched before the push, so FLD ST(0) duplicates
 // the top; the new top is valid whatever the tag of ST(i).
-void LoadSt(FpuState& fpu, uint32_t modrm, uint32_t) {
-  FpuPushBits(fpu, FpuBits(fpu.regs[StIndex(fpu, modrm)]));
-}
+void LoadSt(FpuState& fpu, uint32_t modrm, uint32_t) { FpuPushBits(fpu, FpuBits(fpu.regs[StIndex(fpu, modrm)])); }
 
 void ExchangeSt(FpuState& fpu, uint32_t modrm, uint32_t) {
   const int32_t top = fpu.top;
@@ -54,6 +52,7 @@ void StatusToAxRow(FpuState& fpu, uint32_t modrm, uint32_t ax) {
 }  // namespace
 
 // One row per escape, indexed by reg; rm is ST(i) or the group member.
+// clang-format off
 extern const FpuRow FpuRegisterD9 = {
     /* /0 C0-C7 */ LoadSt,         // FLD ST(i)
     /* /1 C8-CF */ ExchangeSt,     // FXCH ST(i)
@@ -64,7 +63,9 @@ extern const FpuRow FpuRegisterD9 = {
     /* /6 F0-F7 */ FpuGroupD9F0,   // F2XM1 FYL2X FPTAN FPATAN
     /* /7 F8-FF */ FpuGroupD9F8,   // FPREM FSQRT FSINCOS FRNDINT FSCALE FSIN FCOS
 };
+// clang-format on
 
+// clang-format off
 extern const FpuRow FpuRegisterDB = {
     /* /0 C0-C7 */ Nothing,       // - (FCMOVNB)
     /* /1 C8-CF */ Nothing,       // - (FCMOVNE)
@@ -75,7 +76,9 @@ extern const FpuRow FpuRegisterDB = {
     /* /6 F0-F7 */ Nothing,       // - (FCOMI)
     /* /7 F8-FF */ Nothing,       // -
 };
+// clang-format on
 
+// clang-format off
 extern const FpuRow FpuRegisterDD = {
     /* /0 C0-C7 */ FreeSt,            // FFREE ST(i)
     /* /1 C8-CF */ ExchangeSt,        // FXCH ST(i)
@@ -86,7 +89,9 @@ extern const FpuRow FpuRegisterDD = {
     /* /6 F0-F7 */ Nothing,           // -
     /* /7 F8-FF */ Nothing,           // -
 };
+// clang-format on
 
+// clang-format off
 extern const FpuRow FpuRegisterDF = {
     /* /0 C0-C7 */ Nothing,        // - (FFREEP)
     /* /1 C8-CF */ ExchangeSt,     // FXCH ST(i)
@@ -97,3 +102,4 @@ extern const FpuRow FpuRegisterDF = {
     /* /6 F0-F7 */ Nothing,        // - (FCOMIP)
     /* /7 F8-FF */ Nothing,        // -
 };
+// clang-format on

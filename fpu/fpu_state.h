@@ -15,11 +15,11 @@ constexpr uint32_t FpuTopMask = 0x3800;
 constexpr uint32_t FpuC3 = 0x4000;
 
 struct FpuState {
-  double regs[9];        // regs[8] is the operand slot of memory forms
+  double regs[9];  // regs[8] is the operand slot of memory forms
   int32_t tags[9];
   uint32_t controlWord;  // 16 bits as last loaded
   int32_t roundingControl;
-  uint32_t statusWord;   // its TOP field is refreshed only by FpuStatusImage
+  uint32_t statusWord;  // its TOP field is refreshed only by FpuStatusImage
   int32_t top;
 };
 

@@ -157,6 +157,7 @@ void Cosine(FpuState& fpu) {
   fpu.statusWord &= ~FpuC2;
 }
 
+// clang-format off
 constexpr GroupOp D9E0Group[8] = {
     /* E0 */ ChangeSign,  // FCHS
     /* E1 */ Absolute,    // FABS
@@ -167,7 +168,9 @@ constexpr GroupOp D9E0Group[8] = {
     /* E6 */ Nothing,     // -
     /* E7 */ Nothing,     // -
 };
+// clang-format on
 
+// clang-format off
 constexpr GroupOp D9F0Group[8] = {
     /* F0 */ TwoToXMinusOne,     // F2XM1
     /* F1 */ YLog2X,             // FYL2X
@@ -178,7 +181,9 @@ constexpr GroupOp D9F0Group[8] = {
     /* F6 */ Nothing,            // - (FDECSTP)
     /* F7 */ Nothing,            // - (FINCSTP)
 };
+// clang-format on
 
+// clang-format off
 constexpr GroupOp D9F8Group[8] = {
     /* F8 */ PartialRemainder,  // FPREM
     /* F9 */ Nothing,           // - (FYL2XP1)
@@ -189,6 +194,7 @@ constexpr GroupOp D9F8Group[8] = {
     /* FE */ Sine,              // FSIN
     /* FF */ Cosine,            // FCOS
 };
+// clang-format on
 
 }  // namespace
 

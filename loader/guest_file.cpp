@@ -18,8 +18,8 @@ bool SetGuestFilePath(GuestFile& file, LPCWSTR path) {
 bool OpenGuestFile(GuestFile& file) {
   if (!file.hasPath) return false;
   CloseGuestFile(file);
-  file.handle = CreateFileW(file.filePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  file.handle =
+      CreateFileW(file.filePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file.handle == INVALID_HANDLE_VALUE) return false;
   file.isOpen = TRUE;
   return true;

@@ -47,8 +47,15 @@ GuestModule* FindByWideName(const WCHAR* wide) {
 }  // namespace
 
 GuestModule::GuestModule()
-    : name{}, imageBase(0), entryPoint(0), refCount(0), path(nullptr), exportDirectory(0), resourceDirectory(0),
-      imageSize(0), heapRecord(false) {
+    : name{},
+      imageBase(0),
+      entryPoint(0),
+      refCount(0),
+      path(nullptr),
+      exportDirectory(0),
+      resourceDirectory(0),
+      imageSize(0),
+      heapRecord(false) {
   Registry().push_back(this);
 }
 

@@ -7,15 +7,15 @@
 #include "platform/winapi.h"
 
 struct GuestModule {
-  WCHAR name[256];          // file name: the load path after its last backslash
-  uint32_t imageBase;       // 0 when not loaded
+  WCHAR name[256];     // file name: the load path after its last backslash
+  uint32_t imageBase;  // 0 when not loaded
   uint32_t entryPoint;
   int32_t refCount;
-  WCHAR* path;              // owned heap copy of the load path, or null
-  uint32_t exportDirectory; // mapped export directory, or 0
+  WCHAR* path;               // owned heap copy of the load path, or null
+  uint32_t exportDirectory;  // mapped export directory, or 0
   uint32_t resourceDirectory;
-  uint32_t imageSize;       // SizeOfImage: bounds every lookup in the image
-  bool heapRecord;          // created by LoadModule, so FreeModule may delete it
+  uint32_t imageSize;  // SizeOfImage: bounds every lookup in the image
+  bool heapRecord;     // created by LoadModule, so FreeModule may delete it
 
   // Constructing a record registers it at the end of the registry;
   // destroying one that is still registered removes it.

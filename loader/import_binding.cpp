@@ -59,7 +59,8 @@ bool WalkImports(const ImageBounds& image, uint32_t importRva, LoadError& error,
 }  // namespace
 
 bool ImportsInsideImage(const ImageBounds& image, uint32_t importRva, LoadError& error) {
-  return WalkImports(image, importRva, error, [](const char*) {}, [](uint32_t, uint32_t, const char*) {});
+  return WalkImports(
+      image, importRva, error, [](const char*) {}, [](uint32_t, uint32_t, const char*) {});
 }
 
 void BindImports(GuestModule& module, const ImageBounds& image, uint32_t importRva) {

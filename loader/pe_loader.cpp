@@ -36,8 +36,8 @@ bool SetModulePath(GuestModule& module, LPCWSTR path) {
 }
 
 // Header checks: an i386 PE32 image with the standard optional header.
-bool ReadHeaders(GuestFile& file, uint32_t fileSize, uint8_t (&nt)[pe::NtHeadersSize],
-                 std::vector<uint8_t>& sections, LoadError& error) {
+bool ReadHeaders(GuestFile& file, uint32_t fileSize, uint8_t (&nt)[pe::NtHeadersSize], std::vector<uint8_t>& sections,
+                 LoadError& error) {
   uint8_t dos[pe::DosHeaderSize];
   if (!InRange(0, sizeof dos, fileSize)) return Refuse(error, "%u bytes, too short for the DOS header", fileSize);
   if (!ReadGuestFile(file, dos, sizeof dos)) return Refuse(error, "the DOS header cannot be read");
@@ -104,8 +104,7 @@ bool CopyImage(GuestFile& file, uint32_t base, const uint8_t* nt, const std::vec
     uint32_t rawSize = ReadField(section, pe::SizeOfRawData);
     if (rawSize == 0) continue;
     void* destination = GuestPointer(base + ReadField(section, pe::SectionVirtualAddress));
-    if (!SeekGuestFile(file, ReadField(section, pe::PointerToRawData)) ||
-        !ReadGuestFile(file, destination, rawSize))
+    if (!SeekGuestFile(file, ReadField(section, pe::PointerToRawData)) || !ReadGuestFile(file, destination, rawSize))
       return Refuse(error, "section %u cannot be read", static_cast<uint32_t>(at / pe::SectionHeaderSize));
   }
   if (!SeekGuestFile(file, 0) || !ReadGuestFile(file, GuestPointer(base), ReadField(nt, pe::SizeOfHeaders)))

@@ -24,8 +24,8 @@ constexpr uint32_t DataEntrySize = 16;
 /*  0 */ constexpr PeField DataOffsetToData{0, 4};
 /*  4 */ constexpr PeField DataSize{4, 4};
 
-constexpr uint32_t HighBit = 0x80000000;   // Name: a named entry; OffsetToData: a subdirectory
-constexpr uint32_t RtString = 6;           // type of string-table blocks
+constexpr uint32_t HighBit = 0x80000000;  // Name: a named entry; OffsetToData: a subdirectory
+constexpr uint32_t RtString = 6;          // type of string-table blocks
 constexpr uint32_t StringsPerBlock = 16;
 
 // The image and the RVA of the root directory.

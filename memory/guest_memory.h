@@ -7,7 +7,9 @@
 #include <cstring>
 
 inline void* GuestPointer(uint32_t address) { return reinterpret_cast<void*>(static_cast<uintptr_t>(address)); }
-inline uint32_t GuestAddress(const void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
+inline uint32_t GuestAddress(const void* pointer) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+}
 
 inline uint32_t MemRead8(uint32_t address) { return *static_cast<const uint8_t*>(GuestPointer(address)); }
 inline uint32_t MemRead16(uint32_t address) {
@@ -20,7 +22,9 @@ inline uint32_t MemRead32(uint32_t address) {
   std::memcpy(&value, GuestPointer(address), 4);
   return value;
 }
-inline void MemWrite8(uint32_t address, uint32_t value) { *static_cast<uint8_t*>(GuestPointer(address)) = static_cast<uint8_t>(value); }
+inline void MemWrite8(uint32_t address, uint32_t value) {
+  *static_cast<uint8_t*>(GuestPointer(address)) = static_cast<uint8_t>(value);
+}
 inline void MemWrite16(uint32_t address, uint32_t value) {
   uint16_t v = static_cast<uint16_t>(value);
   std::memcpy(GuestPointer(address), &v, 2);

@@ -167,8 +167,8 @@ BOOL CloseHandle(HANDLE object);
 
 // ---- Text -------------------------------------------------------------------
 
-constexpr UINT CP_ACP = 0;      // Windows-1252 on this platform
-constexpr UINT CP_OEMCP = 1;    // the same code page as CP_ACP here
+constexpr UINT CP_ACP = 0;    // Windows-1252 on this platform
+constexpr UINT CP_OEMCP = 1;  // the same code page as CP_ACP here
 constexpr UINT CP_UTF8 = 65001;
 
 constexpr DWORD MB_PRECOMPOSED = 0x00000001;
@@ -183,10 +183,9 @@ constexpr DWORD WC_ERR_INVALID_CHARS = 0x00000080;
 constexpr DWORD WC_COMPOSITECHECK = 0x00000200;
 constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount, LPWSTR wide,
-                        int wideCount);
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multiByte,
-                        int multiByteCount, LPCSTR defaultChar, LPBOOL usedDefaultChar);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount, LPWSTR wide, int wideCount);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multiByte, int multiByteCount,
+                        LPCSTR defaultChar, LPBOOL usedDefaultChar);
 
 // The wide printf family, with the Windows meaning of the conversions: %s is
 // a wide string and %S an 8-bit one. Writes at most `count` characters; when

@@ -38,7 +38,9 @@ struct RECT {
 };
 static_assert(sizeof(RECT) == 16);
 
-constexpr COLORREF RGB(uint32_t r, uint32_t g, uint32_t b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
+constexpr COLORREF RGB(uint32_t r, uint32_t g, uint32_t b) {
+  return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+}
 constexpr uint32_t GetRValue(COLORREF c) { return c & 0xFF; }
 constexpr uint32_t GetGValue(COLORREF c) { return (c >> 8) & 0xFF; }
 constexpr uint32_t GetBValue(COLORREF c) { return (c >> 16) & 0xFF; }

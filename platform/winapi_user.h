@@ -186,7 +186,7 @@ BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);  // the window and all its parents have WS_VISIBLE
 BOOL IsWindowEnabled(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);  // sends WM_ENABLE; the result is whether it was disabled
-HWND GetParent(HWND window);  // the parent of a child, the owner of a WS_POPUP window, else null
+HWND GetParent(HWND window);                  // the parent of a child, the owner of a WS_POPUP window, else null
 BOOL IsChild(HWND parent, HWND window);
 HWND GetDlgItem(HWND dialog, int id);  // a direct child with that id
 

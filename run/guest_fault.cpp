@@ -75,11 +75,11 @@ void WriteAll(const char* text, size_t length) {
 
 [[noreturn]] void ReportInternalError(const HostFault& host, uint32_t address) {
   char line[256];
-  const size_t n = FormatClamped(line, sizeof line,
-                                 "tarn: internal error: access violation, %s 0x%08X, in host code at 0x%08X "
-                                 "outside any guest run\n",
-                                 AccessWords(host.access), static_cast<unsigned>(address),
-                                 static_cast<unsigned>(host.pc));
+  const size_t n =
+      FormatClamped(line, sizeof line,
+                    "tarn: internal error: access violation, %s 0x%08X, in host code at 0x%08X "
+                    "outside any guest run\n",
+                    AccessWords(host.access), static_cast<unsigned>(address), static_cast<unsigned>(host.pc));
   WriteAll(line, n);
   signal(SIGABRT, SIG_DFL);
   std::abort();

@@ -22,7 +22,7 @@ uint32_t SentinelReturn() { return GuestAddress(reinterpret_cast<const void*>(&R
 
 void RunGuest(GuestModule& module) {
   InstallGuestFaultHandler();  // WinMain has done so already; a test calling us directly has not
-  CpuState cpu{};  // stack and FS block empty, so teardown knows what to free
+  CpuState cpu{};              // stack and FS block empty, so teardown knows what to free
   InitCpu(cpu);
   FpuInit(cpu.Fpu);
   if (!AllocateStack(cpu, GuestStackSize)) {

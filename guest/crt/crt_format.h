@@ -13,13 +13,12 @@
 #define CRT_MAX_FORMAT_SLOTS 64
 
 /* formatter(buffer, format, slots[0], ..., slots[count - 1]), a cdecl call. */
-int CrtCallFormatter(const void *formatter, void *buffer, const void *format, const uint32_t *slots,
-                     uint32_t count);
+int CrtCallFormatter(const void *formatter, void *buffer, const void *format, const uint32_t *slots, uint32_t count);
 
 /* How much of a va_list one format reads, and how long its text can get. */
 typedef struct {
-  uint32_t slots;  /* 32-bit argument slots read */
-  size_t longest;  /* upper bound of the text's length, without terminator */
+  uint32_t slots; /* 32-bit argument slots read */
+  size_t longest; /* upper bound of the text's length, without terminator */
 } FormatNeeds;
 
 /* 0, or -1 when the format needs more than CRT_MAX_FORMAT_SLOTS slots or

@@ -49,16 +49,26 @@ static enum Size NarrowSize(const char **p) {
   const char *s = *p;
   enum Size size = SizeDefault;
   int length = 1;
-  if (s[0] == 'I' && s[1] == '6' && s[2] == '4') size = SizeQuad, length = 3;
-  else if (s[0] == 'I' && s[1] == '3' && s[2] == '2') size = SizeInt32, length = 3;
-  else if (s[0] == 'h' && s[1] == 'h') size = SizeByte, length = 2;
-  else if (s[0] == 'l' && s[1] == 'l') size = SizeQuad, length = 2;
-  else if (s[0] == 'h') size = SizeShort;
-  else if (s[0] == 'l' || s[0] == 'w') size = SizeLong;
-  else if (s[0] == 'I' || s[0] == 'z' || s[0] == 't') size = SizeInt32;
-  else if (s[0] == 'j') size = SizeQuad;
-  else if (s[0] == 'L') size = SizeLongDouble;
-  else length = 0;
+  if (s[0] == 'I' && s[1] == '6' && s[2] == '4')
+    size = SizeQuad, length = 3;
+  else if (s[0] == 'I' && s[1] == '3' && s[2] == '2')
+    size = SizeInt32, length = 3;
+  else if (s[0] == 'h' && s[1] == 'h')
+    size = SizeByte, length = 2;
+  else if (s[0] == 'l' && s[1] == 'l')
+    size = SizeQuad, length = 2;
+  else if (s[0] == 'h')
+    size = SizeShort;
+  else if (s[0] == 'l' || s[0] == 'w')
+    size = SizeLong;
+  else if (s[0] == 'I' || s[0] == 'z' || s[0] == 't')
+    size = SizeInt32;
+  else if (s[0] == 'j')
+    size = SizeQuad;
+  else if (s[0] == 'L')
+    size = SizeLongDouble;
+  else
+    length = 0;
   *p += length;
   return size;
 }
@@ -107,6 +117,7 @@ int MeasureNarrowFormat(const char *format, const uint32_t *slots, FormatNeeds *
     enum Size size = NarrowSize(&p);
     if (*p == 0) break; /* a '%' at the end prints nothing */
     uint32_t fields = Sum(width, precision < 0 ? 0 : (uint32_t)precision);
+    // clang-format off
     switch (*p) {
       case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': case 'p':
         if (size == SizeQuad) NextSlot(&t, slots);
@@ -142,6 +153,7 @@ int MeasureNarrowFormat(const char *format, const uint32_t *slots, FormatNeeds *
         Add(&t, 1); /* '%' itself, or an unknown letter, printed as it is */
         break;
     }
+    // clang-format on
   }
   needs->slots = t.slots;
   needs->longest = t.longest;
@@ -170,6 +182,7 @@ int MeasureWideFormat(const uint16_t *format, FormatNeeds *needs) {
       ++p;
     }
     if (*p == 0) break;
+    // clang-format off
     switch (*p) {
       case 'd': case 'i': case 'u': case 'x': case 'X': case 'p':
         slots += quad ? 2 : 1;
@@ -180,6 +193,7 @@ int MeasureWideFormat(const uint16_t *format, FormatNeeds *needs) {
       default:
         break;
     }
+    // clang-format on
   }
   needs->slots = slots;
   needs->longest = 1023;

@@ -25,7 +25,7 @@ int vsprintf(char *buffer, const char *format, va_list args) {
 }
 
 /* The whole text in a heap block of its own, or NULL; the length goes to
-   *length. */
+ *length. */
 static char *FormatToHeap(const char *format, va_list args, const FormatNeeds *needs, int *length) {
   char *text = malloc(needs->longest + 1);
   if (text == NULL) return NULL;

@@ -42,7 +42,7 @@ typedef long LPARAM;
 typedef long LRESULT;
 typedef DWORD LCID;
 typedef DWORD LCTYPE;
-typedef int (WINAPI *FARPROC)(void);
+typedef int(WINAPI *FARPROC)(void);
 
 #define TRUE 1
 #define FALSE 0
@@ -68,7 +68,7 @@ typedef const RECT *LPCRECT;
 
 typedef struct _SYSTEMTIME {
   WORD wYear;
-  WORD wMonth; /* 1 = January */
+  WORD wMonth;     /* 1 = January */
   WORD wDayOfWeek; /* 0 = Sunday */
   WORD wDay;
   WORD wHour;
@@ -324,8 +324,8 @@ WINBASEAPI LPSTR WINAPI lstrcatA(LPSTR destination, LPCSTR source);
 WINBASEAPI LPWSTR WINAPI lstrcatW(LPWSTR destination, LPCWSTR source);
 WINBASEAPI int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                           int wideCount);
-WINBASEAPI int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text,
-                                          int count, LPCSTR defaultChar, LPBOOL usedDefaultChar);
+WINBASEAPI int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int count,
+                                          LPCSTR defaultChar, LPBOOL usedDefaultChar);
 
 /* Locale and character types. */
 WINBASEAPI LCID WINAPI GetUserDefaultLCID(void);

@@ -14,6 +14,7 @@ struct KeyNameRow {
 };
 
 // Named keys; single letters and digits are their own codes.
+// clang-format off
 constexpr KeyNameRow KeyNames[] = {
     /* 0x08 */ {"BACK", VK_BACK},
     /* 0x08 */ {"BACKSPACE", VK_BACK},
@@ -46,12 +47,14 @@ constexpr KeyNameRow KeyNames[] = {
     /* 0x6E */ {"DECIMAL", VK_DECIMAL},
     /* 0x6F */ {"DIVIDE", VK_DIVIDE},
 };
+// clang-format on
 
 struct AnswerRow {
   const char* name;
   int answer;
 };
 
+// clang-format off
 constexpr AnswerRow Answers[] = {
     /* 1 */ {"IDOK", IDOK},
     /* 2 */ {"IDCANCEL", IDCANCEL},
@@ -63,6 +66,7 @@ constexpr AnswerRow Answers[] = {
     /* 10 */ {"IDTRYAGAIN", 10},
     /* 11 */ {"IDCONTINUE", 11},
 };
+// clang-format on
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 

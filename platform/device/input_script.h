@@ -28,9 +28,9 @@ enum class ScriptAction : uint8_t {
   StylusDown,  // x, y
   StylusMove,
   StylusUp,
-  KeyDown,    // value: key code
+  KeyDown,  // value: key code
   KeyUp,
-  Character,  // value: a UTF-16 unit
+  Character,   // value: a UTF-16 unit
   Screenshot,  // path
   Answer,      // value: IDOK ...
   Close,

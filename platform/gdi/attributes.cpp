@@ -15,6 +15,7 @@ struct CapsRow {
   CapsFrom from;
   int value;
 };
+// clang-format off
 constexpr CapsRow DeviceCaps[] = {
     /*   0 */ {DRIVERVERSION, CapsFrom::Value, 0x0400},
     /*   2 */ {TECHNOLOGY, CapsFrom::Value, DT_RASDISPLAY},
@@ -45,6 +46,7 @@ constexpr CapsRow DeviceCaps[] = {
     /* 106 */ {NUMRESERVED, CapsFrom::Value, 0},
     /* 108 */ {COLORRES, CapsFrom::Value, 24},
 };
+// clang-format on
 
 // Millimetres of `pixels` at LogPixels, rounded.
 int Millimetres(int pixels) { return (pixels * 254 + LogPixels * 5) / (LogPixels * 10); }

@@ -80,6 +80,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   GdiObject* chosen = FindObject(object);
   if (chosen == nullptr) return nullptr;
   HGDIOBJ* slot = nullptr;
+  // clang-format off
   switch (chosen->kind) {
     case GdiKind::Pen: slot = &target->pen; break;
     case GdiKind::Brush: slot = &target->brush; break;
@@ -92,6 +93,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
       break;
     case GdiKind::Palette: break;  // palettes go through SelectPalette
   }
+  // clang-format on
   if (slot == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;

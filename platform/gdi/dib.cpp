@@ -26,9 +26,7 @@ struct DibFormat {
   Channel red, green, blue;
 };
 
-Channel ChannelOf(uint32_t mask) {
-  return Channel{mask, mask == 0 ? 0 : std::countr_zero(mask), std::popcount(mask)};
-}
+Channel ChannelOf(uint32_t mask) { return Channel{mask, mask == 0 ? 0 : std::countr_zero(mask), std::popcount(mask)}; }
 
 // A channel widened to 8 bits by repeating its bits, so that full scale
 // stays full scale (5-bit 31 is 255).
@@ -137,8 +135,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
   const DevicePoint to = ToDevice(*found, x, y);
   int64_t columnFirst = std::max<int64_t>({0, -int64_t{sourceX}});
   int64_t columnLast = std::min<int64_t>({int64_t{width}, int64_t{header.biWidth} - sourceX});
-  const PixelBox box = ClipBox(to.x + columnFirst, to.y, to.x + columnLast, to.y + int64_t{height},
-                               DrawableArea(*found, surface));
+  const PixelBox box =
+      ClipBox(to.x + columnFirst, to.y, to.x + columnLast, to.y + int64_t{height}, DrawableArea(*found, surface));
   for (int py = box.top; py < box.bottom; ++py) {
     const int64_t j = py - to.y;
     const int64_t row = topDown ? sourceY + j : sourceY + (int64_t{height} - 1 - j);

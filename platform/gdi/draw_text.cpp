@@ -163,8 +163,8 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     }
     const int64_t lineTop = top + lineHeight * static_cast<int64_t>(k);
     const DevicePoint at = ToDevice(*found, left, lineTop);
-    DrawTextRun(*found, surface, area, font, at.x, at.y, shown.text.data() + line.start,
-                static_cast<int>(line.length), shown.advance.data() + line.start, found->bkMode == OPAQUE);
+    DrawTextRun(*found, surface, area, font, at.x, at.y, shown.text.data() + line.start, static_cast<int>(line.length),
+                shown.advance.data() + line.start, found->bkMode == OPAQUE);
     int64_t x = at.x;
     for (size_t i = line.start; i < line.start + line.length; ++i) {
       if (shown.marked[i]) {

@@ -23,6 +23,7 @@ struct FaceFileRow {
   int row;
   const char* file;
 };
+// clang-format off
 constexpr FaceFileRow FaceFiles[] = {
     /* 0 */ {Sans, "DejaVuSans.ttf"},
     /* 1 */ {SansBold, "DejaVuSans-Bold.ttf"},
@@ -31,6 +32,7 @@ constexpr FaceFileRow FaceFiles[] = {
     /* 4 */ {Serif, "DejaVuSerif.ttf"},
     /* 5 */ {SerifBold, "DejaVuSerif-Bold.ttf"},
 };
+// clang-format on
 constexpr int FaceCount = static_cast<int>(std::size(FaceFiles));
 
 // lfHeight 0 asks for the default size.
@@ -78,8 +80,8 @@ int FaceRowFor(const LOGFONTW& font, bool& fixedPitch, BYTE& family) {
   const BYTE wantedFamily = font.lfPitchAndFamily & 0xF0;
   fixedPitch = (font.lfPitchAndFamily & 0x03) == FIXED_PITCH || wantedFamily == FF_MODERN ||
                FaceNameStarts(font, "courier") || FaceNameStarts(font, "lucida console");
-  const bool serif = !fixedPitch && (wantedFamily == FF_ROMAN || FaceNameStarts(font, "times") ||
-                                     FaceNameStarts(font, "georgia"));
+  const bool serif =
+      !fixedPitch && (wantedFamily == FF_ROMAN || FaceNameStarts(font, "times") || FaceNameStarts(font, "georgia"));
   family = fixedPitch ? FF_MODERN : serif ? FF_ROMAN : FF_SWISS;
   const bool bold = font.lfWeight >= FW_SEMIBOLD;
   if (fixedPitch) return bold ? MonoBold : Mono;

@@ -18,6 +18,7 @@ struct StockBrushRow {
   COLORREF color;
   bool hollow;
 };
+// clang-format off
 constexpr StockBrushRow StockBrushes[] = {
     /* 0 */ {WHITE_BRUSH, RGB(255, 255, 255), false},
     /* 1 */ {LTGRAY_BRUSH, RGB(192, 192, 192), false},
@@ -26,17 +27,20 @@ constexpr StockBrushRow StockBrushes[] = {
     /* 4 */ {BLACK_BRUSH, RGB(0, 0, 0), false},
     /* 5 */ {NULL_BRUSH, RGB(0, 0, 0), true},
 };
+// clang-format on
 
 struct StockPenRow {
   int index;
   int style;
   COLORREF color;
 };
+// clang-format off
 constexpr StockPenRow StockPens[] = {
     /* 6 */ {WHITE_PEN, PS_SOLID, RGB(255, 255, 255)},
     /* 7 */ {BLACK_PEN, PS_SOLID, RGB(0, 0, 0)},
     /* 8 */ {NULL_PEN, PS_NULL, RGB(0, 0, 0)},
 };
+// clang-format on
 
 // Sized for a 240x320 screen at 96 dpi.
 struct StockFontRow {
@@ -46,6 +50,7 @@ struct StockFontRow {
   BYTE pitchAndFamily;
   const char16_t* face;
 };
+// clang-format off
 constexpr StockFontRow StockFonts[] = {
     /* 10 */ {OEM_FIXED_FONT, -12, FW_NORMAL, FIXED_PITCH | FF_MODERN, u"Courier New"},
     /* 11 */ {ANSI_FIXED_FONT, -12, FW_NORMAL, FIXED_PITCH | FF_MODERN, u"Courier New"},
@@ -55,6 +60,7 @@ constexpr StockFontRow StockFonts[] = {
     /* 16 */ {SYSTEM_FIXED_FONT, -12, FW_NORMAL, FIXED_PITCH | FF_MODERN, u"Courier New"},
     /* 17 */ {DEFAULT_GUI_FONT, -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, u"Tahoma"},
 };
+// clang-format on
 
 constexpr int StockSlots = DEFAULT_GUI_FONT + 1;
 

@@ -17,12 +17,14 @@ struct PenStyleRow {
   int period;
   uint32_t on;
 };
+// clang-format off
 constexpr PenStyleRow PenStyles[] = {
     /* 1 PS_DASH       18 on, 6 off             */ {PS_DASH, 24, 0x0003FFFF},
     /* 2 PS_DOT        3 on, 3 off              */ {PS_DOT, 6, 0x00000007},
     /* 3 PS_DASHDOT    9 on, 6 off, 3 on, 6 off */ {PS_DASHDOT, 24, 0x000381FF},
     /* 4 PS_DASHDOTDOT 9, 3, 3, 3, 3, 3         */ {PS_DASHDOTDOT, 24, 0x001C71FF},
 };
+// clang-format on
 
 struct Ink {
   uint32_t pen;
@@ -165,8 +167,8 @@ void DrawWide(const Surface& surface, const RECT& area, const DevicePoint* point
 
 }  // namespace
 
-void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& area, const DevicePoint* points,
-                int count, bool closed) {
+void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& area, const DevicePoint* points, int count,
+                bool closed) {
   const PenData& pen = SelectedPen(dc);
   if (pen.style == PS_NULL || count < 2 || area.left >= area.right || area.top >= area.bottom) return;
   if (pen.width > 1) {

@@ -8,8 +8,8 @@
 // and ROP2 mode; with `closed`, back to the first point as well. The last
 // point of the path is not drawn, so a closed path draws every vertex once.
 // A style's dashes run on across the path's segments.
-void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& area, const DevicePoint* points,
-                int count, bool closed);
+void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& area, const DevicePoint* points, int count,
+                bool closed);
 
 // floor(a / b) for b > 0.
 constexpr int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

@@ -9,6 +9,7 @@ struct Rop2Row {
   int mode;
   uint8_t table;
 };
+// clang-format off
 constexpr Rop2Row Rop2[] = {
     /*  1 R2_BLACK       0       */ {R2_BLACK, 0x0},
     /*  2 R2_NOTMERGEPEN ~(P|D)  */ {R2_NOTMERGEPEN, 0x1},
@@ -27,6 +28,7 @@ constexpr Rop2Row Rop2[] = {
     /* 15 R2_MERGEPEN    P | D   */ {R2_MERGEPEN, 0xE},
     /* 16 R2_WHITE       1       */ {R2_WHITE, 0xF},
 };
+// clang-format on
 static_assert([] {
   for (int i = 0; i < 16; ++i) {
     if (Rop2[i].mode != i + 1 || Rop2[i].table != i) return false;
@@ -70,8 +72,7 @@ void PlotPixel(const Surface& surface, const RECT& area, int64_t x, int64_t y, u
   dest = ApplyRop2(rop2, pixel, dest);
 }
 
-void FillSpan(const Surface& surface, const RECT& area, int64_t y, int64_t x0, int64_t x1, uint32_t pixel,
-              int rop2) {
+void FillSpan(const Surface& surface, const RECT& area, int64_t y, int64_t x0, int64_t x1, uint32_t pixel, int rop2) {
   if (y < area.top || y >= area.bottom) return;
   if (x0 < area.left) x0 = area.left;
   if (x1 > area.right) x1 = area.right;

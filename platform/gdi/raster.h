@@ -22,8 +22,7 @@ uint32_t ApplyRop3(uint8_t table, uint32_t pattern, uint32_t source, uint32_t de
 // Pixels in `area` only; coordinates outside it are skipped.
 void PlotPixel(const Surface& surface, const RECT& area, int64_t x, int64_t y, uint32_t pixel, int rop2);
 // [x0, x1) on row y.
-void FillSpan(const Surface& surface, const RECT& area, int64_t y, int64_t x0, int64_t x1, uint32_t pixel,
-              int rop2);
+void FillSpan(const Surface& surface, const RECT& area, int64_t y, int64_t x0, int64_t x1, uint32_t pixel, int rop2);
 // [left, right) x [top, bottom).
 void FillBox(const Surface& surface, const RECT& area, int64_t left, int64_t top, int64_t right, int64_t bottom,
              uint32_t pixel, int rop2);

@@ -10,6 +10,7 @@ struct SysColorRow {
   int index;
   COLORREF color;
 };
+// clang-format off
 constexpr SysColorRow SysColors[] = {
     /*  0 */ {COLOR_SCROLLBAR, RGB(192, 192, 192)},
     /*  1 */ {COLOR_BACKGROUND, RGB(0, 128, 128)},
@@ -41,6 +42,7 @@ constexpr SysColorRow SysColors[] = {
     /* 27 */ {COLOR_GRADIENTACTIVECAPTION, RGB(16, 132, 208)},
     /* 28 */ {COLOR_GRADIENTINACTIVECAPTION, RGB(181, 181, 181)},
 };
+// clang-format on
 constexpr int SysColorCount = static_cast<int>(std::size(SysColors));
 static_assert([] {
   for (int i = 0; i < SysColorCount; ++i) {

@@ -49,7 +49,8 @@ RECT IntersectLogical(const DeviceContext& dc, const RECT& area, const RECT& rec
 void DrawTextRun(const DeviceContext& dc, const Surface& surface, const RECT& area, const ResolvedFont& font,
                  int64_t left, int64_t top, const WCHAR* text, int count, const int* dx, bool opaque) {
   const int64_t width = TextWidth(font, text, count, dx);
-  if (opaque) FillBox(surface, area, left, top, left + width, top + font.Height(), PixelFromColor(dc.bkColor), R2_COPYPEN);
+  if (opaque)
+    FillBox(surface, area, left, top, left + width, top + font.Height(), PixelFromColor(dc.bkColor), R2_COPYPEN);
   const uint32_t ink = PixelFromColor(dc.textColor);
   const int64_t baseline = top + font.ascent;
   if (font.available) {
@@ -87,7 +88,8 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
     FillBox(surface, drawable, box.left, box.top, box.right, box.bottom, PixelFromColor(found->bkColor), R2_COPYPEN);
   }
   if (count == 0) return TRUE;
-  const RECT area = rect != nullptr && (options & ETO_CLIPPED) != 0 ? IntersectLogical(*found, drawable, *rect) : drawable;
+  const RECT area =
+      rect != nullptr && (options & ETO_CLIPPED) != 0 ? IntersectLogical(*found, drawable, *rect) : drawable;
 
   const ResolvedFont font = ResolveFont(SelectedFont(*found));
   const int length = static_cast<int>(count);

@@ -11,6 +11,7 @@ struct ErrnoRow {
   DWORD code;
 };
 
+// clang-format off
 constexpr ErrnoRow ErrnoTable[] = {
     {ENOENT, ERROR_FILE_NOT_FOUND},
     {ENOTDIR, ERROR_PATH_NOT_FOUND},
@@ -32,6 +33,7 @@ constexpr ErrnoRow ErrnoTable[] = {
     {EFAULT, ERROR_NOACCESS},  // a guest buffer that is not mapped
     {EIO, ERROR_GEN_FAILURE},
 };
+// clang-format on
 
 }  // namespace
 

@@ -35,14 +35,9 @@ int OpenForDisposition(const std::string& path, int access, DWORD disposition, b
   constexpr mode_t Mode = 0666;
   existed = false;
   switch (disposition) {
-    case CREATE_NEW:
-      return open(path.c_str(), access | Common | O_CREAT | O_EXCL, Mode);
-    case OPEN_EXISTING:
-      existed = true;
-      return open(path.c_str(), access | Common);
-    case TRUNCATE_EXISTING:
-      existed = true;
-      return open(path.c_str(), access | Common | O_TRUNC);
+    case CREATE_NEW: return open(path.c_str(), access | Common | O_CREAT | O_EXCL, Mode);
+    case OPEN_EXISTING: existed = true; return open(path.c_str(), access | Common);
+    case TRUNCATE_EXISTING: existed = true; return open(path.c_str(), access | Common | O_TRUNC);
     case CREATE_ALWAYS:
     case OPEN_ALWAYS: {
       // Create first so the result can say whether the file was there.
@@ -52,9 +47,7 @@ int OpenForDisposition(const std::string& path, int access, DWORD disposition, b
       const int truncate = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
       return open(path.c_str(), access | Common | truncate);
     }
-    default:
-      errno = EINVAL;
-      return -1;
+    default: errno = EINVAL; return -1;
   }
 }
 
@@ -66,13 +59,11 @@ FileObject* FindOpenFile(HANDLE file) {
 
 }  // namespace
 
-HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
-                   LPVOID /*securityAttributes*/, DWORD creationDisposition,
-                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
+HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, LPVOID /*securityAttributes*/,
+                   DWORD creationDisposition, DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
   const bool canRead = (desiredAccess & GENERIC_READ) != 0;
   const bool canWrite = (desiredAccess & GENERIC_WRITE) != 0;
-  if (fileName == nullptr || creationDisposition < CREATE_NEW ||
-      creationDisposition > TRUNCATE_EXISTING ||
+  if (fileName == nullptr || creationDisposition < CREATE_NEW || creationDisposition > TRUNCATE_EXISTING ||
       (creationDisposition == TRUNCATE_EXISTING && !canWrite)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
@@ -105,14 +96,12 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
     SetLastError(ERROR_TOO_MANY_OPEN_FILES);
     return INVALID_HANDLE_VALUE;
   }
-  const bool reportsExisting =
-      existed && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
+  const bool reportsExisting = existed && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
   SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
 }
 
-BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
-              LPVOID /*overlapped*/) {
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPVOID /*overlapped*/) {
   if (bytesRead != nullptr) *bytesRead = 0;
   FileObject* object = FindOpenFile(file);
   if (object == nullptr) return FALSE;
@@ -141,8 +130,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
   return TRUE;
 }
 
-BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
-               LPVOID /*overlapped*/) {
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPVOID /*overlapped*/) {
   if (bytesWritten != nullptr) *bytesWritten = 0;
   FileObject* object = FindOpenFile(file);
   if (object == nullptr) return FALSE;
@@ -170,8 +158,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
   return TRUE;
 }
 
-DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,
-                     DWORD moveMethod) {
+DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh, DWORD moveMethod) {
   FileObject* object = FindOpenFile(file);
   if (object == nullptr) return INVALID_SET_FILE_POINTER;
 

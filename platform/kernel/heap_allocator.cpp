@@ -11,6 +11,7 @@ namespace {
 // Block capacities, in steps of a quarter of the next power of two, so a
 // block wastes at most a fifth of itself. All are multiples of 16, and
 // segments are page-aligned, so every small block is 16-byte aligned.
+// clang-format off
 constexpr uint32_t SizeClasses[SizeClassCount] = {
     /*  0 */ 16,    /*  1 */ 32,    /*  2 */ 48,    /*  3 */ 64,
     /*  4 */ 80,    /*  5 */ 96,    /*  6 */ 112,   /*  7 */ 128,
@@ -22,6 +23,7 @@ constexpr uint32_t SizeClasses[SizeClassCount] = {
     /* 28 */ 5120,  /* 29 */ 6144,  /* 30 */ 7168,  /* 31 */ 8192,
     /* 32 */ 10240, /* 33 */ 12288, /* 34 */ 14336, /* 35 */ 16384,
 };
+// clang-format on
 static_assert(SizeClasses[SizeClassCount - 1] == LargestSmallBlock);
 
 // Small blocks are carved from segments of this size (or of the heap's

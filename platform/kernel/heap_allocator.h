@@ -26,8 +26,8 @@ struct HeapSegment {
 };
 
 struct GuestHeap {
-  uint64_t limit = 0;       // 0: growable; else the most the blocks may take
-  uint64_t footprint = 0;   // capacity of the live blocks
+  uint64_t limit = 0;      // 0: growable; else the most the blocks may take
+  uint64_t footprint = 0;  // capacity of the live blocks
   std::vector<HeapSegment> segments;
   uintptr_t unusedStart = 0;  // the part of the newest segment not carved yet
   uintptr_t unusedEnd = 0;

@@ -96,8 +96,8 @@ bool ParseUtcTime(const char* p, int64_t& milliseconds) {
   }
   Expect(p, 'Z');
   if (*p != 0) return false;
-  if (year < 1601 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, static_cast<unsigned>(month)) || hour > 23 || minute > 59 || second > 59) {
+  if (year < 1601 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, static_cast<unsigned>(month)) ||
+      hour > 23 || minute > 59 || second > 59) {
     return false;
   }
   const int64_t days = DaysFromCivil({year, static_cast<unsigned>(month), static_cast<unsigned>(day)});

@@ -227,8 +227,7 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
   const int prot = ProtectionFor(protect);
   const bool reserve = (allocationType & MEM_RESERVE) != 0;
   const bool commit = (allocationType & MEM_COMMIT) != 0;
-  if (size == 0 || prot < 0 || (allocationType & ~(MEM_RESERVE | MEM_COMMIT)) != 0 ||
-      (!reserve && !commit)) {
+  if (size == 0 || prot < 0 || (allocationType & ~(MEM_RESERVE | MEM_COMMIT)) != 0 || (!reserve && !commit)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

@@ -44,11 +44,10 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount, LPWSTR wide,
-                        int wideCount) {
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount, LPWSTR wide, int wideCount) {
   const CodePage page = Resolve(codePage);
-  if (page == CodePage::Unknown || multiByte == nullptr || multiByteCount == 0 ||
-      multiByteCount < -1 || wideCount < 0 || (wideCount > 0 && wide == nullptr) ||
+  if (page == CodePage::Unknown || multiByte == nullptr || multiByteCount == 0 || multiByteCount < -1 ||
+      wideCount < 0 || (wideCount > 0 && wide == nullptr) ||
       static_cast<const void*>(multiByte) == static_cast<const void*>(wide)) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
@@ -67,11 +66,11 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiB
   return Deliver(text, wide, wideCount);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multiByte,
-                        int multiByteCount, LPCSTR defaultChar, LPBOOL usedDefaultChar) {
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multiByte, int multiByteCount,
+                        LPCSTR defaultChar, LPBOOL usedDefaultChar) {
   const CodePage page = Resolve(codePage);
-  if (page == CodePage::Unknown || wide == nullptr || wideCount == 0 || wideCount < -1 ||
-      multiByteCount < 0 || (multiByteCount > 0 && multiByte == nullptr) ||
+  if (page == CodePage::Unknown || wide == nullptr || wideCount == 0 || wideCount < -1 || multiByteCount < 0 ||
+      (multiByteCount > 0 && multiByte == nullptr) ||
       static_cast<const void*>(multiByte) == static_cast<const void*>(wide)) {
     return Fail(ERROR_INVALID_PARAMETER);
   }

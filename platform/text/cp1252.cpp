@@ -3,6 +3,7 @@
 
 namespace {
 
+// clang-format off
 constexpr char16_t HighControls[32] = {
     /* 80 */ 0x20AC, /* 81 */ 0x0081, /* 82 */ 0x201A, /* 83 */ 0x0192,
     /* 84 */ 0x201E, /* 85 */ 0x2026, /* 86 */ 0x2020, /* 87 */ 0x2021,
@@ -13,6 +14,7 @@ constexpr char16_t HighControls[32] = {
     /* 98 */ 0x02DC, /* 99 */ 0x2122, /* 9A */ 0x0161, /* 9B */ 0x203A,
     /* 9C */ 0x0153, /* 9D */ 0x009D, /* 9E */ 0x017E, /* 9F */ 0x0178,
 };
+// clang-format on
 
 }  // namespace
 

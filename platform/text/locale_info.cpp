@@ -18,6 +18,7 @@ struct LocaleItem {
   int64_t number;  // the value LOCALE_RETURN_NUMBER gives, or Text
 };
 
+// clang-format off
 constexpr LocaleItem Items[] = {
     /* 0x0001 ILANGUAGE */ {LOCALE_ILANGUAGE, u"0409", 0x0409},  // hexadecimal
     /* 0x0002 SLANGUAGE */ {LOCALE_SLANGUAGE, u"English (United States)", Text},
@@ -122,6 +123,7 @@ constexpr LocaleItem Items[] = {
     /* 0x1010 INEGNUMBER */ {LOCALE_INEGNUMBER, u"1", 1},  // -1.1
     /* 0x1011 IDEFAULTMACCODEPAGE */ {LOCALE_IDEFAULTMACCODEPAGE, u"10000", 10000},
 };
+// clang-format on
 
 constexpr LCTYPE ItemFlags = LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP | LOCALE_RETURN_NUMBER;
 

@@ -56,6 +56,7 @@ constexpr Case Odd = Case::OddUpper;
 
 // Sorted and disjoint (checked below). Characters between rows are defined
 // and nothing else.
+// clang-format off
 constexpr TypeRange Ranges[] = {
     // ASCII
     /* 0000-0008 */ {0x0000, 0x0008, CNTRL, BN, 0, Row},
@@ -217,6 +218,7 @@ constexpr TypeRange Ranges[] = {
     /* FFFD replacement */ {0xFFFD, 0xFFFD, PUNCT, ON, SYM, Row},
     /* FFFE-FFFF non-characters */ {0xFFFE, 0xFFFF, 0, BN, 0, Row},
 };
+// clang-format on
 
 constexpr bool SortedAndDisjoint() {
   for (size_t i = 0; i < std::size(Ranges); ++i) {
@@ -260,8 +262,7 @@ BOOL GetStringTypeExW(LCID /*locale*/, DWORD infoType, LPCWSTR text, int length,
     SetLastError(ERROR_INVALID_FLAGS);
     return FALSE;
   }
-  const size_t count =
-      length < 0 ? std::char_traits<char16_t>::length(text) + 1 : static_cast<size_t>(length);
+  const size_t count = length < 0 ? std::char_traits<char16_t>::length(text) + 1 : static_cast<size_t>(length);
   for (size_t i = 0; i < count; ++i) charTypes[i] = CharacterType(infoType, text[i]);
   return TRUE;
 }

@@ -28,6 +28,7 @@ struct ConversionRow {
 };
 
 // _vsnwprintf: the C library's conversions, %s and %c wide.
+// clang-format off
 constexpr ConversionRow WideCrtConversions[] = {
     /* d */ {u'd', Kind::Signed, 10, false, Text::None},
     /* i */ {u'i', Kind::Signed, 10, false, Text::None},
@@ -50,8 +51,10 @@ constexpr ConversionRow WideCrtConversions[] = {
     /* n */ {u'n', Kind::Count, 0, false, Text::None},
     /* % */ {u'%', Kind::Percent, 0, false, Text::None},
 };
+// clang-format on
 
 // The 8-bit vsprintf: the same conversions with %s and %c 8-bit.
+// clang-format off
 constexpr ConversionRow NarrowCrtConversions[] = {
     /* d */ {u'd', Kind::Signed, 10, false, Text::None},
     /* i */ {u'i', Kind::Signed, 10, false, Text::None},
@@ -74,10 +77,12 @@ constexpr ConversionRow NarrowCrtConversions[] = {
     /* n */ {u'n', Kind::Count, 0, false, Text::None},
     /* % */ {u'%', Kind::Percent, 0, false, Text::None},
 };
+// clang-format on
 
 // wsprintfW: integers, characters, strings and (from Windows 2000 on) %p.
 // It has no floating point, no octal and no %n; their letters print as
 // themselves and take no argument.
+// clang-format off
 constexpr ConversionRow WsprintfConversions[] = {
     /* d */ {u'd', Kind::Signed, 10, false, Text::None},
     /* i */ {u'i', Kind::Signed, 10, false, Text::None},
@@ -91,6 +96,7 @@ constexpr ConversionRow WsprintfConversions[] = {
     /* S */ {u'S', Kind::String, 0, false, Text::Narrow},
     /* % */ {u'%', Kind::Percent, 0, false, Text::None},
 };
+// clang-format on
 
 // What else sets the dialects apart; one row per FormatDialect, in order.
 struct DialectRules {
@@ -101,11 +107,13 @@ struct DialectRules {
   bool zeroCharStored;  // %c of 0 stores a NUL; wsprintf leaves it out
 };
 
+// clang-format off
 constexpr DialectRules Dialects[] = {
     /* WideCrt */ {WideCrtConversions, true, true, true, true},
     /* NarrowCrt */ {NarrowCrtConversions, true, true, true, true},
     /* Wsprintf */ {WsprintfConversions, false, false, false, false},
 };
+// clang-format on
 
 const ConversionRow* FindConversion(const DialectRules& rules, char16_t letter) {
   for (const ConversionRow& row : rules.conversions) {
@@ -163,12 +171,18 @@ void ParseSize(const char16_t*& p, const DialectRules& rules, FormatSpec& spec) 
 // Flags, width, precision and size prefix; `p` ends on the conversion letter.
 void ParseSpec(const char16_t*& p, const DialectRules& rules, FormatArgs& args, FormatSpec& spec) {
   for (;; ++p) {
-    if (*p == u'-') spec.left = true;
-    else if (*p == u'#') spec.alternate = true;
-    else if (*p == u'0') spec.zero = true;
-    else if (*p == u'+' && rules.signFlags) spec.plus = true;
-    else if (*p == u' ' && rules.signFlags) spec.space = true;
-    else break;
+    if (*p == u'-')
+      spec.left = true;
+    else if (*p == u'#')
+      spec.alternate = true;
+    else if (*p == u'0')
+      spec.zero = true;
+    else if (*p == u'+' && rules.signFlags)
+      spec.plus = true;
+    else if (*p == u' ' && rules.signFlags)
+      spec.space = true;
+    else
+      break;
   }
   if (*p == u'*' && rules.starFields) {
     ++p;
@@ -218,8 +232,7 @@ void PutString(WideSink& out, const FormatSpec& spec, Text text, uint32_t pointe
 }
 
 void PutChar(WideSink& out, const FormatSpec& spec, const DialectRules& rules, Text text, uint32_t word) {
-  const char16_t c =
-      text == Text::Narrow ? Cp1252ToUnicode(static_cast<uint8_t>(word)) : static_cast<char16_t>(word);
+  const char16_t c = text == Text::Narrow ? Cp1252ToUnicode(static_cast<uint8_t>(word)) : static_cast<char16_t>(word);
   const bool stored = c != 0 || rules.zeroCharStored;
   PutPadded(out, spec, u"", std::u16string_view(&c, stored ? 1 : 0), true);
 }
@@ -234,15 +247,9 @@ uint64_t ReadInteger(FormatArgs& args, const FormatSpec& spec, bool isSigned, bo
   } else {
     const uint32_t word = args.nextWord(args.state);
     switch (spec.size) {
-      case ArgSize::Byte:
-        value = isSigned ? static_cast<int8_t>(word) : static_cast<uint8_t>(word);
-        break;
-      case ArgSize::Short:
-        value = isSigned ? static_cast<int16_t>(word) : static_cast<uint16_t>(word);
-        break;
-      default:
-        value = isSigned ? static_cast<int32_t>(word) : static_cast<int64_t>(word);
-        break;
+      case ArgSize::Byte: value = isSigned ? static_cast<int8_t>(word) : static_cast<uint8_t>(word); break;
+      case ArgSize::Short: value = isSigned ? static_cast<int16_t>(word) : static_cast<uint16_t>(word); break;
+      default: value = isSigned ? static_cast<int32_t>(word) : static_cast<int64_t>(word); break;
     }
   }
   negative = value < 0;
@@ -262,15 +269,10 @@ void PutConversion(WideSink& out, const FormatSpec& spec, const DialectRules& ru
       break;
     }
     case Kind::Pointer:
-      PutPointer(out, spec,
-                 spec.size == ArgSize::Quad ? args.nextQuad(args.state) : args.nextWord(args.state));
+      PutPointer(out, spec, spec.size == ArgSize::Quad ? args.nextQuad(args.state) : args.nextWord(args.state));
       break;
-    case Kind::Char:
-      PutChar(out, spec, rules, TextWidth(spec, row), args.nextWord(args.state));
-      break;
-    case Kind::String:
-      PutString(out, spec, TextWidth(spec, row), args.nextWord(args.state));
-      break;
+    case Kind::Char: PutChar(out, spec, rules, TextWidth(spec, row), args.nextWord(args.state)); break;
+    case Kind::String: PutString(out, spec, TextWidth(spec, row), args.nextWord(args.state)); break;
     case Kind::Float: {
       FormatSpec floatSpec = spec;
       floatSpec.conversion = row.letter;
@@ -282,9 +284,7 @@ void PutConversion(WideSink& out, const FormatSpec& spec, const DialectRules& ru
       // program; the argument is consumed and nothing is written.
       args.nextWord(args.state);
       break;
-    case Kind::Percent:
-      out.Put(u'%');
-      break;
+    case Kind::Percent: out.Put(u'%'); break;
   }
 }
 

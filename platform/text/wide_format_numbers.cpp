@@ -59,8 +59,8 @@ std::u16string NonFiniteText(double value) {
 
 }  // namespace
 
-void PutPadded(WideSink& out, const FormatSpec& spec, std::u16string_view prefix,
-               std::u16string_view body, bool zeroPadAllowed) {
+void PutPadded(WideSink& out, const FormatSpec& spec, std::u16string_view prefix, std::u16string_view body,
+               bool zeroPadAllowed) {
   const uint64_t length = prefix.size() + body.size();
   const uint64_t fill = spec.width > length ? spec.width - length : 0;
   if (spec.left) {
@@ -78,8 +78,8 @@ void PutPadded(WideSink& out, const FormatSpec& spec, std::u16string_view prefix
   }
 }
 
-void PutInteger(WideSink& out, const FormatSpec& spec, uint64_t magnitude, bool negative,
-                unsigned base, bool upper, bool isSigned) {
+void PutInteger(WideSink& out, const FormatSpec& spec, uint64_t magnitude, bool negative, unsigned base, bool upper,
+                bool isSigned) {
   std::u16string digits;
   // Precision 0 prints no digits for the value 0.
   if (!(spec.precision == 0 && magnitude == 0)) digits = Digits(magnitude, base, upper);

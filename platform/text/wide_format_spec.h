@@ -45,11 +45,11 @@ struct WideSink {
 enum class ArgSize : uint8_t { Default, Byte, Short, Long, Quad, Int32, LongDouble };
 
 struct FormatSpec {
-  bool left = false;   // '-'
-  bool plus = false;   // '+'
-  bool space = false;  // ' '
+  bool left = false;       // '-'
+  bool plus = false;       // '+'
+  bool space = false;      // ' '
   bool alternate = false;  // '#'
-  bool zero = false;   // '0'
+  bool zero = false;       // '0'
   uint32_t width = 0;
   int32_t precision = -1;  // -1: not given
   ArgSize size = ArgSize::Default;
@@ -59,11 +59,11 @@ struct FormatSpec {
 // `body` (digits, or a float's text without its sign) padded to the width:
 // spaces before, spaces after for '-', zeros between `prefix` and `body`
 // for '0'.
-void PutPadded(WideSink& out, const FormatSpec& spec, std::u16string_view prefix,
-               std::u16string_view body, bool zeroPadAllowed);
+void PutPadded(WideSink& out, const FormatSpec& spec, std::u16string_view prefix, std::u16string_view body,
+               bool zeroPadAllowed);
 
-void PutInteger(WideSink& out, const FormatSpec& spec, uint64_t magnitude, bool negative,
-                unsigned base, bool upper, bool isSigned);
+void PutInteger(WideSink& out, const FormatSpec& spec, uint64_t magnitude, bool negative, unsigned base, bool upper,
+                bool isSigned);
 
 void PutPointer(WideSink& out, const FormatSpec& spec, uint64_t value);
 

@@ -19,6 +19,7 @@ struct ButtonSetRow {
   int buttons[3];  // the first is what a user pressing Enter gets; 0 ends the set
 };
 
+// clang-format off
 constexpr ButtonSetRow ButtonSets[] = {
     /* 0 */ {"MB_OK", {IDOK, 0, 0}},
     /* 1 */ {"MB_OKCANCEL", {IDOK, IDCANCEL, 0}},
@@ -28,6 +29,7 @@ constexpr ButtonSetRow ButtonSets[] = {
     /* 5 */ {"MB_RETRYCANCEL", {IDRETRY, IDCANCEL, 0}},
     /* 6 */ {"MB_CANCELTRYCONTINUE", {IDCANCEL, TryAgain, Continue}},
 };
+// clang-format on
 
 bool HasButton(const ButtonSetRow& set, int answer) {
   for (int button : set.buttons) {

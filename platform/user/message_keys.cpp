@@ -29,6 +29,7 @@ struct KeyCharacterRow {
 
 // What a key types on the US layout, without and with SHIFT; letters and
 // digits are worked out in CharacterOfKey.
+// clang-format off
 constexpr KeyCharacterRow KeyCharacters[] = {
     /* 0x08 */ {VK_BACK, u'\b', u'\b'},
     /* 0x09 */ {VK_TAB, u'\t', u'\t'},
@@ -52,6 +53,7 @@ constexpr KeyCharacterRow KeyCharacters[] = {
     /* 0xDD */ {VK_OEM_6, u']', u'}'},
     /* 0xDE */ {VK_OEM_7, u'\'', u'"'},
 };
+// clang-format on
 
 // The shifted digits '0' to '9' of the US layout.
 constexpr char16_t ShiftedDigits[] = u")!@#$%^&*(";
@@ -117,9 +119,8 @@ BOOL TranslateMessage(const MSG* message) {
   const UINT kind = message->message;
   if (kind != WM_KEYDOWN && kind != WM_KEYUP && kind != WM_SYSKEYDOWN && kind != WM_SYSKEYUP) return FALSE;
   if (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN) {
-    const char16_t character =
-        CharacterOfKey(static_cast<int>(message->wParam), (GetKeyState(VK_SHIFT) & 0x8000) != 0,
-                       (GetKeyState(VK_CONTROL) & 0x8000) != 0);
+    const char16_t character = CharacterOfKey(static_cast<int>(message->wParam), (GetKeyState(VK_SHIFT) & 0x8000) != 0,
+                                              (GetKeyState(VK_CONTROL) & 0x8000) != 0);
     if (character != 0) {
       PostToQueue(message->hwnd, kind == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character, message->lParam);
     }

@@ -115,7 +115,8 @@ LRESULT DispatchMessageW(const MSG* message) {
   if (message->hwnd == nullptr) return 0;
   Window* record = LookUpWindowOrFail(message->hwnd);
   if (record == nullptr) return 0;
-  if (message->message != WM_PAINT) return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
+  if (message->message != WM_PAINT)
+    return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);
   record->beganPaint = false;
   const LRESULT result = SendMessageW(message->hwnd, WM_PAINT, message->wParam, message->lParam);
   record = LookUpWindow(message->hwnd);

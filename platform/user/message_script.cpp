@@ -21,7 +21,7 @@ struct ScriptRun {
   bool loaded = false;
   std::vector<ScriptStep> steps;
   size_t next = 0;
-  uint64_t dueAt = 0;  // virtual elapsed ms at which the next step may run
+  uint64_t dueAt = 0;       // virtual elapsed ms at which the next step may run
   std::deque<int> answers;  // for the next message boxes, in order
 };
 
@@ -60,8 +60,8 @@ void TakeScreenshot(const ScriptStep& step) {
   if (WriteScreenshot(step.path.c_str())) {
     WriteToStandardError("tarn: screenshot written to " + step.path + "\n");
   } else {
-    WriteToStandardError("tarn: TARN_INPUT line " + std::to_string(step.line) + ": the screenshot cannot be written to " +
-                         step.path + "\n");
+    WriteToStandardError("tarn: TARN_INPUT line " + std::to_string(step.line) +
+                         ": the screenshot cannot be written to " + step.path + "\n");
   }
 }
 
@@ -75,12 +75,8 @@ bool DeliverScriptStep() {
   if (run.next >= run.steps.size() || now < run.dueAt) return false;
   const ScriptStep& step = run.steps[run.next];
   switch (step.action) {
-    case ScriptAction::Wait:
-      run.dueAt = now + step.value;
-      break;
-    case ScriptAction::Answer:
-      run.answers.push_back(static_cast<int>(step.value));
-      break;
+    case ScriptAction::Wait: run.dueAt = now + step.value; break;
+    case ScriptAction::Answer: run.answers.push_back(static_cast<int>(step.value)); break;
     case ScriptAction::Screenshot:
       // The screen is taken as the program has painted it, not half-way.
       if (AnyWindowNeedsPaint()) return false;
@@ -89,24 +85,12 @@ bool DeliverScriptStep() {
     case ScriptAction::Close:
       if (HWND main = MainTopLevelWindow()) PostToQueue(main, WM_CLOSE, 0, 0);
       break;
-    case ScriptAction::StylusDown:
-      DeliverStylus(WM_LBUTTONDOWN, POINT{step.x, step.y});
-      break;
-    case ScriptAction::StylusMove:
-      DeliverStylus(WM_MOUSEMOVE, POINT{step.x, step.y});
-      break;
-    case ScriptAction::StylusUp:
-      DeliverStylus(WM_LBUTTONUP, POINT{step.x, step.y});
-      break;
-    case ScriptAction::KeyDown:
-      DeliverKey(static_cast<int>(step.value), true);
-      break;
-    case ScriptAction::KeyUp:
-      DeliverKey(static_cast<int>(step.value), false);
-      break;
-    case ScriptAction::Character:
-      DeliverCharacter(static_cast<char16_t>(step.value));
-      break;
+    case ScriptAction::StylusDown: DeliverStylus(WM_LBUTTONDOWN, POINT{step.x, step.y}); break;
+    case ScriptAction::StylusMove: DeliverStylus(WM_MOUSEMOVE, POINT{step.x, step.y}); break;
+    case ScriptAction::StylusUp: DeliverStylus(WM_LBUTTONUP, POINT{step.x, step.y}); break;
+    case ScriptAction::KeyDown: DeliverKey(static_cast<int>(step.value), true); break;
+    case ScriptAction::KeyUp: DeliverKey(static_cast<int>(step.value), false); break;
+    case ScriptAction::Character: DeliverCharacter(static_cast<char16_t>(step.value)); break;
   }
   ++run.next;
   return true;

@@ -93,7 +93,7 @@ bool TakeDueTimer(HWND filter, UINT first, UINT last, bool remove, MSG& message)
   Timer& timer = Timers()[static_cast<size_t>(index)];
   const uint64_t now = VirtualClockElapsed();
   if (timer.due > now) return false;
-  message = MSG{timer.window, WM_TIMER, timer.id, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(timer.proc)),
+  message = MSG{timer.window,   WM_TIMER,   timer.id, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(timer.proc)),
                 GetTickCount(), POINT{0, 0}};
   GetCursorPos(&message.pt);
   // Late timers do not pile up: one message, then a whole interval.

@@ -26,11 +26,13 @@ struct SystemClassRow {
 };
 
 // The host controls, with the atoms Windows gives them.
+// clang-format off
 constexpr SystemClassRow SystemClasses[] = {
     /* 0x80 */ {0x80, u"BUTTON", ButtonWindowProc},
     /* 0x81 */ {0x81, u"EDIT", EditWindowProc},
     /* 0x82 */ {0x82, u"STATIC", StaticWindowProc},
 };
+// clang-format on
 
 void RegisterSystemClasses(ClassRegistry& registry) {
   if (!registry.system.empty()) return;
@@ -152,9 +154,9 @@ BOOL GetClassInfoW(HINSTANCE /*instance*/, LPCWSTR className, WNDCLASSW* windowC
     SetLastError(found == nullptr ? ERROR_CLASS_DOES_NOT_EXIST : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  *windowClass = WNDCLASSW{found->style,      found->proc,     found->classExtra, found->windowExtra,
-                           found->instance,   found->icon,     found->cursor,     found->background,
-                           nullptr,           found->name.c_str()};
+  *windowClass =
+      WNDCLASSW{found->style,  found->proc,       found->classExtra, found->windowExtra, found->instance, found->icon,
+                found->cursor, found->background, nullptr,           found->name.c_str()};
   return TRUE;
 }
 

@@ -123,9 +123,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   if (created == nullptr) return nullptr;
   const RECT insets = FrameInsets(created->style, created->exStyle);
   const RECT client = ClientArea(*created);
-  SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<DWORD>(client.right), static_cast<DWORD>(client.bottom)));
+  SendMessageW(handle, WM_SIZE, SIZE_RESTORED,
+               MAKELPARAM(static_cast<DWORD>(client.right), static_cast<DWORD>(client.bottom)));
   if (LookUpWindow(handle) == nullptr) return nullptr;
-  SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(static_cast<DWORD>(rect.left + insets.left), static_cast<DWORD>(rect.top + insets.top)));
+  SendMessageW(handle, WM_MOVE, 0,
+               MAKELPARAM(static_cast<DWORD>(rect.left + insets.left), static_cast<DWORD>(rect.top + insets.top)));
   if (LookUpWindow(handle) == nullptr) return nullptr;
   if (style & WS_VISIBLE) {
     ShowWindow(handle, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);

@@ -45,25 +45,17 @@ LRESULT ControlColors(UINT message, HDC dc) {
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      return TRUE;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return EraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_NCCREATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_ERASEBKGND: return EraseBackground(window, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
       PAINTSTRUCT paint;
       if (BeginPaint(window, &paint) != nullptr) EndPaint(window, &paint);
       return 0;
     }
-    case WM_NCPAINT:
-      PaintFrame(window);
-      return 0;
-    case WM_SETTEXT:
-      return SetText(window, reinterpret_cast<LPCWSTR>(lParam));
-    case WM_GETTEXT:
-      return GetText(window, wParam, reinterpret_cast<LPWSTR>(lParam));
+    case WM_NCPAINT: PaintFrame(window); return 0;
+    case WM_SETTEXT: return SetText(window, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT: return GetText(window, wParam, reinterpret_cast<LPWSTR>(lParam));
     case WM_GETTEXTLENGTH: {
       const Window* record = LookUpWindow(window);
       return record != nullptr ? static_cast<LRESULT>(record->text.size()) : 0;
@@ -74,17 +66,14 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         if (focus != window && !IsChild(window, focus)) SetFocus(window);
       }
       return 0;
-    case WM_NCHITTEST:
-      return HTCLIENT;
+    case WM_NCHITTEST: return HTCLIENT;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return ControlColors(message, reinterpret_cast<HDC>(wParam));
-    default:
-      return 0;
+    case WM_CTLCOLORSTATIC: return ControlColors(message, reinterpret_cast<HDC>(wParam));
+    default: return 0;
   }
 }

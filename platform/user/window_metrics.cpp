@@ -18,6 +18,7 @@ struct MetricRow {
 constexpr int CaptionHeight = 26;  // the Pocket PC title bar
 
 // Frames are one pixel whatever their kind, as the window system draws them.
+// clang-format off
 constexpr MetricRow Metrics[] = {
     /* 0 */ {SM_CXSCREEN, Source::ScreenWidth, 0},
     /* 1 */ {SM_CYSCREEN, Source::ScreenHeight, 0},
@@ -57,6 +58,7 @@ constexpr MetricRow Metrics[] = {
     /* 80 */ {SM_CMONITORS, Source::Fixed, 1},
     /* 81 */ {SM_SAMEDISPLAYFORMAT, Source::Fixed, 1},
 };
+// clang-format on
 
 }  // namespace
 
@@ -64,14 +66,10 @@ int GetSystemMetrics(int index) {
   for (const MetricRow& row : Metrics) {
     if (row.index != index) continue;
     switch (row.source) {
-      case Source::Fixed:
-        return row.value;
-      case Source::ScreenWidth:
-        return ScreenWidth();
-      case Source::ScreenHeight:
-        return ScreenHeight();
-      case Source::ScreenHeightLessCaption:
-        return ScreenHeight() - CaptionHeight;
+      case Source::Fixed: return row.value;
+      case Source::ScreenWidth: return ScreenWidth();
+      case Source::ScreenHeight: return ScreenHeight();
+      case Source::ScreenHeightLessCaption: return ScreenHeight() - CaptionHeight;
     }
   }
   return 0;
@@ -85,10 +83,12 @@ LONG GetDialogBaseUnits() {
     const char16_t letters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE extent{0, 0};
     TEXTMETRICW metrics{};
-    const bool measured = dc != nullptr && GetTextExtentPoint32W(dc, letters, 52, &extent) && GetTextMetricsW(dc, &metrics);
+    const bool measured =
+        dc != nullptr && GetTextExtentPoint32W(dc, letters, 52, &extent) && GetTextMetricsW(dc, &metrics);
     if (dc != nullptr) DestroyWindowDC(dc);
     if (!measured || extent.cx <= 0 || metrics.tmHeight <= 0) return static_cast<LONG>(MAKELONG(8, 16));
-    return static_cast<LONG>(MAKELONG(static_cast<DWORD>((extent.cx / 26 + 1) / 2), static_cast<DWORD>(metrics.tmHeight)));
+    return static_cast<LONG>(
+        MAKELONG(static_cast<DWORD>((extent.cx / 26 + 1) / 2), static_cast<DWORD>(metrics.tmHeight)));
   }();
   return units;
 }

@@ -165,7 +165,8 @@ void PaintFrame(HWND window) {
   if ((style & WS_CAPTION) == WS_CAPTION) {
     const LONG captionHeight = GetSystemMetrics(SM_CYCAPTION);
     const bool active = TheWindowSystem().active == window;
-    FillBand(dc, inset, inset, width - inset, inset + captionHeight, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    FillBand(dc, inset, inset, width - inset, inset + captionHeight,
+             active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     RECT textBox{inset + 4, inset, width - inset - 4, inset + captionHeight};
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
@@ -181,12 +182,14 @@ void PaintFrame(HWND window) {
   }
   DestroyWindowDC(dc);
   // The frame's four bands, which windows above may overlap.
+  // clang-format off
   const RECT bands[] = {
       {onScreen.left, onScreen.top, onScreen.right, onScreen.top + insets.top},
       {onScreen.left, onScreen.bottom - insets.bottom, onScreen.right, onScreen.bottom},
       {onScreen.left, onScreen.top, onScreen.left + insets.left, onScreen.bottom},
       {onScreen.right - insets.right, onScreen.top, onScreen.right, onScreen.bottom},
   };
+  // clang-format on
   const RECT visible = VisibleWindowOnScreen(*record);
   for (const RECT& band : bands) CoverWindowsAbove(window, Intersection(band, visible));
 }
@@ -212,11 +215,15 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
     update = RECT{};
   } else if (rect->left <= update.left && rect->right >= update.right) {
     // A band across the whole width takes the top or the bottom away.
-    if (rect->top <= update.top && rect->bottom > update.top) update.top = rect->bottom;
-    else if (rect->bottom >= update.bottom && rect->top < update.bottom) update.bottom = rect->top;
+    if (rect->top <= update.top && rect->bottom > update.top)
+      update.top = rect->bottom;
+    else if (rect->bottom >= update.bottom && rect->top < update.bottom)
+      update.bottom = rect->top;
   } else if (rect->top <= update.top && rect->bottom >= update.bottom) {
-    if (rect->left <= update.left && rect->right > update.left) update.left = rect->right;
-    else if (rect->right >= update.right && rect->left < update.right) update.right = rect->left;
+    if (rect->left <= update.left && rect->right > update.left)
+      update.left = rect->right;
+    else if (rect->right >= update.right && rect->left < update.right)
+      update.right = rect->left;
   }
   if (IsEmptyArea(update)) {
     record->hasUpdate = false;

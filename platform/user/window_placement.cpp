@@ -31,8 +31,7 @@ bool Restack(const Window& window, HWND insertAfter) {
 }
 
 bool HidesWindow(int command) {
-  return command == SW_HIDE || command == SW_SHOWMINIMIZED || command == SW_MINIMIZE ||
-         command == SW_SHOWMINNOACTIVE;
+  return command == SW_HIDE || command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE;
 }
 
 }  // namespace
@@ -55,10 +54,12 @@ void PlaceWindow(HWND window, RECT rect, bool redraw) {
   }
   const RECT insets = FrameInsets(record->style, record->exStyle);
   const RECT client = ClientArea(*record);
-  const LPARAM origin = MAKELPARAM(static_cast<DWORD>(rect.left + insets.left), static_cast<DWORD>(rect.top + insets.top));
+  const LPARAM origin =
+      MAKELPARAM(static_cast<DWORD>(rect.left + insets.left), static_cast<DWORD>(rect.top + insets.top));
   if (moved) SendMessageW(window, WM_MOVE, 0, origin);
   if (sized && LookUpWindow(window) != nullptr) {
-    SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<DWORD>(client.right), static_cast<DWORD>(client.bottom)));
+    SendMessageW(window, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(static_cast<DWORD>(client.right), static_cast<DWORD>(client.bottom)));
   }
 }
 

@@ -89,17 +89,13 @@ HWND GetWindow(HWND window, UINT relation) {
   if (siblings.empty()) return nullptr;
   auto self = std::find(siblings.begin(), siblings.end(), window);
   switch (relation) {
-    case GW_HWNDFIRST:
-      return siblings.back();
-    case GW_HWNDLAST:
-      return siblings.front();
+    case GW_HWNDFIRST: return siblings.back();
+    case GW_HWNDLAST: return siblings.front();
     case GW_HWNDNEXT:  // the one below
       return self == siblings.end() || self == siblings.begin() ? nullptr : *(self - 1);
     case GW_HWNDPREV:  // the one above
       return self == siblings.end() || self + 1 == siblings.end() ? nullptr : *(self + 1);
-    default:
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return nullptr;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }
 

@@ -41,8 +41,8 @@ struct Window {
   WNDPROC proc;
   DWORD style;
   DWORD exStyle;
-  HWND parent;  // of a child window
-  HWND owner;   // of a top-level window
+  HWND parent;                 // of a child window
+  HWND owner;                  // of a top-level window
   std::vector<HWND> children;  // bottom of the z-order first
   int id;
   LONG userData;
@@ -103,14 +103,18 @@ inline RECT BoundingBox(const RECT& a, const RECT& b) {
   return RECT{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
               a.bottom > b.bottom ? a.bottom : b.bottom};
 }
-inline RECT Shifted(const RECT& r, LONG dx, LONG dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-inline bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+inline RECT Shifted(const RECT& r, LONG dx, LONG dy) {
+  return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+inline bool Contains(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 // ---- Geometry (window_geometry.cpp) -----------------------------------------
 
 // Frame thicknesses: left, top (caption included), right, bottom.
 RECT FrameInsets(DWORD style, DWORD exStyle);
-RECT ClientArea(const Window& window);               // (0, 0, width, height)
+RECT ClientArea(const Window& window);  // (0, 0, width, height)
 POINT ClientOriginOnScreen(const Window& window);
 RECT WindowOnScreen(const Window& window);
 // Clipped by every parent's client area and the screen.

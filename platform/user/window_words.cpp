@@ -68,20 +68,15 @@ LONG GetWindowLongW(HWND window, int index) {
   Window* record = LookUpWindowOrFail(window);
   if (record == nullptr) return 0;
   switch (index) {
-    case GWL_WNDPROC:
-      return static_cast<LONG>(reinterpret_cast<uintptr_t>(record->proc));
-    case GWL_HINSTANCE:
-      return static_cast<LONG>(reinterpret_cast<uintptr_t>(record->instance));
+    case GWL_WNDPROC: return static_cast<LONG>(reinterpret_cast<uintptr_t>(record->proc));
+    case GWL_HINSTANCE: return static_cast<LONG>(reinterpret_cast<uintptr_t>(record->instance));
     case GWL_HWNDPARENT:
-      return static_cast<LONG>(reinterpret_cast<uintptr_t>((record->style & WS_CHILD) ? record->parent : record->owner));
-    case GWL_ID:
-      return record->id;
-    case GWL_STYLE:
-      return static_cast<LONG>(record->style);
-    case GWL_EXSTYLE:
-      return static_cast<LONG>(record->exStyle);
-    case GWL_USERDATA:
-      return record->userData;
+      return static_cast<LONG>(
+          reinterpret_cast<uintptr_t>((record->style & WS_CHILD) ? record->parent : record->owner));
+    case GWL_ID: return record->id;
+    case GWL_STYLE: return static_cast<LONG>(record->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(record->exStyle);
+    case GWL_USERDATA: return record->userData;
     default: {
       const uint8_t* word = ExtraWord(*record, index);
       if (word == nullptr) return 0;

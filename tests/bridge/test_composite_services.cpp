@@ -13,6 +13,7 @@ struct MulDivCase {
   const char* why;
 };
 
+// clang-format off
 constexpr MulDivCase MulDivs[] = {
     {6, 7, 2, 21, "plain"},
     {0x10000, 0x10000, 1, 0, "the product wraps at 32 bits, it is not widened"},
@@ -22,6 +23,7 @@ constexpr MulDivCase MulDivs[] = {
     {5, 5, 0, 0xFFFFFFFF, "a divisor of 0 gives -1"},
     {0, 5, 0, 0xFFFFFFFF, "even for a product of 0"},
 };
+// clang-format on
 
 TEST_F(CompositeServices, MulDivWrapsTheProductAndTruncatesTheQuotient) {
   for (const MulDivCase& row : MulDivs) {

@@ -12,6 +12,7 @@ struct UnservedCase {
   const char* why;
 };
 
+// clang-format off
 const UnservedCase Unserved[] = {
     {0, "no service has number 0"},
     {82, "first number after the window services"},
@@ -23,6 +24,7 @@ const UnservedCase Unserved[] = {
     {0x80000000, "negative when read signed"},
     {0xFFFFFFFF, "-1 when read signed"},
 };
+// clang-format on
 
 using DispatcherNumbers = TrapFixture;
 

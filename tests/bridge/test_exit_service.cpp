@@ -14,6 +14,7 @@ struct ExitCase {
   const char* why;
 };
 
+// clang-format off
 const ExitCase Exits[] = {
     {0, 0, "success"},
     {1, 1, "smallest failure"},
@@ -21,6 +22,7 @@ const ExitCase Exits[] = {
     {0xFF, 0xFF, "largest status the host passes on"},
     {0x1234, 0x34, "a wider code: read as 32 bits, truncated by the host"},
 };
+// clang-format on
 
 class ExitService : public TrapFixture {
  protected:

@@ -86,12 +86,14 @@ struct PathCase {
   const char* why;
 };
 
+// clang-format off
 const PathCase PathCases[] = {
     {1, "", "size 1: only the terminator"},
     {5, "\\app", "a short buffer: cut and terminated"},
     {15, "\\apps\\Main.exe", "exactly the path and its terminator"},
     {260, "\\apps\\Main.exe", "a long buffer"},
 };
+// clang-format on
 
 TEST_F(ModuleServices, ModuleFileNameIsCutToTheBufferAndTerminated) {
   for (const PathCase& row : PathCases) {

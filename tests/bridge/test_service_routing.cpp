@@ -38,6 +38,7 @@ struct RouteCase {
   const char* why;
 };
 
+// clang-format off
 const RouteCase Routes[] = {
     {0, NoGroup, "below the first window service"},
     {1, 0, "first window service"},
@@ -57,6 +58,7 @@ const RouteCase Routes[] = {
     {0x80010000, NoGroup, "negative read signed, and the exit number in its low bits"},
     {0xFFFFFFFF, NoGroup, "-1 read signed"},
 };
+// clang-format on
 
 TEST(ServiceRouting, NumbersReachTheirGroupOrNone) {
   std::vector<ServiceRange> ranges(std::begin(ServiceRanges), std::end(ServiceRanges));

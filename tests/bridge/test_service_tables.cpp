@@ -5,10 +5,10 @@
 namespace {
 
 TEST(ServiceTables, EveryRowIsInItsRangeAndNoNumberHasTwo) {
-  EXPECT_TRUE(WindowServiceIndex().misplaced.empty()) << "window rows, first misplaced: "
-                                                      << WindowServiceIndex().misplaced.front();
-  EXPECT_TRUE(SystemServiceIndex().misplaced.empty()) << "system rows, first misplaced: 0x" << std::hex
-                                                      << SystemServiceIndex().misplaced.front();
+  EXPECT_TRUE(WindowServiceIndex().misplaced.empty())
+      << "window rows, first misplaced: " << WindowServiceIndex().misplaced.front();
+  EXPECT_TRUE(SystemServiceIndex().misplaced.empty())
+      << "system rows, first misplaced: 0x" << std::hex << SystemServiceIndex().misplaced.front();
 }
 
 TEST(ServiceTables, EverySystemNumberHasARow) {
@@ -26,6 +26,7 @@ struct FixedCase {
 };
 
 // Every number without a host call; "unchanged" rows must not touch EAX.
+// clang-format off
 constexpr FixedCase Fixed[] = {
     {15, true, 0},      {24, false, 0},     {26, true, 0},      {28, true, 0},      {30, true, 0},
     {32, true, 0},      {37, true, 0},      {38, true, 0},      {39, true, 0},      {40, true, 0},
@@ -37,14 +38,15 @@ constexpr FixedCase Fixed[] = {
     {0x10033, false, 0}, {0x10035, false, 0}, {0x10036, false, 0}, {0x10037, false, 0},
     {0x1003A, false, 0},
 };
+// clang-format on
 
 using FixedServices = ServiceTest;
 
 TEST_F(FixedServices, GiveTheirValueOrLeaveEaxAlone) {
   for (const FixedCase& row : Fixed) {
     const uint32_t eax = Call(row.number, {0x11111111, 0x22222222});
-    EXPECT_EQ(eax, row.writesEax ? row.eax : EaxMarker) << "service " << row.number << " (0x" << std::hex
-                                                        << row.number << ")";
+    EXPECT_EQ(eax, row.writesEax ? row.eax : EaxMarker)
+        << "service " << row.number << " (0x" << std::hex << row.number << ")";
   }
 }
 

@@ -19,6 +19,7 @@ using test_support::StubRow;
 constexpr int Variadic = -1;
 
 // Argument words of each Win32 function; a POINT by value takes two.
+// clang-format off
 const std::map<std::string, int> Signatures = {
     {"ExitProcess", 1}, {"SetErrorMode", 1}, {"HeapCreate", 3}, {"HeapAlloc", 3}, {"HeapFree", 3},
     {"HeapDestroy", 1}, {"GetLastError", 0}, {"LoadLibraryW", 1}, {"LoadLibraryA", 1}, {"FreeLibrary", 1},
@@ -36,6 +37,7 @@ const std::map<std::string, int> Signatures = {
     {"OffsetRect", 3}, {"InflateRect", 3}, {"SetRect", 5}, {"PtInRect", 3}, {"LoadStringW", 4},
     {"LoadStringA", 4}, {"wsprintfW", Variadic},
 };
+// clang-format on
 
 bool Served(uint32_t number) {
   if (number == 0x10000) return true;  // the exit service has no table

@@ -55,11 +55,13 @@ TEST_F(TrapHandoff, EipWrittenByTheServiceIsOverriddenButEaxIsKept) {
     uint32_t at;
     std::initializer_list<uint8_t> prefixes;
     uint32_t next;
+    // clang-format off
   } rows[] = {
       {TrapCode, {}, TrapCode + 6},
       {TrapCode + 0x101, {}, TrapCode + 0x107},  // odd address
       {TrapCode + 0x200, {0x3E}, TrapCode + 0x207},  // DS override in front
   };
+  // clang-format on
   for (const auto& row : rows) {
     PutTrap(0x10000, row.at, row.prefixes);
     StepInstruction(cpu);

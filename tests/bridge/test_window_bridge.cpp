@@ -20,6 +20,7 @@ namespace {
 // nest: WM_USER sends WM_USER + 1 to its own window through the trap of
 //       service 60 and returns that result + 1; WM_USER + 1 gives 7; every
 //       other message 0.
+// clang-format off
 alignas(16) uint8_t GuestCode[] = {
     /* 0x00 sum  */ 0x8b, 0x44, 0x24, 0x0c, 0x03, 0x44, 0x24, 0x10, 0xc2, 0x10, 0x00,
     /* 0x0B nest */ 0x8b, 0x44, 0x24, 0x08, 0x3d, 0x00, 0x04, 0x00, 0x00, 0x75, 0x16, 0x6a, 0x00, 0x6a, 0x00,
@@ -28,6 +29,7 @@ alignas(16) uint8_t GuestCode[] = {
     /* 0x38      */ 0xc2, 0x10, 0x00, 0x31, 0xc0, 0xc2, 0x10, 0x00,
     /* 0x40 trap */ 0x0f, 0xff, 0x3c, 0x00, 0x00, 0x00, 0xc2, 0x10, 0x00,
 };
+// clang-format on
 
 WNDPROC GuestProc(size_t offset) { return reinterpret_cast<WNDPROC>(GuestCode + offset); }
 const WNDPROC Sum = GuestProc(0x00);
@@ -60,23 +62,27 @@ TEST(Crc32, TheComputedTableGivesTheStandardEntriesAndCheckValues) {
     uint8_t byte;
     uint32_t value;
   };
+  // clang-format off
   const Entry entries[] = {
       {0x00, 0x00000000}, {0x01, 0x77073096}, {0x02, 0xEE0E612C}, {0x03, 0x990951BA},
       {0x80, 0xEDB88320},  // the polynomial itself: one bit shifted out eight times
       {0xFF, 0x2D02EF8D},
   };
+  // clang-format on
   for (const Entry& e : entries) EXPECT_EQ(Crc32Table[e.byte], e.value) << "entry " << int{e.byte};
 
   struct Check {
     const char* text;
     uint32_t crc;
   };
+  // clang-format off
   const Check checks[] = {
       {"", 0x00000000},
       {"a", 0xE8B7BE43},
       {"123456789", 0xCBF43926},  // the usual check value of CRC-32
       {"The quick brown fox jumps over the lazy dog", 0x414FA339},
   };
+  // clang-format on
   for (const Check& c : checks) {
     uint32_t crc = 0xFFFFFFFF;
     for (const char* p = c.text; *p != 0; ++p) crc = Crc32Step(crc, static_cast<uint8_t>(*p));
@@ -89,6 +95,7 @@ TEST(ClassNameHash, IsTheCrcOfTheUtf16BytesWithInitialZeroAndNoFinalInversion) {
     const char16_t* name;
     uint32_t hash;  // zlib's crc32 of the UTF-16LE bytes with the inversions undone
   };
+  // clang-format off
   const Case cases[] = {
       {u"", 0},  // nothing hashed: the initial value
       {nullptr, 0},
@@ -97,7 +104,9 @@ TEST(ClassNameHash, IsTheCrcOfTheUtf16BytesWithInitialZeroAndNoFinalInversion) {
       {u"TarnWndProc", 0xC5F44F46},
       {u"\u00e9t\u00e9", 0x5AAA3524},  // both bytes of each character count
   };
-  for (const Case& c : cases) EXPECT_EQ(ClassNameHash(c.name), c.hash) << std::u16string(c.name ? c.name : u"(null)").size();
+  // clang-format on
+  for (const Case& c : cases)
+    EXPECT_EQ(ClassNameHash(c.name), c.hash) << std::u16string(c.name ? c.name : u"(null)").size();
 }
 
 TEST(RegisterGuestClass, ChangesTheRecordAndAppendsOneEntry) {
@@ -155,7 +164,8 @@ TEST(CreateGuestWindow, FindsAGuestClassByANameInOtherLetterCaseAndByItsAtom) {
   WNDCLASSW record = GuestClass(u"MixedCase", Sum);
   const uint32_t atom = RegisterGuestClass(record);
   uint32_t bogusBlock[2] = {0x12345678, 0};  // would be run as a procedure if taken for a block
-  for (LPCWSTR name : {static_cast<LPCWSTR>(u"MIXEDCASE"), static_cast<LPCWSTR>(u"mixedcase"), MAKEINTATOM(static_cast<ATOM>(atom))}) {
+  for (LPCWSTR name :
+       {static_cast<LPCWSTR>(u"MIXEDCASE"), static_cast<LPCWSTR>(u"mixedcase"), MAKEINTATOM(static_cast<ATOM>(atom))}) {
     HWND window = Create(name, 100, 120, bogusBlock);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(WindowRect(window).left, 10);

@@ -56,7 +56,7 @@ TEST_F(DrawingServices, DibBitsAndTextExtentsPassTheirSlotsInOrder) {
   } info{};
   info.header = {sizeof(BITMAPINFOHEADER), 2, -1, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
   info.colours[1] = {0, 255, 0, 0};  // green
-  const uint32_t row = 0x40;          // 01xx xxxx: the second pixel set
+  const uint32_t row = 0x40;         // 01xx xxxx: the second pixel set
   EXPECT_EQ(Call(0x2001A, {G(dc), 5, 5, 2, 1, 0, 0, 0, 1, G(&row), G(&info), DIB_RGB_COLORS}), 1u);
   EXPECT_EQ(Pixel(5, 5), 0u);
   EXPECT_EQ(Pixel(6, 5), RGB(0, 255, 0));

@@ -166,13 +166,18 @@ TEST_F(WindowServices, DialogItemTextGoesThroughTheCodePageAndFailsWhenItDoesNot
   HWND dialog = CreateWide(u"Dialog", 0, 0);
   HWND edit = CreateWide(u"EDIT", 5, 5, G(dialog), 9, WS_CHILD);
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(Call(66, {G(dialog), 9, G("Gr\xfc\xdf" "e")}), 1u);
+  EXPECT_EQ(Call(66, {G(dialog), 9,
+                      G("Gr\xfc\xdf"
+                        "e")}),
+            1u);
   char16_t wide[16] = {};
   EXPECT_EQ(Call(70, {G(dialog), 9, G(wide), 16}), 5u);
   EXPECT_EQ(std::u16string(wide), u"Gr\u00fc\u00dfe");
   char narrow[8] = "#######";
   EXPECT_EQ(Call(69, {G(dialog), 9, G(narrow), 8}), 5u);
-  EXPECT_STREQ(narrow, "Gr\xfc\xdf" "e");
+  EXPECT_STREQ(narrow,
+               "Gr\xfc\xdf"
+               "e");
   SetLastError(0);
   EXPECT_EQ(Call(69, {G(dialog), 9, G(narrow), 3}), 0u) << "no part of the text";
   EXPECT_EQ(narrow[0], 0);

@@ -21,6 +21,7 @@ struct Export {
   int words;  // argument words of the Win32 function
 };
 
+// clang-format off
 constexpr Export Exports[] = {
     {"MessageBoxW", "user32.dll", 1, 4},        {"MessageBeep", "user32.dll", 2, 1},
     {"SetTimer", "user32.dll", 3, 4},           {"KillTimer", "user32.dll", 4, 2},
@@ -63,6 +64,7 @@ constexpr Export Exports[] = {
     {"GetDeviceCaps", "gdi32.dll", 0x20018, 2}, {"SetDIBitsToDevice", "gdi32.dll", 0x2001A, 12},
     {"SetPixel", "gdi32.dll", 0x2001B, 4},
 };
+// clang-format on
 
 TEST(WindowStubTable, EachExportHasItsServiceDllAndTheArgumentBytesOfItsWin32Signature) {
   const std::map<std::string, StubRow> rows = ReadStubTable(TARN_STUB_TABLE);

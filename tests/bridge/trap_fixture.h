@@ -28,8 +28,8 @@ class TrapFixture : public ::testing::Test {
     ASSERT_EQ(region, GuestPointer(TrapRegion)) << "the test region at 0x00160000 is taken";
     InitCpu(cpu);
     FpuInit(cpu.Fpu);
-    const uint32_t start[8] = {0x11111111, 0x22222222, 0x33333333, 0x44444444, TrapStack, 0x66666666,
-                               0x77777777, 0x88888888};
+    const uint32_t start[8] = {0x11111111, 0x22222222, 0x33333333, 0x44444444,
+                               TrapStack,  0x66666666, 0x77777777, 0x88888888};
     std::memcpy(cpu.Gpr, start, sizeof start);
     cpu.Eip = TrapCode;
     cpu.Step = StepInstruction;

@@ -109,6 +109,7 @@ struct FlagLoadCase {
   int32_t direction;
 };
 
+// clang-format off
 constexpr FlagLoadCase FlagLoadCases[] = {
     {"all ones loads every loadable flag, DF set", 0x00200202, 0xFFFFFFFF, 0, 0x00247FD7, -1},
     {"zero clears IF but keeps bit 1 and ID", 0x00200202, 0x00000000, 0, 0x00200002, 1},
@@ -121,6 +122,7 @@ constexpr FlagLoadCase FlagLoadCases[] = {
     {"a masked load still sets bit 1 and ID", 0x00000000, 0x00000000, 0xD5, 0x00200002, 1},
     {"a masked load may set DF", 0x00200202, 0xFFFFFFFF, 0x400, 0x00200602, -1},
 };
+// clang-format on
 
 TEST(CpuFlagLoads, ChangeExactlyTheirBitsAndSetDirectionStep) {
   for (const FlagLoadCase& c : FlagLoadCases) {
@@ -141,6 +143,7 @@ struct CpuidCase {
   uint32_t outEax, outEbx, outEcx, outEdx;
 };
 
+// clang-format off
 constexpr CpuidCase CpuidCases[] = {
     {0, 9, 9, 9, /* -> */ 0, 1, 1, 1},
     {1, 9, 9, 9, /* family 4 model 0 stepping 2, no features */ 0x402, 0, 0, 0},
@@ -148,6 +151,7 @@ constexpr CpuidCase CpuidCases[] = {
     {0x80000000, 9, 8, 7, 0x80000000, 9, 8, 7},
     {0xFFFFFFFF, 1, 2, 3, 0xFFFFFFFF, 1, 2, 3},
 };
+// clang-format on
 
 TEST(CpuCpuid, AnswersLeavesZeroAndOneAndLeavesOthersAlone) {
   for (const CpuidCase& c : CpuidCases) {

@@ -22,6 +22,7 @@ struct FlagCase {
   uint32_t after;   // status flags after
 };
 
+// clang-format off
 constexpr FlagCase FlagCases[] = {
     // Additions and subtractions.
     {"ADD8 FF+01 wraps to 0", 1, 0xFF, 0x01, 0x100, 0, None, CF | ZF | AF | PF},
@@ -123,6 +124,7 @@ constexpr FlagCase FlagCases[] = {
     {"kind 0 keeps every flag clear", 0, 0xFF, 0x01, 0x100, 1, None, None},
     {"MUL wrote CF and OF itself", 62, 0, 0, 0, 0, CF | OF | ZF, CF | OF | ZF},
 };
+// clang-format on
 
 TEST(LazyFlagKinds, HandWorkedCasesGiveTheirFlags) {
   for (const FlagCase& c : FlagCases) {

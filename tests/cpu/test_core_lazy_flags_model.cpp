@@ -18,7 +18,9 @@ constexpr uint32_t Base = 0x00200202;
 
 uint32_t MaskOf(uint32_t w) { return w == 32 ? 0xFFFFFFFFu : (1u << w) - 1; }
 uint32_t TopOf(uint32_t w) { return 1u << (w - 1); }
-int64_t Signed(uint32_t v, uint32_t w) { return (v & TopOf(w)) ? int64_t(v & MaskOf(w)) - (int64_t(1) << w) : v & MaskOf(w); }
+int64_t Signed(uint32_t v, uint32_t w) {
+  return (v & TopOf(w)) ? int64_t(v & MaskOf(w)) - (int64_t(1) << w) : v & MaskOf(w);
+}
 bool FitsSigned(int64_t v, uint32_t w) { return v >= -(int64_t(1) << (w - 1)) && v < (int64_t(1) << (w - 1)); }
 uint32_t If(bool condition, uint32_t flag) { return condition ? flag : 0; }
 
@@ -97,8 +99,8 @@ Recorded ModelUnary(Unary op, uint32_t w, uint32_t a, uint32_t before) {
   } else {
     rec.kind = KindOf(55, w);
     rec.result = (0 - a) & m;
-    rec.expected = If(0 < a, CF) | If(0 < (a & 0xF), AF) | If(!FitsSigned(-Signed(a, w), w), OF) |
-                   ZeroSignParity(rec.result, w);
+    rec.expected =
+        If(0 < a, CF) | If(0 < (a & 0xF), AF) | If(!FitsSigned(-Signed(a, w), w), OF) | ZeroSignParity(rec.result, w);
   }
   return rec;
 }
@@ -151,17 +153,11 @@ bool ModelShift(Shift op, uint32_t w, uint32_t a, uint32_t b, uint32_t before, R
   uint32_t overflow = If(((a ^ v) & top) != 0, OF);
   switch (op) {
     case Shift::Shl:
-    case Shift::Shr:
-      rec.expected = cf | overflow | (before & AF) | ZeroSignParity(v, w);
-      break;
-    case Shift::Sar:
-      rec.expected = cf | (before & AF) | ZeroSignParity(v, w);
-      break;
+    case Shift::Shr: rec.expected = cf | overflow | (before & AF) | ZeroSignParity(v, w); break;
+    case Shift::Sar: rec.expected = cf | (before & AF) | ZeroSignParity(v, w); break;
     case Shift::Rol:
     case Shift::Ror:
-    case Shift::Rcr:
-      rec.expected = cf | overflow | (before & (ZF | SF | AF | PF));
-      break;
+    case Shift::Rcr: rec.expected = cf | overflow | (before & (ZF | SF | AF | PF)); break;
     case Shift::Rcl:
       // RCL writes its new CF into EFLAGS itself before it records.
       rec.before = (before & ~CF) | cf;
@@ -172,8 +168,7 @@ bool ModelShift(Shift op, uint32_t w, uint32_t a, uint32_t b, uint32_t before, R
 }
 
 // SHLD/SHRD; the 16-bit forms record the concatenation of both operands.
-bool ModelDoubleShift(bool left, uint32_t w, uint32_t dest, uint32_t src, uint32_t b, uint32_t before,
-                      Recorded& rec) {
+bool ModelDoubleShift(bool left, uint32_t w, uint32_t dest, uint32_t src, uint32_t b, uint32_t before, Recorded& rec) {
   uint32_t count = b & 31;
   if (count == 0) return false;
   const uint32_t m = MaskOf(w);
@@ -245,8 +240,8 @@ uint32_t BeforeFor(uint32_t i) {
 std::vector<uint32_t> Samples(uint32_t w, uint32_t randomCount) {
   std::vector<uint32_t> values;
   const uint32_t m = MaskOf(w), top = TopOf(w);
-  for (uint32_t v : {0u, 1u, 2u, 0xFu, 0x10u, top - 1, top, top + 1, m - 1, m, m >> 1, 0x5555'5555u & m,
-                     0xAAAA'AAAAu & m})
+  for (uint32_t v :
+       {0u, 1u, 2u, 0xFu, 0x10u, top - 1, top, top + 1, m - 1, m, m >> 1, 0x5555'5555u & m, 0xAAAA'AAAAu & m})
     values.push_back(v & m);
   std::mt19937 random(w * 7919);
   for (uint32_t i = 0; i < randomCount; ++i) values.push_back(random() & m);
@@ -265,8 +260,7 @@ TEST(LazyFlagModel, EveryByteOperandPairOfTheTwoOperandKinds) {
   for (Alu op : AluOps)
     for (uint32_t a = 0; a < 256; ++a)
       for (uint32_t b = 0; b < 256; ++b)
-        for (uint32_t c = 0; c < 2; ++c)
-          checker.Check(ModelAlu(op, 8, a, b, c, BeforeFor(a + b + c)), 8, AluName(op));
+        for (uint32_t c = 0; c < 2; ++c) checker.Check(ModelAlu(op, 8, a, b, c, BeforeFor(a + b + c)), 8, AluName(op));
 }
 
 TEST(LazyFlagModel, WordAndDwordOperandsOfTheTwoOperandKinds) {
@@ -276,7 +270,8 @@ TEST(LazyFlagModel, WordAndDwordOperandsOfTheTwoOperandKinds) {
     for (Alu op : AluOps)
       for (uint32_t a : values)
         for (uint32_t b : values)
-          for (uint32_t c = 0; c < 2; ++c) checker.Check(ModelAlu(op, w, a, b, c, BeforeFor(a ^ b ^ c)), w, AluName(op));
+          for (uint32_t c = 0; c < 2; ++c)
+            checker.Check(ModelAlu(op, w, a, b, c, BeforeFor(a ^ b ^ c)), w, AluName(op));
   }
 }
 

@@ -100,11 +100,13 @@ struct MaskedCase {
   uint32_t address;  // stack address at the moved ESP
 };
 
+// clang-format off
 constexpr MaskedCase MaskedCases[] = {
     {"a push wraps SP below 0 and keeps the upper half", 0x12340000, uint32_t(-4), 0x1234FFFC, 0x0000FFFC},
     {"a pop wraps SP past FFFF without carrying up", 0x1234FFFE, 4, 0x12340002, 0x00000002},
     {"an ordinary push only lowers SP", 0xABCD8000, uint32_t(-2), 0xABCD7FFE, 0x00007FFE},
 };
+// clang-format on
 
 TEST_F(GuestStack, AStackMaskOf0xFFFFKeepsTheBitsOutsideIt) {
   cpu.StackMask = 0xFFFF;

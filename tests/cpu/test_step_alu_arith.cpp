@@ -14,6 +14,7 @@ const std::vector<uint8_t> DataAt = Le32(Data);  // a disp32 naming the data
 using AluTest = StepFixture;
 
 TEST_F(AluTest, AddCarriesOutOfTheWidth) {
+  // clang-format off
   RunAll({
       {"04 FF: ADD AL,0xFF with AL = 1 wraps to 0 and carries", {0x04, 0xFF}, {{EAX, 0xAABBCC01}}, {}, At(2),
        {{EAX, 0xAABBCC00}}, {}, F, F | FlagCF | FlagPF | FlagAF | FlagZF},
@@ -33,10 +34,12 @@ TEST_F(AluTest, AddCarriesOutOfTheWidth) {
       {"66 05 imm16: ADD AX,0x8000 keeps the upper half of EAX", {0x66, 0x05, 0x00, 0x80},
        {{EAX, 0xFFFF8000}}, {}, At(4), {{EAX, 0xFFFF0000}}, {}, F, F | FlagCF | FlagPF | FlagZF | FlagOF},
   });
+  // clang-format on
 }
 
 TEST_F(AluTest, AdcAndSbbTakeTheCarryIn) {
   const uint32_t cf = F | FlagCF;
+  // clang-format off
   RunAll({
       {"14 FF: ADC AL,0xFF with AL = 0x10 and CF: result equals the operand, still a carry", {0x14, 0xFF},
        {{EAX, 0x10}}, {}, At(2), {}, {}, cf, F | FlagCF | FlagAF},
@@ -51,9 +54,11 @@ TEST_F(AluTest, AdcAndSbbTakeTheCarryIn) {
       {"66 19 D8: SBB AX,BX without CF", {0x66, 0x19, 0xD8}, {{EAX, 0x00018000}, {EBX, 0x0001}}, {}, At(3),
        {{EAX, 0x00017FFF}}, {}, F, F | FlagPF | FlagAF | FlagOF},
   });
+  // clang-format on
 }
 
 TEST_F(AluTest, SubtractAndCompare) {
+  // clang-format off
   RunAll({
       {"2D 01 00 00 00: SUB EAX,1 from 0 borrows", Cat({{0x2D}, Le32(1)}), {}, {}, At(5), {{EAX, 0xFFFFFFFF}}, {}, F,
        F | FlagCF | FlagPF | FlagAF | FlagSF},
@@ -70,10 +75,12 @@ TEST_F(AluTest, SubtractAndCompare) {
       {"66 3B 05 disp32: CMP AX,[Data]", Cat({{0x66, 0x3B, 0x05}, DataAt}), {{EAX, 0x0001}}, {{Data, {0x02, 0x00}}},
        At(7), {}, {}, F, F | FlagCF | FlagPF | FlagAF | FlagSF},
   });
+  // clang-format on
 }
 
 TEST_F(AluTest, LogicOpsClearCarryAndOverflowAndKeepAux) {
   const uint32_t before = F | FlagCF | FlagAF | FlagOF;
+  // clang-format off
   RunAll({
       {"09 D8: OR EAX,EBX", {0x09, 0xD8}, {{EAX, 0x80000000}, {EBX, 0x00000001}}, {}, At(2), {{EAX, 0x80000001}}, {},
        before, F | FlagAF | FlagSF},
@@ -95,10 +102,12 @@ TEST_F(AluTest, LogicOpsClearCarryAndOverflowAndKeepAux) {
       {"F6 0D disp32 80: F6 /1 is TEST again", Cat({{0xF6, 0x0D}, DataAt, {0x80}}), {}, {{Data, {0x80}}}, At(7), {},
        {}, F, F | FlagSF},
   });
+  // clang-format on
 }
 
 TEST_F(AluTest, IncAndDecKeepTheCarry) {
   const uint32_t cf = F | FlagCF;
+  // clang-format off
   RunAll({
       {"40: INC EAX with CF set leaves CF set", {0x40}, {{EAX, 0x7FFFFFFF}}, {}, At(1), {{EAX, 0x80000000}}, {}, cf,
        F | FlagCF | FlagPF | FlagAF | FlagSF | FlagOF},
@@ -119,9 +128,11 @@ TEST_F(AluTest, IncAndDecKeepTheCarry) {
       {"FF 05 disp32: INC dword [Data]", Cat({{0xFF, 0x05}, DataAt}), {}, {{Data, {0xFF, 0xFF, 0x00, 0x00}}}, At(6),
        {}, {{Data, {0x00, 0x00, 0x01, 0x00}}}, F, F | FlagPF | FlagAF},
   });
+  // clang-format on
 }
 
 TEST_F(AluTest, NegSetsCarryUnlessZero) {
+  // clang-format off
   RunAll({
       {"F6 D8: NEG AL of 0", {0xF6, 0xD8}, {{EAX, 0x1200}}, {}, At(2), {}, {}, AllStatus, F | FlagPF | FlagZF},
       {"F6 D8: NEG AL of 1", {0xF6, 0xD8}, {{EAX, 0x1201}}, {}, At(2), {{EAX, 0x12FF}}, {}, F,
@@ -137,9 +148,11 @@ TEST_F(AluTest, NegSetsCarryUnlessZero) {
       {"F7 1D disp32: NEG dword [Data]", Cat({{0xF7, 0x1D}, DataAt}), {}, {{Data, {0x00, 0x00, 0x00, 0x80}}}, At(6),
        {}, {}, F, F | FlagCF | FlagPF | FlagSF | FlagOF},
   });
+  // clang-format on
 }
 
 TEST_F(AluTest, NotChangesNoFlag) {
+  // clang-format off
   RunAll({
       {"F6 D0: NOT AL", {0xF6, 0xD0}, {{EAX, 0x12345678}}, {}, At(2), {{EAX, 0x12345687}}, {}, AllStatus, AllStatus},
       {"F6 D4: NOT AH", {0xF6, 0xD4}, {{EAX, 0x12345678}}, {}, At(2), {{EAX, 0x1234A978}}, {}, F, F},
@@ -148,6 +161,7 @@ TEST_F(AluTest, NotChangesNoFlag) {
       {"66 F7 15 disp32: NOT word [Data] writes two bytes", Cat({{0x66, 0xF7, 0x15}, DataAt}), {},
        {{Data, {0x0F, 0xF0, 0x33}}}, At(7), {}, {{Data, {0xF0, 0x0F, 0x33}}}, F, F},
   });
+  // clang-format on
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ constexpr uint32_t CF = FlagCF, PF = FlagPF, AF = FlagAF, ZF = FlagZF, SF = Flag
 using DecimalTest = StepFixture;
 
 TEST_F(DecimalTest, DecimalAdjustAfterAddition) {
+  // clang-format off
   RunAll({
       {"27: DAA of 0x9A adjusts both digits to 0x00", {0x27}, {{EAX, 0x9A}}, {}, At(1), {{EAX, 0x00}}, {}, F,
        F | CF | PF | AF | ZF},
@@ -25,9 +26,11 @@ TEST_F(DecimalTest, DecimalAdjustAfterAddition) {
        {{EAX, 0x60}}, {}, F, F | CF | PF | AF},
       {"27: DAA of 0x9F", {0x27}, {{EAX, 0x9F}}, {}, At(1), {{EAX, 0x05}}, {}, F, F | CF | PF | AF},
   });
+  // clang-format on
 }
 
 TEST_F(DecimalTest, DecimalAdjustAfterSubtraction) {
+  // clang-format off
   RunAll({
       {"2F: DAS of 0x9A", {0x2F}, {{EAX, 0x9A}}, {}, At(1), {{EAX, 0x34}}, {}, F, F | CF | AF},
       {"2F: DAS of 0x00 with CF subtracts 0x60", {0x2F}, {{EAX, 0x00}}, {}, At(1), {{EAX, 0xA0}}, {}, F | CF,
@@ -38,11 +41,13 @@ TEST_F(DecimalTest, DecimalAdjustAfterSubtraction) {
       {"2F: DAS of 0x33 needs nothing and keeps OF", {0x2F}, {{EAX, 0x1233}}, {}, At(1), {}, {}, F | ZF | OF,
        F | PF | OF},
   });
+  // clang-format on
 }
 
 TEST_F(DecimalTest, AsciiAdjust) {
   // SF ZF PF OF are left as they were.
   const uint32_t kept = F | SF | ZF | PF | OF;
+  // clang-format off
   RunAll({
       {"37: AAA of 0x010A carries into AH", {0x37}, {{EAX, 0x010A}}, {}, At(1), {{EAX, 0x0200}}, {}, kept,
        kept | AF | CF},
@@ -61,6 +66,7 @@ TEST_F(DecimalTest, AsciiAdjust) {
       {"3F: AAS of 0x0047 needs nothing and clears CF", {0x3F}, {{EAX, 0x0047}}, {}, At(1), {{EAX, 0x0007}}, {},
        kept | CF, kept},
   });
+  // clang-format on
 }
 
 }  // namespace

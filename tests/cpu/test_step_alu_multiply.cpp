@@ -18,6 +18,7 @@ const std::vector<uint8_t> DataAt = Le32(Data);
 using MultiplyTest = StepFixture;
 
 TEST_F(MultiplyTest, UnsignedMultiplySetsCarryWhenTheHighHalfIsUsed) {
+  // clang-format off
   RunAll({
       {"F6 E3: MUL BL into AX", {0xF6, 0xE3}, {{EAX, 0xAAAA0010}, {EBX, 0x10}}, {}, At(2), {{EAX, 0xAAAA0100}}, {},
        Kept, Kept | Overflow},
@@ -33,9 +34,11 @@ TEST_F(MultiplyTest, UnsignedMultiplySetsCarryWhenTheHighHalfIsUsed) {
       {"F7 25 disp32: MUL dword [Data]", Cat({{0xF7, 0x25}, DataAt}), {{EAX, 0x10000}},
        {{Data, {0x00, 0x00, 0x01, 0x00}}}, At(6), {{EAX, 0}, {EDX, 1}}, {}, F, F | Overflow},
   });
+  // clang-format on
 }
 
 TEST_F(MultiplyTest, SignedMultiplyChecksTheSignExtension) {
+  // clang-format off
   RunAll({
       {"F6 EB: IMUL BL, -1 x -128 = 128 does not fit in AL", {0xF6, 0xEB}, {{EAX, 0xFF}, {EBX, 0x80}}, {}, At(2),
        {{EAX, 0x0080}}, {}, F, F | Overflow},
@@ -67,9 +70,11 @@ TEST_F(MultiplyTest, SignedMultiplyChecksTheSignExtension) {
       {"66 6B 05 disp32 FE: IMUL AX,[Data],-2", Cat({{0x66, 0x6B, 0x05}, DataAt, {0xFE}}), {},
        {{Data, {0x00, 0x40}}}, At(8), {{EAX, 0x8000}}, {}, F, F},
   });
+  // clang-format on
 }
 
 TEST_F(MultiplyTest, DividesLeaveTheFlags) {
+  // clang-format off
   RunAll({
       {"F6 F1: DIV CL", {0xF6, 0xF1}, {{EAX, 0x0107}, {ECX, 0x10}}, {}, At(2), {{EAX, 0x0710}}, {}, AllStatus,
        AllStatus},
@@ -93,6 +98,7 @@ TEST_F(MultiplyTest, DividesLeaveTheFlags) {
       {"F6 35 disp32: DIV byte [Data]", Cat({{0xF6, 0x35}, DataAt}), {{EAX, 0x00FF}}, {{Data, {0x10}}}, At(6),
        {{EAX, 0x0F0F}}},
   });
+  // clang-format on
 }
 
 struct DivideErrorCase {
@@ -102,6 +108,7 @@ struct DivideErrorCase {
 };
 
 TEST_F(MultiplyTest, DivideErrorsChangeNoRegister) {
+  // clang-format off
   const DivideErrorCase cases[] = {
       {"F6 F1: DIV CL by 0", {0xF6, 0xF1}, {{EAX, 0x1234}, {ECX, 0xFFFFFF00}}},
       {"66 F7 F1: DIV CX by 0 stops at the 0x66", {0x66, 0xF7, 0xF1}, {{EAX, 5}}},
@@ -118,6 +125,7 @@ TEST_F(MultiplyTest, DivideErrorsChangeNoRegister) {
       {"F6 35 disp32: DIV byte [Data] by 0", Cat({{0xF6, 0x35}, DataAt}), {{EAX, 1}}},
       {"D4 00: AAM 0", {0xD4, 0x00}, {{EAX, 0x1234}}},
   };
+  // clang-format on
   for (const DivideErrorCase& c : cases) {
     cpu.ExceptionVector = 0xFF;
     Run({c.what, c.code, c.regs, {}, At(0), {}, {}, AllStatus, AllStatus});
@@ -129,6 +137,7 @@ TEST_F(MultiplyTest, DivideErrorsChangeNoRegister) {
 
 TEST_F(MultiplyTest, AsciiAdjustAfterMultiplyAndBeforeDivide) {
   const uint32_t untouched = F | FlagCF | FlagAF | FlagOF;
+  // clang-format off
   RunAll({
       {"D4 0A: AAM splits 63 into 6 and 3", {0xD4, 0x0A}, {{EAX, 0x1234003F}}, {}, At(2), {{EAX, 0x12340603}}, {},
        untouched | FlagZF, untouched | FlagPF},
@@ -141,6 +150,7 @@ TEST_F(MultiplyTest, AsciiAdjustAfterMultiplyAndBeforeDivide) {
        F | FlagCF | FlagPF | FlagAF | FlagSF | FlagOF},
       {"D5 00: AAD 0 clears AH", {0xD5, 0x00}, {{EAX, 0xABCD1234}}, {}, At(2), {{EAX, 0xABCD0034}}, {}, AllStatus, F},
   });
+  // clang-format on
 }
 
 }  // namespace

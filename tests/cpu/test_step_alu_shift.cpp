@@ -14,6 +14,7 @@ const std::vector<uint8_t> DataAt = Le32(Data);
 using ShiftTest = StepFixture;
 
 TEST_F(ShiftTest, CountsAreMaskedToFiveBits) {
+  // clang-format off
   RunAll({
       {"D3 E0: SHL EAX,CL with CL = 33 shifts by 1", {0xD3, 0xE0}, {{EAX, 0x80000001}, {ECX, 33}}, {}, At(2),
        {{EAX, 0x00000002}}, {}, F | FlagAF, F | FlagAF | FlagCF | FlagOF},
@@ -25,9 +26,11 @@ TEST_F(ShiftTest, CountsAreMaskedToFiveBits) {
       {"D2 E8: SHR AL,CL uses only CL", {0xD2, 0xE8}, {{EAX, 0x80}, {ECX, 0xFFFFFF07}}, {}, At(2), {{EAX, 0x01}}, {},
        F, F | FlagOF},
   });
+  // clang-format on
 }
 
 TEST_F(ShiftTest, ShiftsByOne) {
+  // clang-format off
   RunAll({
       {"D0 E0: SHL AL,1 of 0x81", {0xD0, 0xE0}, {{EAX, 0x81}}, {}, At(2), {{EAX, 0x02}}, {}, F, F | FlagCF | FlagOF},
       {"D0 E8: SHR AL,1 of 0x81", {0xD0, 0xE8}, {{EAX, 0x81}}, {}, At(2), {{EAX, 0x40}}, {}, F, F | FlagCF | FlagOF},
@@ -40,9 +43,11 @@ TEST_F(ShiftTest, ShiftsByOne) {
       {"66 D1 E8: SHR AX,1 keeps the upper half of EAX", {0x66, 0xD1, 0xE8}, {{EAX, 0xFFFF0001}}, {}, At(3),
        {{EAX, 0xFFFF0000}}, {}, F, F | FlagCF | FlagPF | FlagZF},
   });
+  // clang-format on
 }
 
 TEST_F(ShiftTest, CountsAtAndPastTheWidth) {
+  // clang-format off
   RunAll({
       {"D2 E0: SHL AL,CL with CL = 8: CF is the last bit out", {0xD2, 0xE0}, {{EAX, 0x01}, {ECX, 8}}, {}, At(2),
        {{EAX, 0x00}}, {}, F, F | FlagCF | FlagPF | FlagZF},
@@ -66,10 +71,12 @@ TEST_F(ShiftTest, CountsAtAndPastTheWidth) {
       {"C1 FB 1F: SAR EBX,31", {0xC1, 0xFB, 0x1F}, {{EBX, 0x80000000}}, {}, At(3), {{EBX, 0xFFFFFFFF}}, {}, F,
        F | FlagPF | FlagSF},
   });
+  // clang-format on
 }
 
 TEST_F(ShiftTest, RotatesKeepZeroSignAuxAndParity) {
   const uint32_t kept = F | FlagZF | FlagSF | FlagAF | FlagPF;
+  // clang-format off
   RunAll({
       {"C1 C0 04: ROL EAX,4", {0xC1, 0xC0, 0x04}, {{EAX, 0x12345678}}, {}, At(3), {{EAX, 0x23456781}}, {}, kept,
        kept | FlagCF},
@@ -96,10 +103,12 @@ TEST_F(ShiftTest, RotatesKeepZeroSignAuxAndParity) {
       {"C1 05 disp32 08: ROL dword [Data],8", Cat({{0xC1, 0x05}, DataAt, {0x08}}), {},
        {{Data, {0x78, 0x56, 0x34, 0x12}}}, At(7), {}, {{Data, {0x12, 0x78, 0x56, 0x34}}}, F, F},
   });
+  // clang-format on
 }
 
 TEST_F(ShiftTest, RotatesThroughCarry) {
   const uint32_t cf = F | FlagCF;
+  // clang-format off
   RunAll({
       {"C0 D0 09: RCL AL,9 changes nothing", {0xC0, 0xD0, 0x09}, {{EAX, 0x81}}, {}, At(3), {}, {}, cf, cf},
       {"C0 D0 0A: RCL AL,10 rotates by 1", {0xC0, 0xD0, 0x0A}, {{EAX, 0x81}}, {}, At(3), {{EAX, 0x02}}, {}, F,
@@ -122,9 +131,11 @@ TEST_F(ShiftTest, RotatesThroughCarry) {
       {"66 C1 D8 10: RCR AX,16 of 0x0001 with CF", {0x66, 0xC1, 0xD8, 0x10}, {{EAX, 0x0001}}, {}, At(4),
        {{EAX, 0x0003}}, {}, cf, F},
   });
+  // clang-format on
 }
 
 TEST_F(ShiftTest, DoubleShifts) {
+  // clang-format off
   RunAll({
       // ModRM C3: the destination EBX (rm), the source EAX (reg).
       {"0F A4 C3 04: SHLD EBX,EAX,4", {0x0F, 0xA4, 0xC3, 0x04}, {{EAX, 0x9ABCDEF0}, {EBX, 0x12345678}}, {}, At(4),
@@ -149,6 +160,7 @@ TEST_F(ShiftTest, DoubleShifts) {
       {"66 0F A5 05 disp32: SHLD word [Data],AX,CL with CL = 8", Cat({{0x66, 0x0F, 0xA5, 0x05}, DataAt}),
        {{EAX, 0xABCD}, {ECX, 8}}, {{Data, {0x34, 0x12, 0x77}}}, At(8), {}, {{Data, {0xAB, 0x34, 0x77}}}, F, F},
   });
+  // clang-format on
 }
 
 }  // namespace

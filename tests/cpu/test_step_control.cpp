@@ -20,6 +20,7 @@ struct ConditionCase {
 };
 
 // Every condition with flag sets that make it true and false.
+// clang-format off
 const ConditionCase Conditions[] = {
     {0x0, FlagOF, true},           {0x0, 0, false},                       // O
     {0x1, 0, true},                {0x1, FlagOF, false},                  // NO
@@ -44,23 +45,46 @@ const ConditionCase Conditions[] = {
     {0xF, FlagSF | FlagOF, true},  {0xF, FlagZF, false},                  // G
     {0xF, FlagSF, false},          {0xF, FlagZF | FlagSF | FlagOF, false} // G
 };
+// clang-format on
 
 TEST_F(ControlTest, ConditionsDecideJccAndSetcc) {
   for (const ConditionCase& c : Conditions) {
     SCOPED_TRACE(testing::Message() << "condition " << c.cc << " with flags 0x" << std::hex << c.flags);
     const uint32_t flags = InitialEflags | c.flags;
-    Run({"Jcc rel8", {static_cast<uint8_t>(0x70 + c.cc), 0x10}, {}, {}, c.taken ? At(0x12) : At(2), {}, {}, flags,
+    Run({"Jcc rel8",
+         {static_cast<uint8_t>(0x70 + c.cc), 0x10},
+         {},
+         {},
+         c.taken ? At(0x12) : At(2),
+         {},
+         {},
+         flags,
          flags});
-    Run({"Jcc rel32", Cat({{0x0F, static_cast<uint8_t>(0x80 + c.cc)}, Le32(0x1000)}), {}, {},
-         c.taken ? At(0x1006) : At(6), {}, {}, flags, flags});
-    Run({"SETcc AL", {0x0F, static_cast<uint8_t>(0x90 + c.cc), 0xC0}, {{EAX, 0xFFFFFF55}}, {}, At(3),
-         {{EAX, c.taken ? 0xFFFFFF01u : 0xFFFFFF00u}}, {}, flags, flags});
+    Run({"Jcc rel32",
+         Cat({{0x0F, static_cast<uint8_t>(0x80 + c.cc)}, Le32(0x1000)}),
+         {},
+         {},
+         c.taken ? At(0x1006) : At(6),
+         {},
+         {},
+         flags,
+         flags});
+    Run({"SETcc AL",
+         {0x0F, static_cast<uint8_t>(0x90 + c.cc), 0xC0},
+         {{EAX, 0xFFFFFF55}},
+         {},
+         At(3),
+         {{EAX, c.taken ? 0xFFFFFF01u : 0xFFFFFF00u}},
+         {},
+         flags,
+         flags});
   }
 }
 
 TEST_F(ControlTest, RelativeJumps) {
   const uint32_t zf = InitialEflags | FlagZF;
   const uint32_t of = InitialEflags | FlagOF;
+  // clang-format off
   RunAll({
       {"EB FE jumps to itself", {0xEB, 0xFE}, {}, {}, At(0)},
       {"66 EB FE above 0xFFFF jumps to (X + 1) AND 0xFFFF", {0x66, 0xEB, 0xFE}, {}, {}, (CodeBase + 1) & 0xFFFF},
@@ -72,10 +96,12 @@ TEST_F(ControlTest, RelativeJumps) {
       {"66 0F 84 rel16 taken", {0x66, 0x0F, 0x84, 0x10, 0x00}, {}, {}, (CodeBase + 0x15) & 0xFFFF, {}, {}, zf, zf},
       {"66 0F 84 rel16 not taken", {0x66, 0x0F, 0x84, 0x10, 0x00}, {}, {}, At(5)},
   });
+  // clang-format on
 }
 
 TEST_F(ControlTest, NearCallsAndReturns) {
   const uint32_t ret = 0x00125000;
+  // clang-format off
   RunAll({
       {"E8 rel32 pushes next and jumps relative", Cat({{0xE8}, Le32(0x10)}), {}, {}, At(0x15),
        {{ESP, StackTop - 4}}, {{StackTop - 4, Le32(At(5))}}},
@@ -98,11 +124,13 @@ TEST_F(ControlTest, NearCallsAndReturns) {
       {"66 C2 04 00: RET 4 under 0x66", {0x66, 0xC2, 0x04, 0x00}, {{ESP, StackTop - 4}},
        {{StackTop - 4, Le32(ret)}}, ret & 0xFFFF, {{ESP, StackTop + 2}}},
   });
+  // clang-format on
 }
 
 TEST_F(ControlTest, FarTransfersGoOnAtTheTargetWithinTheCall) {
   const std::vector<uint8_t> pointer = Cat({Le32(Target), Le16(0x1B)});
   const std::vector<MemBytes> marker = {{Target, MovEaxMarker}};
+  // clang-format off
   RunAll({
       {"9A: far CALL pushes 0 and next, then runs the target", Cat({{0x9A}, pointer}), {}, marker, Target + 5,
        {{EAX, 0x11223344}, {ESP, StackTop - 8}}, {{StackTop - 8, Cat({Le32(At(7)), Le32(0)})}}},
@@ -118,6 +146,7 @@ TEST_F(ControlTest, FarTransfersGoOnAtTheTargetWithinTheCall) {
        {{StackTop - 8, Cat({Le32(Target), Le32(0x1B)})}, marker[0]}, Target + 5,
        {{EAX, 0x11223344}, {ESP, StackTop + 8}}},
   });
+  // clang-format on
 }
 
 TEST_F(ControlTest, SixteenBitFarTransfers) {
@@ -169,6 +198,7 @@ TEST_F(ControlTest, InterruptReturn) {
                                             {Target, MovEaxMarker}};
   const std::vector<MemBytes> frameIfClear = {{StackTop - 12, Cat({Le32(Target), Le32(0x1B), Le32(0x0003)})},
                                               {Target, MovEaxMarker}};
+  // clang-format off
   RunAll({
       {"CF with IF set in the popped flags returns at the target", {0xCF}, {{ESP, StackTop - 12}}, frameIfSet, Target,
        {{ESP, StackTop}}, {}, InitialEflags | FlagCF, InitialEflags},
@@ -178,10 +208,12 @@ TEST_F(ControlTest, InterruptReturn) {
        {{StackTop - 6, Cat({Le16(0x8100), Le16(0x1B), Le16(0x0A02)})}}, 0x8100, {{ESP, StackTop}}, {},
        InitialEflags, 0x00200A02},
   });
+  // clang-format on
 }
 
 TEST_F(ControlTest, InterruptsGoOnWithTheNextInstruction) {
   const uint32_t of = InitialEflags | FlagOF;
+  // clang-format off
   RunAll({
       {"CD 21 changes nothing but EIP and the next instruction runs in the same call",
        Cat({{0xCD, 0x21}, MovEaxMarker}), {}, {}, At(7), {{EAX, 0x11223344}}},
@@ -191,6 +223,7 @@ TEST_F(ControlTest, InterruptsGoOnWithTheNextInstruction) {
       {"CD 03 CC CD 21 90: a chain of interrupts runs up to the NOP", {0xCD, 0x03, 0xCC, 0xCD, 0x21, 0x90}, {}, {},
        At(6)},
   });
+  // clang-format on
 }
 
 TEST_F(ControlTest, HaltInstallsTheHaltStep) {
@@ -211,6 +244,7 @@ TEST_F(ControlTest, PlainF4IsNotAHalt) {
 }
 
 TEST_F(ControlTest, TrapsAndEscapesEndAfterTheirBytes) {
+  // clang-format off
   RunAll({
       {"0F FF n: the service trap ends past its number", Cat({{0x0F, 0xFF}, Le32(0x1234)}), {}, {}, At(6)},
       {"D8 C1: a register-form escape is two bytes", {0xD8, 0xC1}, {}, {}, At(2)},
@@ -218,6 +252,7 @@ TEST_F(ControlTest, TrapsAndEscapesEndAfterTheirBytes) {
       {"D9 44 24 04: FLD dword [ESP+4]", {0xD9, 0x44, 0x24, 0x04}, {{ESP, StackTop - 16}}, {}, At(4)},
       {"DF 2C 8D d32: FILD qword with a scaled index", Cat({{0xDF, 0x2C, 0x8D}, Le32(Data)}), {}, {}, At(7)},
   });
+  // clang-format on
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ constexpr uint32_t Cf = InitialEflags | FlagCF;
 constexpr uint32_t Others = InitialEflags | FlagZF | FlagSF | FlagOF | FlagPF | FlagAF;
 
 TEST_F(BitTest, BitTestsOnRegisters) {
+  // clang-format off
   CheckAll({
       {"0F BA E0 21 BT EAX,33 tests bit 1", {0x0F, 0xBA, 0xE0, 0x21}, {{EAX, 2}}, {}, At(4), {}, {}, InitialEflags, Cf},
       {"0F BA E0 21 BT EAX,33 with bit 1 clear", {0x0F, 0xBA, 0xE0, 0x21}, {{EAX, 0xFFFFFFFD}}, {}, At(4), {}, {}, Cf,
@@ -36,11 +37,13 @@ TEST_F(BitTest, BitTestsOnRegisters) {
       {"66 0F AB C8 BTS AX,CX takes CX modulo 16 and keeps the upper half", {0x66, 0x0F, 0xAB, 0xC8},
        {{EAX, 0x12340000}, {ECX, 0x1F}}, {}, At(4), {{EAX, 0x12348000}}},
   });
+  // clang-format on
 }
 
 // A register bit offset also selects the element: signed, in whole
 // doublewords (words for the 16-bit forms). An immediate one does not.
 TEST_F(BitTest, BitTestsOnMemory) {
+  // clang-format off
   CheckAll({
       {"0F AB 0B BTS [EBX],ECX with 35 sets bit 3 of the doubleword at +4", {0x0F, 0xAB, 0x0B},
        {{EBX, Data + 0x10}, {ECX, 35}}, {}, At(3), {}, {{Data + 0x14, {0x08, 0, 0, 0}}}},
@@ -60,10 +63,12 @@ TEST_F(BitTest, BitTestsOnMemory) {
       {"0F BB 0B BTC [EBX],ECX", {0x0F, 0xBB, 0x0B}, {{EBX, Data}, {ECX, 9}}, {{Data, {0, 0x02}}}, At(3), {},
        {{Data, {0, 0}}}, InitialEflags, Cf},
   });
+  // clang-format on
 }
 
 TEST_F(BitTest, BitScans) {
   const uint32_t zf = InitialEflags | FlagZF;
+  // clang-format off
   CheckAll({
       {"0F BC C8 BSF ECX,EAX of 0 sets ZF and leaves ECX", {0x0F, 0xBC, 0xC8}, {{ECX, 0x12345678}}, {}, At(3), {}, {},
        InitialEflags, zf},
@@ -83,20 +88,24 @@ TEST_F(BitTest, BitScans) {
       {"66 0F BC C8 BSF CX,AX", {0x66, 0x0F, 0xBC, 0xC8}, {{EAX, 0x8000}, {ECX, 0xAAAA5555}}, {}, At(4),
        {{ECX, 0xAAAA000F}}},
   });
+  // clang-format on
 }
 
 TEST_F(BitTest, ByteSwap) {
+  // clang-format off
   CheckAll({
       {"0F C8 BSWAP EAX", {0x0F, 0xC8}, {{EAX, 0x11223344}}, {}, At(2), {{EAX, 0x44332211}}},
       {"0F CF BSWAP EDI", {0x0F, 0xCF}, {{EDI, 0x80000001}}, {}, At(2), {{EDI, 0x01000080}}},
       {"66 0F CC BSWAP ESP stays 32-bit under 0x66", {0x66, 0x0F, 0xCC}, {{ESP, 0xAABBCCDD}}, {}, At(3),
        {{ESP, 0xDDCCBBAA}}},
   });
+  // clang-format on
 }
 
 TEST_F(FlagTest, FlagInstructions) {
   const uint32_t df = InitialEflags | FlagDF;
   const uint32_t noIf = InitialEflags & ~FlagIF;
+  // clang-format off
   CheckAll({
       {"F8 CLC", {0xF8}, {}, {}, At(1), {}, {}, Others | FlagCF, Others},
       {"F9 STC", {0xF9}, {}, {}, At(1), {}, {}, Others, Others | FlagCF},
@@ -114,6 +123,7 @@ TEST_F(FlagTest, FlagInstructions) {
        InitialEflags | FlagOF},
       {"9F LAHF", {0x9F}, {{EAX, 0x12345678}}, {}, At(1), {{EAX, 0x12340378}}, {}, InitialEflags | FlagCF, Cf},
   });
+  // clang-format on
 }
 
 TEST_F(FlagTest, CldSetsTheStepEvenWhenDfIsClear) {
@@ -125,16 +135,19 @@ TEST_F(FlagTest, CldSetsTheStepEvenWhenDfIsClear) {
 }
 
 TEST_F(FlagTest, Cpuid) {
+  // clang-format off
   CheckAll({
       {"0F A2 CPUID 1: family 4, model 0, stepping 2, no features", {0x0F, 0xA2},
        {{EAX, 1}, {EBX, 9}, {ECX, 9}, {EDX, 9}}, {}, At(2), {{EAX, 0x402}, {EBX, 0}, {ECX, 0}, {EDX, 0}}},
       {"0F A2 CPUID 0", {0x0F, 0xA2}, {{EAX, 0}}, {}, At(2), {{EAX, 0}, {EBX, 1}, {ECX, 1}, {EDX, 1}}},
       {"0F A2 CPUID 2 changes nothing", {0x0F, 0xA2}, {{EAX, 2}, {EBX, 9}}, {}, At(2)},
   });
+  // clang-format on
 }
 
 // Fixed answers where no state exists: STR, SGDT/SIDT, LAR and LSL give 0.
 TEST_F(SystemTest, SystemInstructions) {
+  // clang-format off
   CheckAll({
       {"0F 00 C0 SLDT AX", {0x0F, 0x00, 0xC0}, {{EAX, 0xFFFFFFFF}}, {}, At(3), {{EAX, 0xFFFF0000}}},
       {"0F 00 0B STR [EBX] writes a word 0", {0x0F, 0x00, 0x0B}, {{EBX, Data}}, {{Data, {0xFF, 0xFF, 0xFF}}}, At(3),
@@ -165,6 +178,7 @@ TEST_F(SystemTest, SystemInstructions) {
        At(3), {}, {}, Others, Others},
       {"0F 06 CLTS", {0x0F, 0x06}, {}, {}, At(2)},
   });
+  // clang-format on
 }
 
 TEST_F(SystemTest, ControlRegisterWritesChangeNothing) {

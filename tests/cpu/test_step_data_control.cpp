@@ -9,6 +9,7 @@ using FrameTest = DataStepFixture;
 constexpr uint32_t Zf = InitialEflags | FlagZF;
 
 TEST_F(LoopTest, CounterAndCondition) {
+  // clang-format off
   CheckAll({
       {"E2 10 LOOP with ECX 2 counts down and jumps", {0xE2, 0x10}, {{ECX, 2}}, {}, At(0x12), {{ECX, 1}}},
       {"E2 10 LOOP with ECX 1 counts to 0 and falls through", {0xE2, 0x10}, {{ECX, 1}}, {}, At(2), {{ECX, 0}}},
@@ -35,11 +36,13 @@ TEST_F(LoopTest, CounterAndCondition) {
       {"E3 10 JECXZ with only the upper half set falls through", {0xE3, 0x10}, {{ECX, 0x00010000}}, {}, At(2)},
       {"67 E3 10 JCXZ looks at CX alone", {0x67, 0xE3, 0x10}, {{ECX, 0x00010000}}, {}, At(0x13)},
   });
+  // clang-format on
 }
 
 // Under 0x66 a taken branch cuts EIP to 16 bits; one not taken must keep
 // the full address of the next instruction.
 TEST_F(LoopTest, OperandSizePrefixTruncatesOnlyTakenBranches) {
+  // clang-format off
   CheckAll({
       {"66 E2 10 LOOP taken", {0x66, 0xE2, 0x10}, {{ECX, 2}}, {}, At(0x13) & 0xFFFF, {{ECX, 1}}},
       {"66 E2 10 LOOP not taken", {0x66, 0xE2, 0x10}, {{ECX, 1}}, {}, At(3), {{ECX, 0}}},
@@ -48,10 +51,12 @@ TEST_F(LoopTest, OperandSizePrefixTruncatesOnlyTakenBranches) {
       {"66 E3 10 JCXZ taken", {0x66, 0xE3, 0x10}, {{ECX, 0}}, {}, At(0x13) & 0xFFFF},
       {"66 E3 10 JCXZ not taken", {0x66, 0xE3, 0x10}, {{ECX, 1}}, {}, At(3)},
   });
+  // clang-format on
 }
 
 TEST_F(FrameTest, Enter) {
   const uint32_t oldFrame = StackTop - 0x100;
+  // clang-format off
   CheckAll({
       {"C8 10 00 00 ENTER 16,0 pushes EBP and lowers ESP by 16 more", {0xC8, 0x10, 0x00, 0x00},
        {{EBP, 0x11223344}}, {}, At(4), {{ESP, StackTop - 0x14}, {EBP, StackTop - 4}},
@@ -78,16 +83,19 @@ TEST_F(FrameTest, Enter) {
        {{EBP, 0xABCD1234}}, {}, At(5), {{ESP, StackTop - 6}, {EBP, 0xABCD0000 | ((StackTop - 2) & 0xFFFF)}},
        {{StackTop - 2, Le16(0x1234)}}},
   });
+  // clang-format on
 }
 
 TEST_F(FrameTest, Leave) {
   const uint32_t frame = StackTop - 0x20;
+  // clang-format off
   CheckAll({
       {"C9 LEAVE: ESP from EBP, then EBP popped", {0xC9}, {{ESP, StackTop - 0x80}, {EBP, frame}},
        {{frame, Le32(0xCAFEBABE)}}, At(1), {{ESP, frame + 4}, {EBP, 0xCAFEBABE}}},
       {"66 C9 LEAVE (16-bit) pops BP only", {0x66, 0xC9}, {{ESP, StackTop - 0x80}, {EBP, frame}},
        {{frame, Le32(0xCAFEBABE)}}, At(2), {{ESP, frame + 2}, {EBP, (frame & 0xFFFF0000) | 0xBABE}}},
   });
+  // clang-format on
 }
 
 TEST_F(FrameTest, LeaveUndoesEnter) {

@@ -64,8 +64,8 @@ class DataStepFixture : public StepFixture {
 
     EXPECT_EQ(cpu.Eip, c.eip) << std::hex << "EIP 0x" << cpu.Eip << ", expected 0x" << c.eip;
     for (uint32_t reg = 0; reg < 8; ++reg)
-      EXPECT_EQ(cpu.Gpr[reg], expectedRegs[reg]) << std::hex << "register " << reg << " is 0x" << cpu.Gpr[reg]
-                                                 << ", expected 0x" << expectedRegs[reg];
+      EXPECT_EQ(cpu.Gpr[reg], expectedRegs[reg])
+          << std::hex << "register " << reg << " is 0x" << cpu.Gpr[reg] << ", expected 0x" << expectedRegs[reg];
     EXPECT_EQ(cpu.Eflags, c.eflagsAfter) << std::hex << "EFLAGS 0x" << cpu.Eflags << ", expected 0x" << c.eflagsAfter;
     EXPECT_EQ(cpu.DirectionStep, DirectionOf(c.eflagsAfter));
     EXPECT_EQ(RepChunk, c.chunkAfter) << std::hex << "RepChunk 0x" << RepChunk;

@@ -10,6 +10,7 @@ using MoveTest = DataStepFixture;
 using BoundTest = DataStepFixture;
 
 TEST_F(MoveTest, SegmentRegisters) {
+  // clang-format off
   CheckAll({
       {"66 8C D8 MOV AX,DS gives 0 in AX only", {0x66, 0x8C, 0xD8}, {{EAX, 0x12345678}}, {}, At(3),
        {{EAX, 0x12340000}}},
@@ -32,9 +33,11 @@ TEST_F(MoveTest, SegmentRegisters) {
       {"64 8D 43 04 LEA EAX,[FS:EBX+4] adds no segment base", {0x64, 0x8D, 0x43, 0x04}, {{EBX, 0x1000}}, {}, At(4),
        {{EAX, 0x1004}}},
   });
+  // clang-format on
 }
 
 TEST_F(MoveTest, Exchanges) {
+  // clang-format off
   CheckAll({
       {"87 03 XCHG [EBX],EAX", {0x87, 0x03}, {{EAX, 0x11223344}, {EBX, Data}}, {{Data, Le32(0xAABBCCDD)}}, At(2),
        {{EAX, 0xAABBCCDD}}, {{Data, Le32(0x11223344)}}},
@@ -44,9 +47,11 @@ TEST_F(MoveTest, Exchanges) {
        {{EAX, 0xAAAA2222}, {EDX, 0xBBBB1111}}},
       {"90 NOP", {0x90}, {{EAX, 5}}, {}, At(1)},
   });
+  // clang-format on
 }
 
 TEST_F(MoveTest, MoffsAndStackMemory) {
+  // clang-format off
   CheckAll({
       {"A1 MOV EAX,[moffs32]", Cat({{0xA1}, Le32(Data + 3)}), {}, {{Data + 3, Le32(0x89ABCDEF)}}, At(5),
        {{EAX, 0x89ABCDEF}}},
@@ -68,6 +73,7 @@ TEST_F(MoveTest, MoffsAndStackMemory) {
       {"66 0F B2 0B LSS CX,[EBX] loads the 16-bit offset", {0x66, 0x0F, 0xB2, 0x0B}, {{ECX, 0xFFFFFFFF}, {EBX, Data}},
        {{Data, Cat({Le16(0x5678), Le16(0x2B)})}}, At(4), {{ECX, 0xFFFF5678}}},
   });
+  // clang-format on
 }
 
 TEST_F(MoveTest, MoffsThroughFs) {
@@ -113,6 +119,7 @@ TEST_F(MoveTest, PushAllAndPopAll) {
 }
 
 TEST_F(MoveTest, SixteenBitPushAllAndPopAll) {
+  // clang-format off
   CheckAll({
       {"66 60 PUSHA pushes the low halves, SP before the first push in fourth place", {0x66, 0x60},
        {{EAX, 0xA0000001}, {ECX, 0xA0000002}, {EDX, 0xA0000003}, {EBX, 0xA0000004}, {EBP, 0xA0000006},
@@ -126,9 +133,11 @@ TEST_F(MoveTest, SixteenBitPushAllAndPopAll) {
        {{EAX, 0xA0000001}, {ECX, 0xB0000002}, {EDX, 0xC0000003}, {EBX, 0xD0000004}, {ESP, StackTop},
         {EBP, 0xE0000006}, {ESI, 0xF0000007}, {EDI, 0x90000008}}},
   });
+  // clang-format on
 }
 
 TEST_F(MoveTest, AccumulatorConversions) {
+  // clang-format off
   CheckAll({
       {"66 98 CBW of 0x80", {0x66, 0x98}, {{EAX, 0x12345680}}, {}, At(2), {{EAX, 0x1234FF80}}},
       {"66 98 CBW of 0x7F", {0x66, 0x98}, {{EAX, 0x1234567F}}, {}, At(2), {{EAX, 0x1234007F}}},
@@ -148,6 +157,7 @@ TEST_F(MoveTest, AccumulatorConversions) {
       {"D7 XLAT takes AL unsigned", {0xD7}, {{EAX, 0xFF}, {EBX, Data}}, {{Data + 0xFF, {0x42}}}, At(1),
        {{EAX, 0x42}}},
   });
+  // clang-format on
 }
 
 TEST_F(MoveTest, XlatThroughFsAndWithSixteenBitAddress) {
@@ -169,6 +179,7 @@ TEST_F(MoveTest, XlatThroughFsAndWithSixteenBitAddress) {
 }
 
 TEST_F(MoveTest, InputAndOutputDoNothing) {
+  // clang-format off
   CheckAll({
       {"E4 10 IN AL,0x10", {0xE4, 0x10}, {{EAX, 0x12345678}}, {}, At(2)},
       {"E5 10 IN EAX,0x10", {0xE5, 0x10}, {{EAX, 0x12345678}}, {}, At(2)},
@@ -178,10 +189,12 @@ TEST_F(MoveTest, InputAndOutputDoNothing) {
       {"ED IN EAX,DX", {0xED}, {{EAX, 0x12345678}, {EDX, 0x3F8}}, {}, At(1)},
       {"66 EF OUT DX,AX", {0x66, 0xEF}, {{EAX, 0x12345678}, {EDX, 0x3F8}}, {}, At(2)},
   });
+  // clang-format on
 }
 
 TEST_F(BoundTest, SixteenBitBoundPassesWithinTheBounds) {
   const std::vector<uint8_t> minusFiveToFive = Cat({Le16(0xFFFB), Le16(5)});
+  // clang-format off
   CheckAll({
       {"66 62 03 BOUND AX,[EBX]: -1 within -5..5", {0x66, 0x62, 0x03}, {{EAX, 0xFFFF}, {EBX, Data}},
        {{Data, minusFiveToFive}}, At(3)},
@@ -195,6 +208,7 @@ TEST_F(BoundTest, SixteenBitBoundPassesWithinTheBounds) {
        At(3)},
       {"62 03 BOUND EAX,[EBX] (32-bit) does nothing", {0x62, 0x03}, {{EAX, 100}, {EBX, Data}}, {}, At(2)},
   });
+  // clang-format on
 }
 
 TEST_F(BoundTest, SixteenBitBoundOutsideRecordsVectorFive) {

@@ -14,6 +14,7 @@ constexpr uint32_t Df = InitialEflags | FlagDF;
 constexpr uint32_t Equal = InitialEflags | FlagZF | FlagPF;
 
 TEST_F(StringTest, SingleElements) {
+  // clang-format off
   CheckAll({
       {"A4 MOVSB", {0xA4}, {{ESI, Src}, {EDI, Dst}}, {{Src, {0x5A}}}, At(1), {{ESI, Src + 1}, {EDI, Dst + 1}},
        {{Dst, {0x5A}}}},
@@ -35,12 +36,14 @@ TEST_F(StringTest, SingleElements) {
        {{Dst, {0x44, 0x33}}}, Df, Df},
       {"AB STOSD", {0xAB}, {{EAX, 0x11223344}, {EDI, Dst}}, {}, At(1), {{EDI, Dst + 4}}, {{Dst, Le32(0x11223344)}}},
   });
+  // clang-format on
 }
 
 // Without REP, SCAS and CMPS still lower RepChunk by one.
 TEST_F(StringTest, SingleComparisons) {
   // 0x01 - 0x02 = 0xFF: borrow, sign, auxiliary borrow, even parity.
   const uint32_t below = InitialEflags | FlagCF | FlagSF | FlagAF | FlagPF;
+  // clang-format off
   CheckAll({
       {"AE SCASB equal", {0xAE}, {{EAX, 0x41}, {EDI, Dst}}, {{Dst, {0x41}}}, At(1), {{EDI, Dst + 1}}, {},
        InitialEflags, Equal, 5, 4},
@@ -59,12 +62,14 @@ TEST_F(StringTest, SingleComparisons) {
        At(2), {{ESI, Src + 2}, {EDI, Dst + 2}}, {}, InitialEflags,
        InitialEflags | FlagCF | FlagOF | FlagSF | FlagPF, 3, 2},
   });
+  // clang-format on
 }
 
 TEST_F(StringTest, RepeatedComparisons) {
   const std::vector<uint8_t> ten = {9, 8, 0x41, 7, 6, 5, 4, 3, 2, 1};
   const std::vector<uint8_t> abcd = {'a', 'b', 'c', 'd'};
   const uint32_t flags = InitialEflags | FlagCF | FlagSF;  // must survive a count of 0
+  // clang-format off
   CheckAll({
       {"F2 AE REPNE SCASB stops at the third byte", {0xF2, 0xAE}, {{EAX, 0x41}, {ECX, 10}, {EDI, Dst}},
        {{Dst, ten}}, At(2), {{ECX, 7}, {EDI, Dst + 3}}, {}, InitialEflags, Equal, 0, 0xFFFFFFFE},
@@ -89,10 +94,12 @@ TEST_F(StringTest, RepeatedComparisons) {
       {"F3 A7 REPE CMPSD with ECX 0 changes no flag", {0xF3, 0xA7}, {{ESI, Src}, {EDI, Dst}}, {}, At(2), {}, {},
        flags, flags, 0, 1},
   });
+  // clang-format on
 }
 
 TEST_F(StringTest, RepeatedMovesAndStores) {
   const std::vector<uint8_t> five = {1, 2, 3, 4, 5};
+  // clang-format off
   CheckAll({
       {"F3 AB REP STOSD with ECX 0 writes nothing", {0xF3, 0xAB}, {{EAX, 0x11223344}, {EDI, Dst}}, {}, At(2), {}, {},
        InitialEflags | FlagZF, InitialEflags | FlagZF, 0, 1},
@@ -135,6 +142,7 @@ TEST_F(StringTest, RepeatedMovesAndStores) {
        {{ECX, 0}, {EDI, Dst + 6}}, {{Dst, {0xEF, 0xBE, 0xEF, 0xBE, 0xEF, 0xBE, 0}}}, InitialEflags, InitialEflags, 4,
        5},
   });
+  // clang-format on
 }
 
 TEST_F(StringTest, RepMovsOverFiveCalls) {
@@ -151,8 +159,8 @@ TEST_F(StringTest, RepMovsOverFiveCalls) {
     EXPECT_EQ(cpu.Gpr[ECX], 5 - call);
     EXPECT_EQ(cpu.Eip, At(0));
     EXPECT_EQ(RepChunk, 0u);
-    EXPECT_EQ(Bytes(Dst, 5), Cat({std::vector<uint8_t>(five.begin(), five.begin() + call),
-                                  std::vector<uint8_t>(5 - call, 0)}));
+    EXPECT_EQ(Bytes(Dst, 5),
+              Cat({std::vector<uint8_t>(five.begin(), five.begin() + call), std::vector<uint8_t>(5 - call, 0)}));
   }
   StepInstruction(cpu);
   EXPECT_EQ(cpu.Gpr[ECX], 0u);
@@ -182,6 +190,7 @@ TEST_F(StringTest, WrappedChunkLetsRepMovsRunWhole) {
 
 // INS and OUTS move no data; with REP the whole count is done at once.
 TEST_F(StringTest, InputAndOutputStrings) {
+  // clang-format off
   CheckAll({
       {"6C INSB writes nothing and leaves EDI", {0x6C}, {{EDI, Dst}}, {}, At(1)},
       {"6D INSD", {0x6D}, {{EDI, Dst}}, {}, At(1)},
@@ -194,10 +203,12 @@ TEST_F(StringTest, InputAndOutputStrings) {
       {"67 F3 6E REP OUTSB clears CX only", {0x67, 0xF3, 0x6E}, {{ECX, 0x00030005}}, {}, At(3), {{ECX, 0x00030000}},
        {}, InitialEflags, InitialEflags, 0, 1},
   });
+  // clang-format on
 }
 
 // The destination is always ES (base 0); the override reaches the source.
 TEST_F(StringTest, OverrideReachesTheSourceOnly) {
+  // clang-format off
   CheckAll({
       {"64 AA STOSB with FS still stores through ES", {0x64, 0xAA}, {{EAX, 0x5A}, {EDI, Dst}}, {}, At(2),
        {{EDI, Dst + 1}}, {{Dst, {0x5A}}}},
@@ -206,6 +217,7 @@ TEST_F(StringTest, OverrideReachesTheSourceOnly) {
       {"26 AC LODSB with ES reads at ESI (base 0)", {0x26, 0xAC}, {{ESI, Src}}, {{Src, {0x66}}}, At(2),
        {{EAX, 0x66}, {ESI, Src + 1}}},
   });
+  // clang-format on
 
   Reset();
   PutFs(0x10, {0xA1, 0xA2, 0xA3, 0xA4});
@@ -252,12 +264,14 @@ TEST_F(StringTest, ResumptionKeepsThePrefixes) {
 // Under 0x67 the indexes and the counter are 16 bits and wrap there; the
 // upper halves stay.
 TEST_F(StringTest, SixteenBitAddressing) {
+  // clang-format off
   CheckAll({
       {"67 F3 AA REP STOSB with CX 0 and a non-zero upper half writes nothing", {0x67, 0xF3, 0xAA},
        {{ECX, 0x00010000}, {EDI, Dst}}, {}, At(3), {}, {}, InitialEflags, InitialEflags, 0, 1},
       {"67 F3 A6 REPE CMPSB with CX 0 compares nothing", {0x67, 0xF3, 0xA6}, {{ECX, 0x00050000}}, {}, At(3), {}, {},
        InitialEflags, InitialEflags, 0, 1},
   });
+  // clang-format on
 
   // Downwards from SI 0 through the FS block: SI wraps to 0xFFFF.
   Reset();

@@ -9,6 +9,7 @@ const std::vector<uint8_t> Dword = {0x78, 0x56, 0x34, 0x12};  // 0x12345678
 using DecodeTest = StepFixture;
 
 TEST_F(DecodeTest, ThirtyTwoBitAddressingForms) {
+  // clang-format off
   RunAll({
       {"8B 03: MOV EAX,[EBX] reads the dword at EBX", {0x8B, 0x03}, {{EBX, Data}}, {{Data, Dword}}, At(2),
        {{EAX, 0x12345678}}},
@@ -40,11 +41,13 @@ TEST_F(DecodeTest, ThirtyTwoBitAddressingForms) {
       {"64 8D 43 04: LEA under an FS override adds no segment base", {0x64, 0x8D, 0x43, 0x04}, {{EBX, Data}},
        {}, At(4), {{EAX, Data + 4}}},
   });
+  // clang-format on
 }
 
 TEST_F(DecodeTest, SixteenBitAddressingForms) {
   // LEA under 0x67 shows the 16-bit offset itself.
   const std::vector<RegValue> regs = {{EBX, 0xAAAA1000}, {ESI, 0xBBBB0200}, {EDI, 0xCCCC0030}, {EBP, 0xDDDD4000}};
+  // clang-format off
   RunAll({
       {"67 8D 00: [BX+SI]", {0x67, 0x8D, 0x00}, regs, {}, At(3), {{EAX, 0x1200}}},
       {"67 8D 01: [BX+DI]", {0x67, 0x8D, 0x01}, regs, {}, At(3), {{EAX, 0x1030}}},
@@ -64,6 +67,7 @@ TEST_F(DecodeTest, SixteenBitAddressingForms) {
       {"66 67 8D 00: LEA Gw writes only the low half", {0x66, 0x67, 0x8D, 0x00},
        {{EAX, 0xFFFF0000}, {EBX, 0x1000}, {ESI, 0x0200}}, {}, At(4), {{EAX, 0xFFFF1200}}},
   });
+  // clang-format on
 }
 
 TEST_F(DecodeTest, SixteenBitOffsetWrapsBeforeTheSegmentBaseIsAdded) {
@@ -105,6 +109,7 @@ TEST_F(DecodeTest, FsOverrideAddsTheFsBlock) {
 TEST_F(DecodeTest, SegmentOverrides) {
   const std::vector<uint8_t> stored = {0x44, 0x33, 0x22, 0x11};
   const std::vector<RegValue> regs = {{EAX, 0x11223344}, {EBX, Data}};
+  // clang-format off
   RunAll({
       {"26 89 03: an ES override adds 0", {0x26, 0x89, 0x03}, regs, {}, At(3), {}, {{Data, stored}}},
       {"2E 89 03: a CS override adds 0", {0x2E, 0x89, 0x03}, regs, {}, At(3), {}, {{Data, stored}}},
@@ -116,6 +121,7 @@ TEST_F(DecodeTest, SegmentOverrides) {
       {"64 89 C8: an override before a register operand has no effect", {0x64, 0x89, 0xC8}, {{ECX, 7}}, {}, At(3),
        {{EAX, 7}}},
   });
+  // clang-format on
   // The other order lands in the FS block.
   Reset();
   Code({0x3E, 0x64, 0x89, 0x03});
@@ -127,6 +133,7 @@ TEST_F(DecodeTest, SegmentOverrides) {
 }
 
 TEST_F(DecodeTest, PrefixCombinations) {
+  // clang-format off
   RunAll({
       {"67 67 8B 03: two 0x67 prefixes cancel, [EBX] is 32-bit", {0x67, 0x67, 0x8B, 0x03}, {{EBX, Data}},
        {{Data, Dword}}, At(4), {{EAX, 0x12345678}}},
@@ -147,6 +154,7 @@ TEST_F(DecodeTest, PrefixCombinations) {
       {"FE 7C 24 08 CD AB: FE /7 takes its SIB and disp8 before the immediate",
        {0xFE, 0x7C, 0x24, 0x08, 0xCD, 0xAB}, {}, {}, At(6), {}, {}, InitialEflags, InitialEflags, 0xABCD},
   });
+  // clang-format on
 }
 
 TEST_F(DecodeTest, LockPrefixTakesTwoCalls) {
@@ -161,6 +169,7 @@ TEST_F(DecodeTest, LockPrefixTakesTwoCalls) {
 }
 
 TEST_F(DecodeTest, UndefinedOpcodesEndAfterTheirOpcodeByte) {
+  // clang-format off
   RunAll({
       {"F1 is undefined", {0xF1, 0x89, 0xC8}, {{ECX, 9}}, {}, At(1)},
       {"F4 without 0x66 is undefined", {0xF4}, {}, {}, At(1)},
@@ -171,9 +180,11 @@ TEST_F(DecodeTest, UndefinedOpcodesEndAfterTheirOpcodeByte) {
       {"0F 31 (RDTSC) is undefined", {0x0F, 0x31}, {}, {}, At(2)},
       {"66 64 0F 0B: prefixes before an undefined opcode are consumed", {0x66, 0x64, 0x0F, 0x0B}, {}, {}, At(4)},
   });
+  // clang-format on
 }
 
 TEST_F(DecodeTest, UndefinedGroupEntriesConsumeTheirModRm) {
+  // clang-format off
   RunAll({
       {"FE D0: FE /2 is undefined", {0xFE, 0xD0}, {}, {}, At(2)},
       {"FE 30: FE /6 with memory", {0xFE, 0x30}, {{EAX, Data}}, {}, At(2)},
@@ -182,9 +193,11 @@ TEST_F(DecodeTest, UndefinedGroupEntriesConsumeTheirModRm) {
       {"0F BA 00 05: 0F BA /0 leaves its would-be immediate for the next call", {0x0F, 0xBA, 0x00, 0x05},
        {{EAX, Data}}, {}, At(3)},
   });
+  // clang-format on
 }
 
 TEST_F(DecodeTest, FarPointerWithRegisterOperandEndsAtOnce) {
+  // clang-format off
   RunAll({
       {"C4 C0: LES with a register operand", {0xC4, 0xC0}, {{EAX, 1}}, {}, At(2)},
       {"66 C5 C0: LDS Gw with a register operand", {0x66, 0xC5, 0xC0}, {{EAX, 1}}, {}, At(3)},
@@ -193,9 +206,11 @@ TEST_F(DecodeTest, FarPointerWithRegisterOperandEndsAtOnce) {
       {"FF E8: far JMP through a register", {0xFF, 0xE8}, {{EAX, Data}}, {}, At(2)},
       {"66 FF D8: 16-bit far CALL through a register", {0x66, 0xFF, 0xD8}, {{EAX, Data}}, {}, At(3)},
   });
+  // clang-format on
 }
 
 TEST_F(DecodeTest, PopToMemoryFormsTheAddressAfterThePop) {
+  // clang-format off
   RunAll({
       {"8F 04 24: POP [ESP] stores at the ESP after the pop", {0x8F, 0x04, 0x24}, {{ESP, StackTop - 8}},
        {{StackTop - 8, {0xDD, 0xCC, 0xBB, 0xAA}}}, At(3), {{ESP, StackTop - 4}},
@@ -205,6 +220,7 @@ TEST_F(DecodeTest, PopToMemoryFormsTheAddressAfterThePop) {
       {"8F C1: POP ECX", {0x8F, 0xC1}, {{ESP, StackTop - 4}}, {{StackTop - 4, Dword}}, At(2),
        {{ECX, 0x12345678}, {ESP, StackTop}}},
   });
+  // clang-format on
 }
 
 }  // namespace

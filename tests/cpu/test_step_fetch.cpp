@@ -43,6 +43,7 @@ class FetchTest : public StepFixture {
 };
 
 TEST_F(FetchTest, EveryCodeFillsAAndBAsItSays) {
+  // clang-format off
   const FetchCase cases[] = {
       {"None fetches nothing", Fetch::None, true, Untouched, Untouched, Untouched, 0},
       {"EbSx sign-extends E8", Fetch::EbSx, true, 0xFFFFFFF0, Untouched, Untouched, 0},
@@ -87,6 +88,7 @@ TEST_F(FetchTest, EveryCodeFillsAAndBAsItSays) {
       {"Sreg is 0 (a segment register's value)", Fetch::Sreg, true, 0, Untouched, Untouched, 0},
       {"M is the effective offset", Fetch::M, true, 0x1234, Untouched, Untouched, 0},
   };
+  // clang-format on
   for (const FetchCase& c : cases) {
     SCOPED_TRACE(c.what);
     DecodeState d = Decoded(c.code, c.memory);
@@ -118,6 +120,7 @@ TEST_F(FetchTest, BitOffsetFormsMoveTheAddressByWholeUnits) {
     uint32_t g;
     int32_t move;
   };
+  // clang-format off
   const BitCase cases[] = {
       {"bit 35 of a dword lies 4 bytes on", Fetch::EdGdBit, 35, 4},
       {"bit -1 of a dword lies 4 bytes back", Fetch::EdGdBit, 0xFFFFFFFF, -4},
@@ -128,6 +131,7 @@ TEST_F(FetchTest, BitOffsetFormsMoveTheAddressByWholeUnits) {
       {"only G16 counts: 0x10000 is bit 0", Fetch::EwGwBit, 0x10000, 0},
       {"bit -17 of a word lies 4 bytes back", Fetch::EwGwBit, 0xFFEF, -4},
   };
+  // clang-format on
   for (const BitCase& c : cases) {
     SCOPED_TRACE(c.what);
     DecodeState d = Decoded(c.code, true);
@@ -152,6 +156,7 @@ TEST_F(FetchTest, GroupCodesSelectTheEntryByReg) {
     uint32_t A, B;
     uint32_t immBytes;
   };
+  // clang-format off
   const GroupCase cases[] = {
       {"80 /0 is ADD Eb,Ib: its own fetch EbIb reads the imm8", Fetch::Group, 0, 0, true,
        GroupEntry(Op::Add8, Store::Eb, Fetch::EbIb), 0xF0, 0x85, 1},
@@ -172,6 +177,7 @@ TEST_F(FetchTest, GroupCodesSelectTheEntryByReg) {
       {"0F BA /2 is an undefined entry", Fetch::Group, 15, 2, true,
        Descriptor{}, Untouched, Untouched, 0},
   };
+  // clang-format on
   for (const GroupCase& c : cases) {
     SCOPED_TRACE(c.what);
     DecodeState d = Decoded(c.code, c.memory);

@@ -42,7 +42,9 @@ struct MemBytes {
 
 // Little-endian bytes of a 16- or 32-bit value, for instruction streams.
 inline std::vector<uint8_t> Le16(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
-inline std::vector<uint8_t> Le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+inline std::vector<uint8_t> Le32(uint32_t v) {
+  return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
 inline std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
   std::vector<uint8_t> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -76,7 +78,8 @@ class StepFixture : public ::testing::Test {
     ASSERT_EQ(region, GuestPointer(RegionBase)) << "the test region at 0x00120000 is taken";
     // Some hosts keep the first 64 KiB unmappable; the cases that need
     // this page skip themselves there.
-    lowPageMapped = VirtualAlloc(GuestPointer(LowPage), LowPageSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) != nullptr;
+    lowPageMapped =
+        VirtualAlloc(GuestPointer(LowPage), LowPageSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE) != nullptr;
     InitCpu(cpu);
     FpuInit(cpu.Fpu);
     ASSERT_TRUE(AllocateStack(cpu, 4096));
@@ -135,8 +138,8 @@ class StepFixture : public ::testing::Test {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(cpu.Eip, c.eip) << std::hex << "EIP 0x" << cpu.Eip << ", expected 0x" << c.eip;
     for (uint32_t reg = 0; reg < 8; ++reg)
-      EXPECT_EQ(cpu.Gpr[reg], expectedRegs[reg]) << std::hex << "register " << reg << " is 0x" << cpu.Gpr[reg]
-                                                 << ", expected 0x" << expectedRegs[reg];
+      EXPECT_EQ(cpu.Gpr[reg], expectedRegs[reg])
+          << std::hex << "register " << reg << " is 0x" << cpu.Gpr[reg] << ", expected 0x" << expectedRegs[reg];
     EXPECT_EQ(cpu.Eflags, c.eflagsAfter) << std::hex << "EFLAGS 0x" << cpu.Eflags;
     EXPECT_EQ(LazyFlags.Kind, FlagsCurrent);
     const uint8_t* actual = static_cast<const uint8_t*>(GuestPointer(RegionBase));

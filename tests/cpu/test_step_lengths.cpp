@@ -36,6 +36,7 @@ class LengthTest : public StepFixture {
 };
 
 TEST_F(LengthTest, ArithmeticAndLogic) {
+  // clang-format off
   Check({
       {"00 C0 ADD AL,AL", {0x00, 0xC0}, 2},
       {"01 43 08 ADD [EBX+8],EAX", {0x01, 0x43, 0x08}, 3},
@@ -93,9 +94,11 @@ TEST_F(LengthTest, ArithmeticAndLogic) {
       {"D4 0A AAM", {0xD4, 0x0A}, 2},
       {"D5 0A AAD", {0xD5, 0x0A}, 2},
   });
+  // clang-format on
 }
 
 TEST_F(LengthTest, ShiftsAndRotates) {
+  // clang-format off
   Check({
       {"C0 E0 03 SHL AL,3", {0xC0, 0xE0, 0x03}, 3},
       {"C1 F8 03 SAR EAX,3", {0xC1, 0xF8, 0x03}, 3},
@@ -112,9 +115,11 @@ TEST_F(LengthTest, ShiftsAndRotates) {
       {"66 0F AC C8 05 SHRD AX,CX,5", {0x66, 0x0F, 0xAC, 0xC8, 0x05}, 5},
       {"0F AD 0B SHRD [EBX],ECX,CL", {0x0F, 0xAD, 0x0B}, 3},
   });
+  // clang-format on
 }
 
 TEST_F(LengthTest, DataMovementAndConversions) {
+  // clang-format off
   Check({
       {"91 XCHG EAX,ECX", {0x91}, 1},
       {"66 97 XCHG AX,DI", {0x66, 0x97}, 2},
@@ -156,9 +161,11 @@ TEST_F(LengthTest, DataMovementAndConversions) {
       {"62 03 BOUND EAX,[EBX]", {0x62, 0x03}, 2},
       {"66 62 03 BOUND AX,[EBX] within bounds 0..0", {0x66, 0x62, 0x03}, 3},
   });
+  // clang-format on
 }
 
 TEST_F(LengthTest, StringInstructions) {
+  // clang-format off
   Check({
       {"A4 MOVSB", {0xA4}, 1},
       {"A5 MOVSD", {0xA5}, 1},
@@ -181,9 +188,11 @@ TEST_F(LengthTest, StringInstructions) {
       {"F3 A6 REPE CMPSB", {0xF3, 0xA6}, 2},
       {"26 AC LODSB with an ES source override", {0x26, 0xAC}, 2},
   });
+  // clang-format on
 }
 
 TEST_F(LengthTest, FlagsFramesAndSystem) {
+  // clang-format off
   Check({
       {"F5 CMC", {0xF5}, 1},
       {"F8 CLC", {0xF8}, 1},
@@ -228,6 +237,7 @@ TEST_F(LengthTest, FlagsFramesAndSystem) {
       {"66 0F 03 03 LSL AX,[EBX]", {0x66, 0x0F, 0x03, 0x03}, 4},
       {"66 63 C0 ARPL AX,AX", {0x66, 0x63, 0xC0}, 3},
   });
+  // clang-format on
 }
 
 }  // namespace

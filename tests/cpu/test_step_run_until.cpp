@@ -12,6 +12,7 @@ constexpr uint32_t Sentinel = Data + 0x8000;
 // Sums 10..1 in a loop, moves the sum through the stack and memory, calls a
 // routine that adds one, compares and sets a byte, converts with MOVZX and a 0x66 prefix, and fills
 // five bytes with REP STOSB, which takes several slices; then returns.
+// clang-format off
 const std::vector<uint8_t> Program = Cat({
     {0xB9}, Le32(10),              // mov ecx, 10
     {0x31, 0xC0},                  // xor eax, eax
@@ -35,6 +36,7 @@ const std::vector<uint8_t> Program = Cat({
     {0xF3, 0xAA},                  // rep stosb
     {0xC3},                        // ret
 });
+// clang-format on
 
 class RunUntilTest : public StepFixture {
  protected:
@@ -79,7 +81,7 @@ TEST_F(RunUntilTest, EndsAtTheSentinelWithTheStateThatSteppingLeaves) {
   // The program itself did what it says, so the comparison is not of two
   // runs that went wrong alike.
   EXPECT_EQ(run.gpr[EBX], 56u);
-  EXPECT_EQ(run.gpr[ESI], 1u);  // EBX was 56
+  EXPECT_EQ(run.gpr[ESI], 1u);           // EBX was 56
   EXPECT_EQ(run.gpr[EAX], 0x000012ABu);  // 55 + 0x1234 in AX, then AL
   EXPECT_EQ(run.gpr[ECX], 0u);
   EXPECT_EQ(run.gpr[EDI], Data + 21);

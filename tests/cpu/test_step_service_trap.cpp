@@ -31,11 +31,13 @@ class ServiceTrapTest : public StepFixture {
 // EAX, the other registers and memory as they were, EIP past the number:
 // the fixture checks all that it is not told changes.
 TEST_F(ServiceTrapTest, WithNothingInstalledEveryNumberOnlyMovesEipPastTheTrap) {
+  // clang-format off
   RunAll({
       {"0F FF 00010000: not even the exit service ends anything", Cat({{0x0F, 0xFF}, Le32(0x10000)}),
        {{EAX, 0x12345678}}, {}, At(6)},
       {"0F FF 00000001: nor does a table number", Cat({{0x0F, 0xFF}, Le32(1)}), {{EAX, 0x12345678}}, {}, At(6)},
   });
+  // clang-format on
 }
 
 TEST_F(ServiceTrapTest, TheInstalledHandlerServesUntilNullPutsBackNothing) {

@@ -12,6 +12,7 @@ using StoreTest = StepFixture;
 
 TEST_F(StoreTest, ByteStores) {
   const uint32_t zf = InitialEflags | FlagZF;
+  // clang-format off
   RunAll({
       {"0F 95 03: SETNE [EBX] with ZF clear writes exactly the byte 1", {0x0F, 0x95, 0x03}, {{EBX, Data}},
        {{Data, Ones}}, At(3), {}, {{Data, {0x01}}}},
@@ -30,9 +31,11 @@ TEST_F(StoreTest, ByteStores) {
        {{EAX, 0x11223378}}, {{Data, {0x44}}}},
       {"86 C4: XCHG AH,AL swaps the two bytes", {0x86, 0xC4}, {{EAX, 0x11223344}}, {}, At(2), {{EAX, 0x11224433}}},
   });
+  // clang-format on
 }
 
 TEST_F(StoreTest, WordStoresChangeOnlyTheLowHalf) {
+  // clang-format off
   RunAll({
       {"66 89 03: MOV [EBX],AX writes two bytes", {0x66, 0x89, 0x03}, {{EAX, 0x11223344}, {EBX, Data}},
        {{Data, Ones}}, At(3), {}, {{Data, {0x44, 0x33}}}},
@@ -55,9 +58,11 @@ TEST_F(StoreTest, WordStoresChangeOnlyTheLowHalf) {
       {"66 0F B2 03: LSS AX,[EBX]", {0x66, 0x0F, 0xB2, 0x03}, {{EAX, 0xAAAABBBB}, {EBX, Data}}, {{Data, Dword}},
        At(4), {{EAX, 0xAAAA5678}}},
   });
+  // clang-format on
 }
 
 TEST_F(StoreTest, DwordStores) {
+  // clang-format off
   RunAll({
       {"89 03: MOV [EBX],EAX", {0x89, 0x03}, {{EAX, 0x11223344}, {EBX, Data}}, {}, At(2), {},
        {{Data, {0x44, 0x33, 0x22, 0x11}}}},
@@ -86,9 +91,11 @@ TEST_F(StoreTest, DwordStores) {
       {"8E D8: MOV DS,AX accepts the selector and changes nothing", {0x8E, 0xD8}, {{EAX, 0x1234}}, {}, At(2)},
       {"8E 13: MOV SS,[EBX] reads a word and changes nothing", {0x8E, 0x13}, {{EBX, Data}}, {{Data, Dword}}, At(2)},
   });
+  // clang-format on
 }
 
 TEST_F(StoreTest, Pushes) {
+  // clang-format off
   RunAll({
       {"50: PUSH EAX", {0x50}, {{EAX, 0x11223344}}, {}, At(1), {{ESP, StackTop - 4}},
        {{StackTop - 4, {0x44, 0x33, 0x22, 0x11}}}},
@@ -119,10 +126,12 @@ TEST_F(StoreTest, Pushes) {
       {"66 FF 33: PUSH word [EBX]", {0x66, 0xFF, 0x33}, {{EBX, Data}}, {{Data, Dword}}, At(3),
        {{ESP, StackTop - 2}}, {{StackTop - 2, {0x78, 0x56}}}},
   });
+  // clang-format on
 }
 
 TEST_F(StoreTest, FlagLoads) {
   const uint32_t withOf = InitialEflags | FlagOF;
+  // clang-format off
   RunAll({
       {"9F: LAHF copies the low byte of EFLAGS into AH", {0x9F}, {{EAX, 0xFFFFFFFF}}, {}, At(1),
        {{EAX, 0xFFFF43FF}}, {}, InitialEflags | FlagCF | FlagZF, InitialEflags | FlagCF | FlagZF},
@@ -137,6 +146,7 @@ TEST_F(StoreTest, FlagLoads) {
       {"66 9D: POPF pops 16 bits, so AC stays clear", {0x66, 0x9D}, {{ESP, StackTop - 4}}, {{StackTop - 4, Ones}},
        At(2), {{ESP, StackTop - 2}}, {}, InitialEflags, 0x00207FD7},
   });
+  // clang-format on
   // POPF keeps the string step in line with DF.
   Reset();
   Code({0x9D});

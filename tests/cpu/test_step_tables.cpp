@@ -100,6 +100,7 @@ TEST(DecodeTables, InstructionsThisMachineDoesNotHaveAreUndefined) {
     uint32_t index;
     const char* what;
   };
+  // clang-format off
   const Undefined cases[] = {
       {0x2F0, "LOCK"},
       {0x0F0, "LOCK under 0x66"},
@@ -119,6 +120,7 @@ TEST(DecodeTables, InstructionsThisMachineDoesNotHaveAreUndefined) {
       {0x30B, "UD2"},
       {0x326, "a prefix byte after 0F"},
   };
+  // clang-format on
   for (const Undefined& c : cases) {
     const Descriptor& d = DecodeTable[c.index];
     EXPECT_TRUE(d.kind == 0 && d.op == 0 && d.store == 0 && d.arg == 0) << Name(c.index) << ": " << c.what;

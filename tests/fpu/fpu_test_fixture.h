@@ -58,9 +58,7 @@ class FpuTest : public ::testing::Test {
     FpuEscape(cpu.Fpu, opcode - 0xD8, (reg << 3) | 0x05, At(offset));
   }
   // A register form: opcode D8..DF and its ModRM byte C0..FF.
-  void Register(uint32_t opcode, uint32_t modrm) {
-    FpuEscape(cpu.Fpu, opcode - 0xD8, modrm, FpuRegisterOperand(cpu));
-  }
+  void Register(uint32_t opcode, uint32_t modrm) { FpuEscape(cpu.Fpu, opcode - 0xD8, modrm, FpuRegisterOperand(cpu)); }
 
   void Push(double value) { FpuPush(cpu.Fpu, value); }
   // By bits, never through a double return, which would quiet a signalling NaN.

@@ -16,6 +16,7 @@ struct OperandCase {
   uint64_t expected;  // bits of the converted operand
 };
 
+// clang-format off
 const OperandCase OperandCases[] = {
     {"32-bit real 0.1 widens exactly, not to the double 0.1", 0xD8, {0xCD, 0xCC, 0xCC, 0x3D}, 0x3FB99999A0000000ull},
     {"32-bit real -infinity", 0xD8, {0x00, 0x00, 0x80, 0xFF}, 0xFFF0000000000000ull},
@@ -29,6 +30,7 @@ const OperandCase OperandCases[] = {
     {"16-bit integer 0x8000 is -32768", 0xDE, {0x00, 0x80}, Bits(-32768.0)},
     {"16-bit integer 0x7FFF", 0xDE, {0xFF, 0x7F}, Bits(32767.0)},
 };
+// clang-format on
 
 TEST_F(FpuArith, MemoryOperandsAreConvertedIntoTheSlot) {
   for (const OperandCase& c : OperandCases) {
@@ -48,6 +50,7 @@ struct RowCase {
   uint32_t reg;
   double result;
 };
+// clang-format off
 constexpr RowCase MemoryRows[] = {
     {0, 10.0},  // FADD: ST0 + op
     {1, 16.0},  // FMUL
@@ -56,18 +59,21 @@ constexpr RowCase MemoryRows[] = {
     {6, 4.0},   // FDIV: ST0 / op
     {7, 0.25},  // FDIVR: op / ST0
 };
+// clang-format on
 
 TEST_F(FpuArith, MemoryRowsOfEveryOperandType) {
   struct Operand {
     uint32_t opcode;
     std::vector<uint8_t> two;
   };
+  // clang-format off
   const Operand operands[] = {
       {0xD8, {0x00, 0x00, 0x00, 0x40}},                          // 2.0f
       {0xDA, {0x02, 0x00, 0x00, 0x00}},                          // 2
       {0xDC, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40}},  // 2.0
       {0xDE, {0x02, 0x00}},                                      // 2
   };
+  // clang-format on
   for (const Operand& operand : operands)
     for (const RowCase& row : MemoryRows) {
       SCOPED_TRACE(testing::Message() << std::hex << operand.opcode << " /" << row.reg);
@@ -89,6 +95,7 @@ struct RegisterCase {
   double d8;  // ST0 after D8 /reg
   double dc;  // ST1 after DC /reg (and ST0 after DE /reg)
 };
+// clang-format off
 constexpr RegisterCase RegisterRows[] = {
     {0, 10.0, 10.0},   // FADD
     {1, 16.0, 16.0},   // FMUL
@@ -97,6 +104,7 @@ constexpr RegisterCase RegisterRows[] = {
     {6, 4.0, 4.0},     // D8 F1 FDIV: ST0 / ST1;   DC F1 FDIVR: ST0 / ST1
     {7, 0.25, 0.25},   // D8 F9 FDIVR: ST1 / ST0;  DC F9 FDIV: ST1 / ST0
 };
+// clang-format on
 
 TEST_F(FpuArith, D8RegisterFormsWriteSt0) {
   for (const RegisterCase& row : RegisterRows) {
@@ -141,7 +149,7 @@ TEST_F(FpuArith, RegisterFormsReachDeeperRegisters) {
   Push(3.0);  // ST3
   Push(0.0);
   Push(0.0);
-  Push(12.0);       // ST0
+  Push(12.0);            // ST0
   Register(0xDC, 0xFB);  // DC FB: FDIV ST3, ST0 -> ST3 = 3 / 12
   EXPECT_EQ(St(3), 0.25);
   Register(0xD8, 0xE3);  // D8 E3: FSUB ST0, ST3 -> 12 - 0.25
@@ -172,12 +180,14 @@ TEST_F(FpuArith, IeeeResultsWithoutTouchingTheStatusWord) {
     uint32_t reg;
     uint64_t expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"positive / zero is +infinity", 3.0, 0.0, 6, InfinityBits},
       {"negative / zero is -infinity", -3.0, 0.0, 6, 0xFFF0000000000000ull},
       {"positive / -zero is -infinity", 3.0, -0.0, 6, 0xFFF0000000000000ull},
       {"overflow gives infinity", 1e308, 10.0, 1, InfinityBits},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FpuInit(fpu());

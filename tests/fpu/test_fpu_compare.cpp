@@ -22,6 +22,7 @@ struct CompareCase {
   uint32_t expected;
 };
 
+// clang-format off
 const CompareCase CompareCases[] = {
     {"lower sets C0", 1.0, 2.0, false, false, FpuC0},
     {"equal sets C3", 2.0, 2.0, false, false, FpuC3},
@@ -37,6 +38,7 @@ const CompareCase CompareCases[] = {
     {"NaN in ST(i) is unordered", 2.0, NaN, false, false, Unordered},
     {"NaN against itself is unordered", NaN, NaN, false, false, Unordered},
 };
+// clang-format on
 
 TEST_F(FpuCompareTest, ConditionCodesOfARegisterCompare) {
   for (const CompareCase& c : CompareCases) {
@@ -58,12 +60,14 @@ TEST_F(FpuCompareTest, MemoryOperandsCompareAsValid) {
     double operand;
     uint32_t expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"1.0 against 2.0 is lower", 2.0, FpuC0},
       {"1.0 against 1.0 is equal", 1.0, FpuC3},
       {"1.0 against 0.5 is higher", 0.5, 0},
       {"a NaN operand is unordered", NaN, Unordered},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FpuInit(fpu());
@@ -100,6 +104,7 @@ struct PopCase {
   int pops;
 };
 
+// clang-format off
 const PopCase PopCases[] = {
     {"D8 /2 FCOM m32real", 0xD8, -1 - 2, 0},
     {"D8 /3 FCOMP m32real", 0xD8, -1 - 3, 1},
@@ -119,6 +124,7 @@ const PopCase PopCases[] = {
     {"DE D9 FCOMPP", 0xDE, 0xD9, 2},
     {"DA E9 FUCOMPP", 0xDA, 0xE9, 2},
 };
+// clang-format on
 
 TEST_F(FpuCompareTest, PopCountsOfTheCompareForms) {
   for (const PopCase& c : PopCases) {
@@ -186,6 +192,7 @@ TEST_F(FpuCompareTest, FtstComparesWithPositiveZero) {
     bool empty;
     uint32_t expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"-3 is below zero", -3.0, false, FpuC0},
       {"+0 is zero", 0.0, false, FpuC3},
@@ -193,6 +200,7 @@ TEST_F(FpuCompareTest, FtstComparesWithPositiveZero) {
       {"2 is above zero", 2.0, false, 0},
       {"an empty ST0 is unordered", 1.0, true, Unordered},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FpuInit(fpu());

@@ -99,6 +99,7 @@ struct Nothing {
 };
 
 // Every encoding the opcode maps leave without effect.
+// clang-format off
 constexpr Nothing NothingForms[] = {
     {0xD9, 1, 0, 0},           // D9 /1
     {0xD9, 4, 0, 0},           // FLDENV
@@ -127,6 +128,7 @@ constexpr Nothing NothingForms[] = {
     {0xDF, -1, 0xC0, 0xC7},    // FFREEP
     {0xDF, -1, 0xE1, 0xFF},    // FUCOMIP FCOMIP
 };
+// clang-format on
 
 TEST_F(FpuControl, EncodingsWithoutEffectChangeNothing) {
   for (const Nothing& form : NothingForms) {

@@ -16,6 +16,7 @@ struct ExtendedStoreCase {
   Bytes10 image;
 };
 
+// clang-format off
 const ExtendedStoreCase ExtendedStores[] = {
     {"1.0", 0x3FF0000000000000ull, {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F}},
     {"-2.0", 0xC000000000000000ull, {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}},
@@ -30,6 +31,7 @@ const ExtendedStoreCase ExtendedStores[] = {
     {"largest denormal", 0x000FFFFFFFFFFFFFull, {0x00, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x3C}},
     {"denormal 2^-1023", 0x0008000000000000ull, {0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0x3C}},
 };
+// clang-format on
 
 TEST_F(FpuFormats, ExtendedStoreImages) {
   for (const ExtendedStoreCase& c : ExtendedStores) {
@@ -50,6 +52,7 @@ struct ExtendedLoadCase {
   uint64_t expected;
 };
 
+// clang-format off
 const ExtendedLoadCase ExtendedLoads[] = {
     {"1.0", 0x8000000000000000ull, 0x3FFF, 0x3FF0000000000000ull},
     {"-1.0", 0x8000000000000000ull, 0xBFFF, 0xBFF0000000000000ull},
@@ -77,6 +80,7 @@ const ExtendedLoadCase ExtendedLoads[] = {
     {"pseudo-infinity is the indefinite NaN", 0, 0x7FFF, 0xFFF8000000000000ull},
     {"pseudo-NaN is the indefinite NaN", 0x4000000000000000ull, 0x7FFF, 0xFFF8000000000000ull},
 };
+// clang-format on
 
 TEST_F(FpuFormats, ExtendedLoads) {
   for (const ExtendedLoadCase& c : ExtendedLoads) {
@@ -113,6 +117,7 @@ struct BcdCase {
 
 constexpr uint8_t Neg = 0x80;
 
+// clang-format off
 const BcdCase BcdCases[] = {
     {"1234", 1234.0, {0x34, 0x12, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"-5 sets the sign bit", -5.0, {0x05, 0, 0, 0, 0, 0, 0, 0, 0, Neg}},
@@ -129,6 +134,7 @@ const BcdCase BcdCases[] = {
     {"largest below 10 * 2^63", 92233720368547741696.0,
      {0x96, 0x16, 0x74, 0x47, 0x85, 0x36, 0x20, 0x37, 0x23, 0x02}},
 };
+// clang-format on
 
 TEST_F(FpuFormats, PackedBcdImages) {
   for (const BcdCase& c : BcdCases) {
@@ -145,8 +151,12 @@ TEST_F(FpuFormats, PackedBcdImages) {
 
 TEST_F(FpuFormats, UnrepresentableBcdIsTheIndefinite) {
   const Bytes10 indefinite = {0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0xFF};
-  const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(), 92233720368547758080.0, -1e20, 1e300};
+  const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           92233720368547758080.0,
+                           -1e20,
+                           1e300};
   for (double value : values) {
     SCOPED_TRACE(value);
     FpuInit(fpu());

@@ -20,6 +20,7 @@ struct LoadCase {
   uint64_t expected;
 };
 
+// clang-format off
 const LoadCase LoadCases[] = {
     {"FLD m32real 0.1f widens exactly", 0xD9, 0, {0xCD, 0xCC, 0xCC, 0x3D}, 0x3FB99999A0000000ull},
     {"FLD m64real keeps a signalling NaN's payload", 0xDD, 0, {0x23, 0x01, 0, 0, 0, 0, 0xF0, 0x7F}, SignallingNaNBits},
@@ -32,6 +33,7 @@ const LoadCase LoadCases[] = {
      Bits(9223372036854775808.0)},
     {"FILD m64int uses the high word", 0xDF, 5, {0, 0, 0, 0, 1, 0, 0, 0}, Bits(4294967296.0)},
 };
+// clang-format on
 
 TEST_F(FpuLoadStore, LoadsPushTheConvertedOperand) {
   for (const LoadCase& c : LoadCases) {
@@ -54,6 +56,7 @@ TEST_F(FpuLoadStore, Real32Stores) {
     double value;
     uint32_t expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"0.1 rounds to nearest", 0.1, 0x3DCCCCCD},
       {"beyond the single range becomes infinity", 1e300, 0x7F800000},
@@ -61,6 +64,7 @@ TEST_F(FpuLoadStore, Real32Stores) {
       {"too small becomes -0", -1e-300, 0x80000000},
       {"1.0", 1.0, 0x3F800000},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FpuInit(fpu());
@@ -94,6 +98,7 @@ struct RoundingCase {
   double value;
   int32_t expected[4];
 };
+// clang-format off
 constexpr RoundingCase RoundingCases[] = {
     {2.5, {2, 2, 3, 2}},
     {-2.5, {-2, -3, -2, -2}},
@@ -105,6 +110,7 @@ constexpr RoundingCase RoundingCases[] = {
     {-0.7, {-1, -1, 0, 0}},
     {7.0, {7, 7, 7, 7}},
 };
+// clang-format on
 
 TEST_F(FpuLoadStore, IntegerStoresRoundUnderTheRoundingControl) {
   for (const RoundingCase& c : RoundingCases)
@@ -143,6 +149,7 @@ struct IndefiniteCase {
   uint32_t int32;  // FIST m32int
   uint64_t int64;  // FISTP m64int
 };
+// clang-format off
 const IndefiniteCase IndefiniteCases[] = {
     {"NaN", NaN, 0, 0x8000, 0x80000000, 0x8000000000000000ull},
     {"+infinity", Inf, 0, 0x8000, 0x80000000, 0x8000000000000000ull},
@@ -157,6 +164,7 @@ const IndefiniteCase IndefiniteCases[] = {
     {"-2^63 is representable in 64 bits", -9223372036854775808.0, 0, 0x8000, 0x80000000, 0x8000000000000000ull},
     {"1e300", 1e300, 2, 0x8000, 0x80000000, 0x8000000000000000ull},
 };
+// clang-format on
 
 TEST_F(FpuLoadStore, UnrepresentableValuesStoreTheIntegerIndefinite) {
   for (const IndefiniteCase& c : IndefiniteCases) {
@@ -166,9 +174,9 @@ TEST_F(FpuLoadStore, UnrepresentableValuesStoreTheIntegerIndefinite) {
     Push(c.value);
     Push(c.value);
     Push(c.value);
-    Memory(0xDF, 3, 0);   // FISTP m16int
-    Memory(0xDB, 3, 4);   // FISTP m32int
-    Memory(0xDF, 7, 8);   // FISTP m64int
+    Memory(0xDF, 3, 0);  // FISTP m16int
+    Memory(0xDB, 3, 4);  // FISTP m32int
+    Memory(0xDF, 7, 8);  // FISTP m64int
     EXPECT_EQ(MemRead16(At(0)), c.int16);
     EXPECT_EQ(MemRead32(At(4)), c.int32);
     EXPECT_EQ(Get64(8), c.int64);
@@ -200,13 +208,13 @@ TEST_F(FpuLoadStore, ExchangeSwapsValuesAndTags) {
     FpuInit(fpu());
     PushBits(SignallingNaNBits);
     Push(2.0);
-    Register(0xDD, 0xC0);          // FFREE ST0
-    Register(opcode, 0xC9);        // FXCH ST(1)
+    Register(0xDD, 0xC0);    // FFREE ST0
+    Register(opcode, 0xC9);  // FXCH ST(1)
     EXPECT_EQ(StBits(0), SignallingNaNBits);
     EXPECT_EQ(StTag(0), TagValid);
     EXPECT_EQ(St(1), 2.0);
     EXPECT_EQ(StTag(1), TagEmpty);
-    Register(opcode, 0xC8);        // FXCH ST(0)
+    Register(opcode, 0xC8);  // FXCH ST(0)
     EXPECT_EQ(StBits(0), SignallingNaNBits);
     EXPECT_EQ(fpu().top, 6);
   }
@@ -260,6 +268,7 @@ struct ConstantCase {
   uint32_t modrm;
   uint64_t bits;
 };
+// clang-format off
 constexpr ConstantCase ConstantCases[] = {
     {0xE8, 0x3FF0000000000000ull},  // FLD1
     {0xE9, 0x400A934F0979A371ull},  // FLDL2T
@@ -269,6 +278,7 @@ constexpr ConstantCase ConstantCases[] = {
     {0xED, 0x3FE62E42FEFA39EFull},  // FLDLN2
     {0xEE, 0x0000000000000000ull},  // FLDZ
 };
+// clang-format on
 
 TEST_F(FpuLoadStore, ConstantsAreTheNearestDoubles) {
   for (const ConstantCase& c : ConstantCases) {

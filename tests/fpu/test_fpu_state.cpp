@@ -46,6 +46,7 @@ struct PushCase {
   int32_t top;
   uint32_t image;
 };
+// clang-format off
 constexpr PushCase PushCases[] = {
     {1, 7, 0x3800},
     {2, 6, 0x3000},
@@ -53,6 +54,7 @@ constexpr PushCase PushCases[] = {
     {8, 0, 0x0000},
     {9, 7, 0x3800},
 };
+// clang-format on
 
 TEST_F(FpuStack, PushesMoveTopDownAndTheImageShowsIt) {
   for (const PushCase& c : PushCases) {
@@ -100,7 +102,7 @@ TEST_F(FpuStack, StatusImageReplacesOnlyTheTopField) {
   fpu.top = 3;
   EXPECT_EQ(FpuStatusImage(fpu), 0xDFFFu);
   EXPECT_EQ(fpu.statusWord, 0xDFFFu);  // the field itself is brought up to date
-  fpu.statusWord = 0x3800 | FpuC3;      // stale TOP 7
+  fpu.statusWord = 0x3800 | FpuC3;     // stale TOP 7
   fpu.top = 2;
   EXPECT_EQ(FpuStatusImage(fpu), 0x1000u | FpuC3);
 }

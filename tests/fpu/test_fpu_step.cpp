@@ -68,14 +68,14 @@ TEST_F(FpuStep, FsSegmentBaseIsPartOfTheAddress) {
   ASSERT_NE(cpu.FsBlock, nullptr);
   const uint32_t fs = GuestAddress(cpu.FsBlock);
   MemWrite32(fs + 0x10, 0);
-  MemWrite32(fs + 0x14, 0x40240000);  // 10.0
+  MemWrite32(fs + 0x14, 0x40240000);                 // 10.0
   Step({0x64, 0xDD, 0x05, 0x10, 0x00, 0x00, 0x00});  // FLD qword fs:[0x10]
   EXPECT_EQ(St(0), 10.0);
 }
 
 TEST_F(FpuStep, FldTbyte) {
   PutBytes({0, 0, 0, 0, 0, 0, 0, 0xC0, 0x00, 0x40});  // 3.0
-  Step(Cat({0xDB, 0x2D}, Le32(At())));  // FLD tbyte [disp32]
+  Step(Cat({0xDB, 0x2D}, Le32(At())));                // FLD tbyte [disp32]
   EXPECT_EQ(St(0), 3.0);
 }
 
@@ -106,12 +106,14 @@ TEST_F(FpuStep, FucomppFnstswSahfSetsTheIntegerFlags) {
     uint32_t flags;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  // clang-format off
   const Case cases[] = {
       {"greater", 3.0, 2.0, 0},
       {"less", 1.0, 2.0, FlagCF},
       {"equal", 2.0, 2.0, FlagZF},
       {"NaN is unordered", nan, 2.0, FlagCF | FlagZF | FlagPF},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FpuInit(fpu());

@@ -20,6 +20,7 @@ TEST_F(FpuSingle, SignOperationsActOnTheSignBit) {
     uint64_t before;
     uint64_t after;
   };
+  // clang-format off
   const Case cases[] = {
       {"FCHS +0.0 gives -0.0", 0xE0, 0x0000000000000000ull, 0x8000000000000000ull},
       {"FCHS -3.0", 0xE0, Bits(-3.0), Bits(3.0)},
@@ -29,6 +30,7 @@ TEST_F(FpuSingle, SignOperationsActOnTheSignBit) {
       {"FABS -2.5", 0xE1, Bits(-2.5), Bits(2.5)},
       {"FABS of a negative NaN", 0xE1, 0xFFF8000000000000ull, QuietNaNBits},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FpuInit(fpu());
@@ -46,6 +48,7 @@ struct ExamineCase {
   uint64_t value;
   uint32_t expected;
 };
+// clang-format off
 const ExamineCase ExamineCases[] = {
     {"+0.0 is zero", 0x0000000000000000ull, FpuC3},
     {"-0.0 is zero with C1", 0x8000000000000000ull, FpuC3 | FpuC1},
@@ -57,6 +60,7 @@ const ExamineCase ExamineCases[] = {
     {"a quiet NaN", QuietNaNBits, FpuC0},
     {"a negative NaN", 0xFFF8000000000000ull, FpuC0 | FpuC1},
 };
+// clang-format on
 
 TEST_F(FpuSingle, FxamClasses) {
   for (const ExamineCase& c : ExamineCases) {
@@ -87,6 +91,7 @@ struct RemainderCase {
   double remainder;
   uint32_t codes;
 };
+// clang-format off
 const RemainderCase RemainderCases[] = {
     {"7 / 2: quotient 3", 7.0, 2.0, 1.0, FpuC3 | FpuC1},
     {"-7 / 2: the quotient's magnitude 3 gives the bits", -7.0, 2.0, -1.0, FpuC3 | FpuC1},
@@ -102,6 +107,7 @@ const RemainderCase RemainderCases[] = {
     {"an infinite divisor leaves ST0", 5.0, Inf, 5.0, 0},
     {"zero dividend keeps its sign", -0.0, 3.0, -0.0, 0},
 };
+// clang-format on
 
 TEST_F(FpuSingle, FpremRemainderAndQuotientBits) {
   for (const RemainderCase& c : RemainderCases) {
@@ -185,6 +191,7 @@ TEST_F(FpuSingle, OneOperandFunctions) {
     double expected;
     bool clearsC2;
   };
+  // clang-format off
   const Case cases[] = {
       {"F2XM1 1.0", 0xF0, 1.0, 1.0, false},
       {"F2XM1 -1.0", 0xF0, -1.0, -0.5, false},
@@ -193,6 +200,7 @@ TEST_F(FpuSingle, OneOperandFunctions) {
       {"FCOS 0.5", 0xFF, 0.5, std::cos(0.5), true},
       {"FSIN of a huge argument goes to the library as it is", 0xFE, 1e22, std::sin(1e22), true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FpuInit(fpu());
@@ -215,6 +223,7 @@ struct RoundCase {
   int32_t rounding;
   uint64_t expected;
 };
+// clang-format off
 const RoundCase RoundCases[] = {
     {"2.5 to nearest even", Bits(2.5), 0, Bits(2.0)},
     {"3.5 to nearest even", Bits(3.5), 0, Bits(4.0)},
@@ -232,6 +241,7 @@ const RoundCase RoundCases[] = {
     {"-2^63 converts", Bits(-9223372036854775808.0), 2, Bits(-9223372036854775808.0)},
     {"1e300 stays", Bits(1e300), 3, Bits(1e300)},
 };
+// clang-format on
 
 TEST_F(FpuSingle, FrndintUnderEachRoundingControl) {
   for (const RoundCase& c : RoundCases) {
@@ -251,6 +261,7 @@ struct ScaleCase {
   double st1;
   uint64_t expected;
 };
+// clang-format off
 const ScaleCase ScaleCases[] = {
     {"n truncates: 3 * 2^2", 3.0, 2.9, Bits(12.0)},
     {"n truncates toward zero: 3 * 2^-1", 3.0, -1.5, Bits(1.5)},
@@ -265,6 +276,7 @@ const ScaleCase ScaleCases[] = {
     {"-infinity scales to zero", 3.0, -Inf, Bits(0.0)},
     {"a NaN scale gives a NaN", 3.0, NaN, QuietNaNBits},
 };
+// clang-format on
 
 TEST_F(FpuSingle, FscaleMultipliesByAPowerOfTwo) {
   for (const ScaleCase& c : ScaleCases) {

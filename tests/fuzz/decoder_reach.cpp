@@ -26,6 +26,7 @@ bool WalkPrefixes(const CpuState& cpu, uint32_t eip, DecodeState& d) {
     if (!InCode(d.next)) return false;
     d.desc = DecodeTable[d.index];
     const auto nextByte = [&d] { d.index = (d.index & 0x300) | FetchImm8(d); };
+    // clang-format off
     switch (d.desc.kind) {
       case Kind::SegmentOverride:
         d.segmentOverride = true;
@@ -39,6 +40,7 @@ bool WalkPrefixes(const CpuState& cpu, uint32_t eip, DecodeState& d) {
       case Kind::Repne: d.rep = true; d.repe = false; nextByte(); break;
       default: return true;
     }
+    // clang-format on
   }
 }
 

@@ -10,8 +10,8 @@ namespace {
 bool MapFixed(uint32_t base, uint32_t size) {
   void* want = reinterpret_cast<void*>(static_cast<uintptr_t>(base));
   // NORESERVE: most inputs touch a few pages of the scratch region.
-  void* got = mmap(want, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE,
-                   -1, 0);
+  void* got = mmap(want, size, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
   if (got == want) return true;
   std::fprintf(stderr, "fuzz_decoder: cannot map 0x%08X bytes at 0x%08X\n", static_cast<unsigned>(size),
                static_cast<unsigned>(base));

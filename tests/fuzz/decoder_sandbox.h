@@ -36,4 +36,6 @@ void ResetSandbox(const uint8_t* code, uint32_t size);
 inline bool InScratch(uint64_t address, uint64_t size) {
   return address >= SandboxScratchBase + SandboxSlack && address + size <= SandboxScratchEnd - SandboxSlack;
 }
-inline bool InCode(uint32_t address) { return address >= SandboxCodeBase && address < SandboxCodeBase + SandboxMaxInput; }
+inline bool InCode(uint32_t address) {
+  return address >= SandboxCodeBase && address < SandboxCodeBase + SandboxMaxInput;
+}

@@ -20,6 +20,7 @@ struct FailureCase {
 };
 
 // The command line is the path verbatim, so each of these names no file.
+// clang-format off
 const FailureCase Failures[] = {
     {"a missing file", {"no/such/program.exe"}},
     {"an empty command line", {}},
@@ -27,6 +28,7 @@ const FailureCase Failures[] = {
     {"a path followed by an argument", {TARN_EXAMPLE, "extra"}},
     {"a folder", {TARN_FOLDER}},
 };
+// clang-format on
 
 TEST(TarnProcess, LoadFailuresShowTheMessageAndExitZero) {
   for (const FailureCase& row : Failures) {

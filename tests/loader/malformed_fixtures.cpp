@@ -66,19 +66,20 @@ using LoadedCheck = std::function<void(const GuestModule&)>;
 // an empty reason) loaded without a line and then checked by `loaded`.
 ImageRow Patched(const std::string& name, const Fixture& fixture, Patch patch, const std::string& reason,
                  LoadedCheck loaded = nullptr) {
-  ImageRow row{name,
-               [fixture, patch] {
-                 std::ifstream in(FixturePath(fixture.file), std::ios::binary);
-                 FixtureFile file{std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
-                 if (file.bytes.size() <= 0x400) {
-                   ADD_FAILURE() << FixturePath(fixture.file) << " is missing or too short";
-                   return std::vector<BuiltFile>{{fixture.file, {}}};
-                 }
-                 EXPECT_EQ(file.U32(file.Field(at::ImageBase)), fixture.base) << fixture.file;
-                 patch(file);
-                 return std::vector<BuiltFile>{{fixture.file, file.bytes}};
-               },
-               reason, ""};
+  ImageRow row{
+      name,
+      [fixture, patch] {
+        std::ifstream in(FixturePath(fixture.file), std::ios::binary);
+        FixtureFile file{std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+        if (file.bytes.size() <= 0x400) {
+          ADD_FAILURE() << FixturePath(fixture.file) << " is missing or too short";
+          return std::vector<BuiltFile>{{fixture.file, {}}};
+        }
+        EXPECT_EQ(file.U32(file.Field(at::ImageBase)), fixture.base) << fixture.file;
+        patch(file);
+        return std::vector<BuiltFile>{{fixture.file, file.bytes}};
+      },
+      reason, ""};
   row.base = fixture.base;
   row.entry = fixture.entry;
   row.loaded = std::move(loaded);
@@ -110,52 +111,71 @@ void AddHeaderRows(std::vector<ImageRow>& rows) {
   auto plain = [&rows](const char* name, Patch patch, const char* reason) {
     rows.push_back(Patched(std::string("Plain") + name, Plain, std::move(patch), reason));
   };
-  plain("BadDosMagic", [](FixtureFile& f) { f.SetU16(at::e_magic, 0x5A4E); }, "no MZ signature");
-  plain("LfanewIs63", [](FixtureFile& f) { f.SetU32(at::e_lfanew, 63); }, "e_lfanew 63 below 64");
-  plain("LfanewNegative", [](FixtureFile& f) { f.SetU32(at::e_lfanew, 0x80000000); },
-        "e_lfanew -2147483648 below 64");
-  plain("LfanewPastTheFile", [](FixtureFile& f) { f.SetU32(at::e_lfanew, 0x7FFFFF00); },
-        "PE headers at 2147483392 run past the end of the file (1536 bytes)");
-  plain("BadSignature", [](FixtureFile& f) { f.SetU32(f.Field(at::Signature), 0x4551); }, "no PE signature at 120");
-  plain("WrongMachine", [](FixtureFile& f) { f.SetU16(f.Field(at::Machine), 0x8664); }, "machine 0x8664, not i386");
-  plain("OptionalHeaderSize", [](FixtureFile& f) { f.SetU16(f.Field(at::SizeOfOptionalHeader), 0xF0); },
-        "optional header of 240 bytes, not 224");
-  plain("Pe32PlusMagic", [](FixtureFile& f) { f.SetU16(f.Field(at::Magic), 0x020B); },
-        "optional header magic 0x020B, not PE32");
-  plain("NoSections", [](FixtureFile& f) { f.SetU16(f.Field(at::NumberOfSections), 0); }, "no sections");
-  plain("SectionTablePastTheFile", [](FixtureFile& f) { f.SetU16(f.Field(at::NumberOfSections), 0xFFFF); },
-        "section table (65535 entries) runs past the end of the file");
-  plain("TruncatedSection",
-        [](FixtureFile& f) {
-          const uint32_t last = f.LastSection();
-          f.bytes.resize(f.U32(last + at::PointerToRawData) + f.U32(last + at::SizeOfRawData) - 1);
-        },
-        "raw data of section 1 outside the file");
-  plain("SectionBeyondSizeOfImage",
-        [](FixtureFile& f) { f.SetU32(f.LastSection() + at::VirtualAddress, f.SizeOfImage() - 0x100); },
-        "section 1 outside SizeOfImage");
-  plain("SectionFarBeyondTheImage", [](FixtureFile& f) { f.SetU32(f.LastSection() + at::VirtualAddress, 0xFFFFFF00); },
-        "section 1 outside SizeOfImage");
-  plain("RawSizeWraps", [](FixtureFile& f) { f.SetU32(f.LastSection() + at::SizeOfRawData, 0xFFFFFF00); },
-        "raw data of section 1 outside the file");
-  plain("RawDataPastTheFile", [](FixtureFile& f) { f.SetU32(f.LastSection() + at::PointerToRawData, 0x7FFFFF00); },
-        "raw data of section 1 outside the file");
-  plain("SizeOfHeadersZero", [](FixtureFile& f) { f.SetU32(f.Field(at::SizeOfHeaders), 0); },
-        "SizeOfHeaders 0 outside the image or the file");
-  plain("SizeOfHeadersBeyondTheImage",
-        [](FixtureFile& f) { f.SetU32(f.Field(at::SizeOfHeaders), f.SizeOfImage() + 1); },
-        "SizeOfHeaders 12289 outside the image or the file");
-  plain("SizeOfImageZero", [](FixtureFile& f) { f.SetU32(f.Field(at::SizeOfImage), 0); }, "SizeOfImage 0");
-  plain("ImageWrapsTheAddressSpace",
-        [](FixtureFile& f) {
-          f.SetU32(f.Field(at::ImageBase), 0xFFFF0000);
-          f.SetU32(f.Field(at::SizeOfImage), 0x20000);
-        },
-        "image of 0x20000 bytes at 0xFFFF0000 outside the address space");
-  plain("ImageBaseBetween64KiBUnits", [](FixtureFile& f) { f.SetU32(f.Field(at::ImageBase), 0x00601000); },
-        "ImageBase 0x00601000 not a multiple of 64 KiB");
-  plain("ImageBaseZero", [](FixtureFile& f) { f.SetU32(f.Field(at::ImageBase), 0); },
-        "image of 0x3000 bytes at 0x00000000 outside the address space");
+  plain(
+      "BadDosMagic", [](FixtureFile& f) { f.SetU16(at::e_magic, 0x5A4E); }, "no MZ signature");
+  plain(
+      "LfanewIs63", [](FixtureFile& f) { f.SetU32(at::e_lfanew, 63); }, "e_lfanew 63 below 64");
+  plain(
+      "LfanewNegative", [](FixtureFile& f) { f.SetU32(at::e_lfanew, 0x80000000); }, "e_lfanew -2147483648 below 64");
+  plain(
+      "LfanewPastTheFile", [](FixtureFile& f) { f.SetU32(at::e_lfanew, 0x7FFFFF00); },
+      "PE headers at 2147483392 run past the end of the file (1536 bytes)");
+  plain(
+      "BadSignature", [](FixtureFile& f) { f.SetU32(f.Field(at::Signature), 0x4551); }, "no PE signature at 120");
+  plain(
+      "WrongMachine", [](FixtureFile& f) { f.SetU16(f.Field(at::Machine), 0x8664); }, "machine 0x8664, not i386");
+  plain(
+      "OptionalHeaderSize", [](FixtureFile& f) { f.SetU16(f.Field(at::SizeOfOptionalHeader), 0xF0); },
+      "optional header of 240 bytes, not 224");
+  plain(
+      "Pe32PlusMagic", [](FixtureFile& f) { f.SetU16(f.Field(at::Magic), 0x020B); },
+      "optional header magic 0x020B, not PE32");
+  plain(
+      "NoSections", [](FixtureFile& f) { f.SetU16(f.Field(at::NumberOfSections), 0); }, "no sections");
+  plain(
+      "SectionTablePastTheFile", [](FixtureFile& f) { f.SetU16(f.Field(at::NumberOfSections), 0xFFFF); },
+      "section table (65535 entries) runs past the end of the file");
+  plain(
+      "TruncatedSection",
+      [](FixtureFile& f) {
+        const uint32_t last = f.LastSection();
+        f.bytes.resize(f.U32(last + at::PointerToRawData) + f.U32(last + at::SizeOfRawData) - 1);
+      },
+      "raw data of section 1 outside the file");
+  plain(
+      "SectionBeyondSizeOfImage",
+      [](FixtureFile& f) { f.SetU32(f.LastSection() + at::VirtualAddress, f.SizeOfImage() - 0x100); },
+      "section 1 outside SizeOfImage");
+  plain(
+      "SectionFarBeyondTheImage", [](FixtureFile& f) { f.SetU32(f.LastSection() + at::VirtualAddress, 0xFFFFFF00); },
+      "section 1 outside SizeOfImage");
+  plain(
+      "RawSizeWraps", [](FixtureFile& f) { f.SetU32(f.LastSection() + at::SizeOfRawData, 0xFFFFFF00); },
+      "raw data of section 1 outside the file");
+  plain(
+      "RawDataPastTheFile", [](FixtureFile& f) { f.SetU32(f.LastSection() + at::PointerToRawData, 0x7FFFFF00); },
+      "raw data of section 1 outside the file");
+  plain(
+      "SizeOfHeadersZero", [](FixtureFile& f) { f.SetU32(f.Field(at::SizeOfHeaders), 0); },
+      "SizeOfHeaders 0 outside the image or the file");
+  plain(
+      "SizeOfHeadersBeyondTheImage", [](FixtureFile& f) { f.SetU32(f.Field(at::SizeOfHeaders), f.SizeOfImage() + 1); },
+      "SizeOfHeaders 12289 outside the image or the file");
+  plain(
+      "SizeOfImageZero", [](FixtureFile& f) { f.SetU32(f.Field(at::SizeOfImage), 0); }, "SizeOfImage 0");
+  plain(
+      "ImageWrapsTheAddressSpace",
+      [](FixtureFile& f) {
+        f.SetU32(f.Field(at::ImageBase), 0xFFFF0000);
+        f.SetU32(f.Field(at::SizeOfImage), 0x20000);
+      },
+      "image of 0x20000 bytes at 0xFFFF0000 outside the address space");
+  plain(
+      "ImageBaseBetween64KiBUnits", [](FixtureFile& f) { f.SetU32(f.Field(at::ImageBase), 0x00601000); },
+      "ImageBase 0x00601000 not a multiple of 64 KiB");
+  plain(
+      "ImageBaseZero", [](FixtureFile& f) { f.SetU32(f.Field(at::ImageBase), 0); },
+      "image of 0x3000 bytes at 0x00000000 outside the address space");
 }
 
 void AddImportRows(std::vector<ImageRow>& rows) {
@@ -163,31 +183,40 @@ void AddImportRows(std::vector<ImageRow>& rows) {
     rows.push_back(Patched(std::string("Orphan") + name, Orphan, std::move(patch), reason));
   };
   const uint32_t importDirectory = at::Directory(ImportDirectory);
-  orphan("ImportDirectoryOutsideTheImage",
-         [=](FixtureFile& f) { f.SetU32(f.Field(importDirectory), f.SizeOfImage() + 0x1000); },
-         "import descriptor 0 outside the image");
-  orphan("ImportDescriptorStraddlesTheEnd",
-         [=](FixtureFile& f) { f.SetU32(f.Field(importDirectory), f.SizeOfImage() - 8); },
-         "import descriptor 0 outside the image");
-  orphan("DllNameOutsideTheImage", [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::Name, 0xFFFFFFF0); },
-         "DLL name of import descriptor 0 outside the image or too long");
-  orphan("DllNameRunsOffTheImage", [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::Name, UnendingRun(f)); },
-         "DLL name of import descriptor 0 outside the image or too long");
-  orphan("LookupTableOutsideTheImage",
-         [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::OriginalFirstThunk, f.SizeOfImage()); },
-         "lookup table of absent.dll runs outside the image");
-  orphan("AddressTableOutsideTheImage",
-         [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::FirstThunk, f.SizeOfImage() - 2); },
-         "address table of absent.dll runs outside the image");
-  orphan("ImportNameOutsideTheImage",
-         [](FixtureFile& f) { f.SetU32(f.Offset(f.U32(f.ImportTable() + at::OriginalFirstThunk)), 0x7FFFFFFF); },
-         "import 0 of absent.dll outside the image or too long");
-  orphan("ImportNameRunsOffTheImage",
-         [](FixtureFile& f) { f.SetU32(f.Offset(f.U32(f.ImportTable() + at::OriginalFirstThunk)), UnendingRun(f)); },
-         "import 0 of absent.dll outside the image or too long");
-  orphan("LaterDescriptorOutsideTheImage",
-         [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::ImportDescriptorSize + at::Name, f.SizeOfImage() + 4); },
-         "DLL name of import descriptor 1 outside the image or too long");
+  orphan(
+      "ImportDirectoryOutsideTheImage",
+      [=](FixtureFile& f) { f.SetU32(f.Field(importDirectory), f.SizeOfImage() + 0x1000); },
+      "import descriptor 0 outside the image");
+  orphan(
+      "ImportDescriptorStraddlesTheEnd",
+      [=](FixtureFile& f) { f.SetU32(f.Field(importDirectory), f.SizeOfImage() - 8); },
+      "import descriptor 0 outside the image");
+  orphan(
+      "DllNameOutsideTheImage", [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::Name, 0xFFFFFFF0); },
+      "DLL name of import descriptor 0 outside the image or too long");
+  orphan(
+      "DllNameRunsOffTheImage", [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::Name, UnendingRun(f)); },
+      "DLL name of import descriptor 0 outside the image or too long");
+  orphan(
+      "LookupTableOutsideTheImage",
+      [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::OriginalFirstThunk, f.SizeOfImage()); },
+      "lookup table of absent.dll runs outside the image");
+  orphan(
+      "AddressTableOutsideTheImage",
+      [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::FirstThunk, f.SizeOfImage() - 2); },
+      "address table of absent.dll runs outside the image");
+  orphan(
+      "ImportNameOutsideTheImage",
+      [](FixtureFile& f) { f.SetU32(f.Offset(f.U32(f.ImportTable() + at::OriginalFirstThunk)), 0x7FFFFFFF); },
+      "import 0 of absent.dll outside the image or too long");
+  orphan(
+      "ImportNameRunsOffTheImage",
+      [](FixtureFile& f) { f.SetU32(f.Offset(f.U32(f.ImportTable() + at::OriginalFirstThunk)), UnendingRun(f)); },
+      "import 0 of absent.dll outside the image or too long");
+  orphan(
+      "LaterDescriptorOutsideTheImage",
+      [](FixtureFile& f) { f.SetU32(f.ImportTable() + at::ImportDescriptorSize + at::Name, f.SizeOfImage() + 4); },
+      "DLL name of import descriptor 1 outside the image or too long");
 }
 
 void AddExportRows(std::vector<ImageRow>& rows) {
@@ -195,30 +224,38 @@ void AddExportRows(std::vector<ImageRow>& rows) {
     rows.push_back(Patched(std::string("Beta") + name, Beta, std::move(patch), "", FindsNoName(ordinalsLost)));
   };
   const uint32_t exportDirectory = at::Directory(ExportDirectory);
-  beta("ExportDirectoryOutsideTheImage",
-       [=](FixtureFile& f) { f.SetU32(f.Field(exportDirectory), f.SizeOfImage() + 0x10); }, true);
-  beta("ExportDirectoryStraddlesTheEnd",
-       [=](FixtureFile& f) { f.SetU32(f.Field(exportDirectory), f.SizeOfImage() - 20); }, true);
-  beta("FunctionTableOutsideTheImage",
-       [](FixtureFile& f) { f.SetU32(f.ExportTable() + at::AddressOfFunctions, 0xFFFFFFF0); }, true);
-  beta("NameTableOutsideTheImage", [](FixtureFile& f) { f.SetU32(f.ExportTable() + at::AddressOfNames, 0xFFFFFFF0); },
-       false);
-  beta("NameCountHuge", [](FixtureFile& f) { f.SetU32(f.ExportTable() + at::NumberOfNames, 0x40000000); }, false);
-  beta("OrdinalTableOutsideTheImage",
-       [](FixtureFile& f) { f.SetU32(f.ExportTable() + at::AddressOfNameOrdinals, 0xFFFFFFFE); }, false);
-  beta("NameRvasOutsideTheImage",
-       [](FixtureFile& f) {
-         const uint32_t names = f.Offset(f.U32(f.ExportTable() + at::AddressOfNames));
-         for (uint32_t i = 0; i < f.U32(f.ExportTable() + at::NumberOfNames); ++i)
-           f.SetU32(names + 4 * i, f.SizeOfImage());
-       },
-       false);
-  beta("OrdinalIndexFarOutside",
-       [](FixtureFile& f) {
-         const uint32_t ordinals = f.Offset(f.U32(f.ExportTable() + at::AddressOfNameOrdinals));
-         for (uint32_t i = 0; i < f.U32(f.ExportTable() + at::NumberOfNames); ++i) f.SetU16(ordinals + 2 * i, 0xFFFF);
-       },
-       false);
+  beta(
+      "ExportDirectoryOutsideTheImage",
+      [=](FixtureFile& f) { f.SetU32(f.Field(exportDirectory), f.SizeOfImage() + 0x10); }, true);
+  beta(
+      "ExportDirectoryStraddlesTheEnd",
+      [=](FixtureFile& f) { f.SetU32(f.Field(exportDirectory), f.SizeOfImage() - 20); }, true);
+  beta(
+      "FunctionTableOutsideTheImage",
+      [](FixtureFile& f) { f.SetU32(f.ExportTable() + at::AddressOfFunctions, 0xFFFFFFF0); }, true);
+  beta(
+      "NameTableOutsideTheImage", [](FixtureFile& f) { f.SetU32(f.ExportTable() + at::AddressOfNames, 0xFFFFFFF0); },
+      false);
+  beta(
+      "NameCountHuge", [](FixtureFile& f) { f.SetU32(f.ExportTable() + at::NumberOfNames, 0x40000000); }, false);
+  beta(
+      "OrdinalTableOutsideTheImage",
+      [](FixtureFile& f) { f.SetU32(f.ExportTable() + at::AddressOfNameOrdinals, 0xFFFFFFFE); }, false);
+  beta(
+      "NameRvasOutsideTheImage",
+      [](FixtureFile& f) {
+        const uint32_t names = f.Offset(f.U32(f.ExportTable() + at::AddressOfNames));
+        for (uint32_t i = 0; i < f.U32(f.ExportTable() + at::NumberOfNames); ++i)
+          f.SetU32(names + 4 * i, f.SizeOfImage());
+      },
+      false);
+  beta(
+      "OrdinalIndexFarOutside",
+      [](FixtureFile& f) {
+        const uint32_t ordinals = f.Offset(f.U32(f.ExportTable() + at::AddressOfNameOrdinals));
+        for (uint32_t i = 0; i < f.U32(f.ExportTable() + at::NumberOfNames); ++i) f.SetU16(ordinals + 2 * i, 0xFFFF);
+      },
+      false);
 
   // Ordinals that start at 1 (the linker here always writes 0): the same
   // exports move down one slot and are still found by ordinal.

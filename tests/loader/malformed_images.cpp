@@ -61,6 +61,7 @@ struct Cut {
   const char* where;
 };
 
+// clang-format off
 const Cut Cuts[] = {
     {0, "Empty"},
     {1, "InsideTheMzSignature"},
@@ -83,6 +84,7 @@ const Cut Cuts[] = {
     {0x800, "InsideTheSectionData"},
     {0x11FF, "BeforeTheLastByte"},
 };
+// clang-format on
 
 std::string CutReason(uint32_t size) {
   if (size < 64) return Format("%u bytes, too short for the DOS header", size);
@@ -98,11 +100,13 @@ struct Directory {
   const char* name;
 };
 
+// clang-format off
 const Directory IgnoredDirectories[] = {
     {3, "Exception"}, {4, "Security"}, {5, "Relocation"}, {6, "Debug"},        {7, "Architecture"},
     {8, "GlobalPtr"}, {9, "Tls"},      {10, "LoadConfig"}, {11, "BoundImport"}, {12, "Iat"},
     {13, "DelayImport"}, {14, "Clr"}, {15, "Reserved"},
 };
+// clang-format on
 
 // app.exe and the DLLs it imports from.
 std::vector<BuiltFile> Files(const Image& app, const std::vector<BuiltFile>& dlls) {
@@ -128,7 +132,8 @@ std::vector<BuiltFile> AppWithBrokenImports(const ImportEdit& edit) {
 }
 
 ImageRow BrokenImports(const std::string& name, ImportEdit edit, const std::string& reason, const std::string& lines) {
-  return Imports(name, [edit] { return AppWithBrokenImports(edit); }, reason, lines);
+  return Imports(
+      name, [edit] { return AppWithBrokenImports(edit); }, reason, lines);
 }
 
 // Makes the one section reach the end of the image as it has grown.
@@ -185,26 +190,34 @@ Image SoundDll(uint32_t base, const std::string& name) {
 std::vector<ImageRow> HeaderRows() {
   std::vector<ImageRow> rows;
   for (const Cut& cut : Cuts)
-    rows.push_back(RefusedFile(std::string("Cut") + cut.where,
-                               [size = cut.size](std::vector<uint8_t>& f) { f.resize(size); }, CutReason(cut.size)));
+    rows.push_back(RefusedFile(
+        std::string("Cut") + cut.where, [size = cut.size](std::vector<uint8_t>& f) { f.resize(size); },
+        CutReason(cut.size)));
 
   // Header fields whose sums wrap around 32 bits, and sizes past the file.
-  rows.push_back(RefusedFile("ELfanewNegative", [](auto& f) { Put32(f, at::e_lfanew, 0xFFFFFFF0); },
-                             "e_lfanew -16 below 64"));
-  rows.push_back(RefusedFile("ELfanewAtTheTopOfTheFileRange", [](auto& f) { Put32(f, at::e_lfanew, 0x7FFFFFFF); },
-                             "PE headers at 2147483647 run past the end of the file (4608 bytes)"));
-  rows.push_back(RefusedFile("SizeOfImageWrapsTheAddressSpace", [](auto& f) { Put32(f, at::SizeOfImage, 0xFFF00000); },
-                             "image of 0xFFF00000 bytes at 0x00A00000 outside the address space"));
-  rows.push_back(RefusedFile("SizeOfHeadersAllOnes", [](auto& f) { Put32(f, at::SizeOfHeaders, 0xFFFFFFFF); },
-                             "SizeOfHeaders 4294967295 outside the image or the file"));
-  rows.push_back(RefusedFile("ImageBaseOff64KiB", [](auto& f) { Put32(f, at::ImageBase, ExeBase + 0x8000); },
-                             "ImageBase 0x00A08000 not a multiple of 64 KiB"));
-  rows.push_back(RefusedFile("EntryPointAtSizeOfImage", [](auto& f) { Put32(f, at::AddressOfEntryPoint, ImageEnd); },
-                             "entry point 0x2000 outside the image"));
-  rows.push_back(RefusedFile("EntryPointAllOnes", [](auto& f) { Put32(f, at::AddressOfEntryPoint, 0xFFFFFFFF); },
-                             "entry point 0xFFFFFFFF outside the image"));
-  rows.push_back(RefusedFile("SectionCountPastTheFile", [](auto& f) { Put16(f, at::NumberOfSections, 200); },
-                             "section table (200 entries) runs past the end of the file"));
+  rows.push_back(RefusedFile(
+      "ELfanewNegative", [](auto& f) { Put32(f, at::e_lfanew, 0xFFFFFFF0); }, "e_lfanew -16 below 64"));
+  rows.push_back(RefusedFile(
+      "ELfanewAtTheTopOfTheFileRange", [](auto& f) { Put32(f, at::e_lfanew, 0x7FFFFFFF); },
+      "PE headers at 2147483647 run past the end of the file (4608 bytes)"));
+  rows.push_back(RefusedFile(
+      "SizeOfImageWrapsTheAddressSpace", [](auto& f) { Put32(f, at::SizeOfImage, 0xFFF00000); },
+      "image of 0xFFF00000 bytes at 0x00A00000 outside the address space"));
+  rows.push_back(RefusedFile(
+      "SizeOfHeadersAllOnes", [](auto& f) { Put32(f, at::SizeOfHeaders, 0xFFFFFFFF); },
+      "SizeOfHeaders 4294967295 outside the image or the file"));
+  rows.push_back(RefusedFile(
+      "ImageBaseOff64KiB", [](auto& f) { Put32(f, at::ImageBase, ExeBase + 0x8000); },
+      "ImageBase 0x00A08000 not a multiple of 64 KiB"));
+  rows.push_back(RefusedFile(
+      "EntryPointAtSizeOfImage", [](auto& f) { Put32(f, at::AddressOfEntryPoint, ImageEnd); },
+      "entry point 0x2000 outside the image"));
+  rows.push_back(RefusedFile(
+      "EntryPointAllOnes", [](auto& f) { Put32(f, at::AddressOfEntryPoint, 0xFFFFFFFF); },
+      "entry point 0xFFFFFFFF outside the image"));
+  rows.push_back(RefusedFile(
+      "SectionCountPastTheFile", [](auto& f) { Put16(f, at::NumberOfSections, 200); },
+      "section table (200 entries) runs past the end of the file"));
   rows.push_back(RefusedFile(
       "SectionAddressWraps", [](auto& f) { Put32(f, SectionHeaderOffset(0) + at::VirtualAddress, 0xFFFFF000); },
       "section 0 outside SizeOfImage"));
@@ -215,35 +228,41 @@ std::vector<ImageRow> HeaderRows() {
       "SectionRawPointerWraps", [](auto& f) { Put32(f, SectionHeaderOffset(0) + at::PointerToRawData, 0xFFFFFE00); },
       "raw data of section 0 outside the file"));
   // Raw data that is in the file but would land past SizeOfImage.
-  rows.push_back(RefusedFile("SectionRawDataBeyondSizeOfImage",
-                             [](auto& f) {
-                               f.resize(f.size() + 0x400);
-                               Put32(f, SectionHeaderOffset(0) + at::SizeOfRawData, 0x1200);
-                             },
-                             "section 0 outside SizeOfImage"));
+  rows.push_back(RefusedFile(
+      "SectionRawDataBeyondSizeOfImage",
+      [](auto& f) {
+        f.resize(f.size() + 0x400);
+        Put32(f, SectionHeaderOffset(0) + at::SizeOfRawData, 0x1200);
+      },
+      "section 0 outside SizeOfImage"));
   rows.push_back(Refused(
-      "SecondSectionRawDataOutsideTheFile", [](Image& i) { i.sections = {{0x1000, 0x800, 0}, {0x1800, 0x800, 0}}; },
+      "SecondSectionRawDataOutsideTheFile",
+      [](Image& i) {
+        i.sections = {{0x1000, 0x800, 0}, {0x1800, 0x800, 0}};
+      },
       [](auto& f) { f.resize(RawOffset(f, 1) + 0x7FF); }, "raw data of section 1 outside the file"));
 
   // Layouts that are odd but harmless: they load.
   rows.push_back(Loads("SectionTableBeyondSizeOfHeaders", nullptr,
                        [](auto& f) { Put16(f, at::NumberOfSections, 10); }));  // the extra rows are empty
-  rows.push_back(Loads("OverlappingSections", [](Image& i) { i.sections = {{0x1000, 0x1000, 0}, {0x1800, 0x800, 0}}; }));
+  rows.push_back(Loads("OverlappingSections", [](Image& i) {
+    i.sections = {{0x1000, 0x1000, 0}, {0x1800, 0x800, 0}};
+  }));
   rows.push_back(Loads("SectionOverTheHeaders", [](Image& i) { i.sections.push_back({0, 0x200, 0}); }));
   rows.push_back(Loads("VirtualSizeBeyondSizeOfImage", [](Image& i) { i.sections[0].virtualSize = 0x100000; }));
   rows.push_back(Loads("EmptySectionOutsideTheImage", [](Image& i) { i.sections.push_back({0xFFFFF000, 0, 0x1000}); }));
 
   // Data directories outside the image: the import table refuses the image,
   // the others are not used or are simply not found.
-  rows.push_back(RefusedImage("ImportDirectoryWraps",
-                              [](Image& i) { i.directories[ImportDirectory][0] = 0xFFFFFFF8; },
-                              "import descriptor 0 outside the image"));
+  rows.push_back(RefusedImage(
+      "ImportDirectoryWraps", [](Image& i) { i.directories[ImportDirectory][0] = 0xFFFFFFF8; },
+      "import descriptor 0 outside the image"));
   rows.push_back(Loads("ExportDirectoryWraps", [](Image& i) { i.directories[ExportDirectory][0] = 0xFFFFFFF8; }));
-  rows.push_back(Loads("ExportDirectoryStraddlesTheEnd",
-                       [](Image& i) { i.directories[ExportDirectory][0] = ImageEnd - 20; }));
+  rows.push_back(
+      Loads("ExportDirectoryStraddlesTheEnd", [](Image& i) { i.directories[ExportDirectory][0] = ImageEnd - 20; }));
   rows.push_back(Loads("ResourceDirectoryWraps", [](Image& i) { i.directories[ResourceDirectory][0] = 0xFFFFFFF8; }));
-  rows.push_back(Loads("ResourceDirectoryStraddlesTheEnd",
-                       [](Image& i) { i.directories[ResourceDirectory][0] = ImageEnd - 8; }));
+  rows.push_back(
+      Loads("ResourceDirectoryStraddlesTheEnd", [](Image& i) { i.directories[ResourceDirectory][0] = ImageEnd - 8; }));
   for (const Directory& directory : IgnoredDirectories)
     rows.push_back(Loads(std::string(directory.name) + "DirectoryOutsideTheImage", [index = directory.index](Image& i) {
       i.directories[index][0] = 0xFFFFFFF0;
@@ -320,175 +339,198 @@ std::vector<ImageRow> ImportRows() {
         return Files(app, {{"lib.dll", BuildFile(SoundDll(DllBase, "lib.dll"))}});
       },
       "import table of more than 65536 entries", ""));
-  rows.push_back(Imports("ImportedNameLongerThan4096",
-                         [] { return AppImportingName(std::string(4097, 'A')); },
-                         "import 0 of lib.dll outside the image or too long", ""));
-  rows.push_back(Imports("ImportedNameOf4096",
-                         [] { return AppImportingName(std::string(4096, 'A')); }, "",
-                         // The line is cut where the debug output ends, at 511 characters.
-                         lib + ("app.exe - can't find proc " + std::string(4096, 'A')).substr(0, 511)));
+  rows.push_back(Imports(
+      "ImportedNameLongerThan4096", [] { return AppImportingName(std::string(4097, 'A')); },
+      "import 0 of lib.dll outside the image or too long", ""));
+  rows.push_back(Imports(
+      "ImportedNameOf4096", [] { return AppImportingName(std::string(4096, 'A')); }, "",
+      // The line is cut where the debug output ends, at 511 characters.
+      lib + ("app.exe - can't find proc " + std::string(4096, 'A')).substr(0, 511)));
 
   // Descriptors that end the list early or name odd DLLs: the image loads.
   rows.push_back(BrokenImports(
       "FirstDescriptorWithoutLookupTableBindsNothing",
       [](Image& app, const ImportLayout& l) { app.U32(l.descriptor, 0); }, "", ""));
-  rows.push_back(Imports("EmptyDllName",
-                         [] {
-                           Image app = SoundExe();
-                           WriteImports(app, 0x1200, {{"", {"F"}}});
-                           return Files(app, {});
-                         },
-                         "", "app.exe - load dll - \napp.exe - can't find proc F in \n"));
-  rows.push_back(Imports("MissingDll",
-                         [] {
-                           Image app = SoundExe();
-                           WriteImports(app, 0x1200, {{"none.dll", {"F"}}});
-                           return Files(app, {});
-                         },
-                         "", "app.exe - load dll - none.dll\napp.exe - can't find proc F in none.dll\n"));
-  rows.push_back(Imports("MalformedDll",
-                         [] {
-                           Image app = SoundExe();
-                           WriteImports(app, 0x1200, {{"bad.dll", {"F"}}});
-                           std::vector<uint8_t> bad = BuildFile(SoundDll(DllBase, "bad.dll"));
-                           bad.resize(100);
-                           return Files(app, {{"bad.dll", bad}});
-                         },
-                         "",
-                         "bad.dll - bad image - PE headers at 64 run past the end of the file (100 bytes)\n"
-                         "app.exe - load dll - bad.dll\napp.exe - can't find proc F in bad.dll\n"));
-  rows.push_back(Imports("DllOverlapsItsImporter",
-                         [] {
-                           Image app = SoundExe();
-                           WriteImports(app, 0x1200, {{"lib.dll", {"F"}}});
-                           return Files(app, {{"lib.dll", BuildFile(SoundDll(ExeBase, "lib.dll"))}});
-                         },
-                         "", lib + "app.exe - can't find proc F in lib.dll\n"));
-  rows.push_back(Imports("OrdinalsInsideAndOutsideTheExports",
-                         [] {
-                           Image app = SoundExe();
-                           WriteImports(app, 0x1200, {{"lib.dll", {"#1", "#2", "#3", "#0", "#65535"}}});
-                           return Files(app, {{"lib.dll", BuildFile(SoundDll(DllBase, "lib.dll"))}});
-                         },
-                         "",
-                         lib + "app.exe - can't find proc #3 in lib.dll\napp.exe - can't find proc #0 in lib.dll\n"
-                               "app.exe - can't find proc #65535 in lib.dll\n"));
+  rows.push_back(Imports(
+      "EmptyDllName",
+      [] {
+        Image app = SoundExe();
+        WriteImports(app, 0x1200, {{"", {"F"}}});
+        return Files(app, {});
+      },
+      "", "app.exe - load dll - \napp.exe - can't find proc F in \n"));
+  rows.push_back(Imports(
+      "MissingDll",
+      [] {
+        Image app = SoundExe();
+        WriteImports(app, 0x1200, {{"none.dll", {"F"}}});
+        return Files(app, {});
+      },
+      "", "app.exe - load dll - none.dll\napp.exe - can't find proc F in none.dll\n"));
+  rows.push_back(Imports(
+      "MalformedDll",
+      [] {
+        Image app = SoundExe();
+        WriteImports(app, 0x1200, {{"bad.dll", {"F"}}});
+        std::vector<uint8_t> bad = BuildFile(SoundDll(DllBase, "bad.dll"));
+        bad.resize(100);
+        return Files(app, {{"bad.dll", bad}});
+      },
+      "",
+      "bad.dll - bad image - PE headers at 64 run past the end of the file (100 bytes)\n"
+      "app.exe - load dll - bad.dll\napp.exe - can't find proc F in bad.dll\n"));
+  rows.push_back(Imports(
+      "DllOverlapsItsImporter",
+      [] {
+        Image app = SoundExe();
+        WriteImports(app, 0x1200, {{"lib.dll", {"F"}}});
+        return Files(app, {{"lib.dll", BuildFile(SoundDll(ExeBase, "lib.dll"))}});
+      },
+      "", lib + "app.exe - can't find proc F in lib.dll\n"));
+  rows.push_back(Imports(
+      "OrdinalsInsideAndOutsideTheExports",
+      [] {
+        Image app = SoundExe();
+        WriteImports(app, 0x1200, {{"lib.dll", {"#1", "#2", "#3", "#0", "#65535"}}});
+        return Files(app, {{"lib.dll", BuildFile(SoundDll(DllBase, "lib.dll"))}});
+      },
+      "",
+      lib + "app.exe - can't find proc #3 in lib.dll\napp.exe - can't find proc #0 in lib.dll\n"
+            "app.exe - can't find proc #65535 in lib.dll\n"));
 
   // Chains of modules that import each other: legal, and every cycle ends
   // at a module already registered.
-  rows.push_back(Imports("MutualImports",
-                         [] {
-                           Image app = SoundExe();
-                           app.U32(0x1100, 0xAAAA0001);
-                           uint32_t next = WriteExports(app, 0x1400, "app.exe", {{"AppValue", 0x1100}});
-                           WriteImports(app, next, {{"lib.dll", {"F", "G"}}});
-                           Image dll = SoundDll(DllBase, "lib.dll");
-                           WriteImports(dll, 0x1400, {{"app.exe", {"AppValue"}}});
-                           return Files(app, {{"lib.dll", BuildFile(dll)}});
-                         },
-                         "", "lib.dll - load dll - app.exe\n" + lib));
-  rows.push_back(Imports("ThreeModuleCycle",
-                         [] {
-                           Image app = SoundExe();
-                           uint32_t next = WriteExports(app, 0x1400, "app.exe", {{"AppValue", 0x1100}});
-                           WriteImports(app, next, {{"a.dll", {"F"}}});
-                           Image a = SoundDll(DllBase, "a.dll");
-                           WriteImports(a, 0x1400, {{"b.dll", {"G"}}});
-                           Image b = SoundDll(DllBase + 0x10000, "b.dll");
-                           WriteImports(b, 0x1400, {{"APP.EXE", {"AppValue"}}});
-                           return Files(app, {{"a.dll", BuildFile(a)}, {"b.dll", BuildFile(b)}});
-                         },
-                         "",
-                         "b.dll - load dll - APP.EXE\na.dll - load dll - b.dll\napp.exe - load dll - a.dll\n"));
-  rows.push_back(Imports("DllImportsItselfByName",
-                         [] {
-                           Image app = SoundExe();
-                           WriteImports(app, 0x1200, {{"lib.dll", {"F"}}});
-                           Image dll = SoundDll(DllBase, "lib.dll");
-                           WriteImports(dll, 0x1400, {{"LIB.DLL", {"G"}}});
-                           return Files(app, {{"lib.dll", BuildFile(dll)}});
-                         },
-                         "", "lib.dll - load dll - LIB.DLL\n" + lib));
-  rows.push_back(Imports("ExeImportsItselfThroughAnotherPath",
-                         [] {
-                           Image app = SoundExe();
-                           uint32_t next = WriteExports(app, 0x1400, "app.exe", {{"AppValue", 0x1100}});
-                           WriteImports(app, next, {{".\\app.exe", {"AppValue"}}});
-                           return Files(app, {});
-                         },
-                         "",
-                         "app.exe - load dll - .\\app.exe\napp.exe - can't find proc AppValue in .\\app.exe\n"));
-  rows.push_back(Imports("ForwarderToItselfIsNotFollowed",
-                         [] {
-                           Image app = SoundExe();
-                           WriteImports(app, 0x1200, {{"lib.dll", {"F"}}});
-                           Image dll = SoundDll(DllBase, "lib.dll");
-                           // F's address points at "lib.F" inside the export directory.
-                           uint32_t functions = dll.Read32(0x1000 + 28);
-                           dll.Text(0x1100, "lib.F");
-                           dll.U32(functions, 0x1100);
-                           dll.directories[ExportDirectory][1] = 0x200;
-                           return Files(app, {{"lib.dll", BuildFile(dll)}});
-                         },
-                         "", lib));
+  rows.push_back(Imports(
+      "MutualImports",
+      [] {
+        Image app = SoundExe();
+        app.U32(0x1100, 0xAAAA0001);
+        uint32_t next = WriteExports(app, 0x1400, "app.exe", {{"AppValue", 0x1100}});
+        WriteImports(app, next, {{"lib.dll", {"F", "G"}}});
+        Image dll = SoundDll(DllBase, "lib.dll");
+        WriteImports(dll, 0x1400, {{"app.exe", {"AppValue"}}});
+        return Files(app, {{"lib.dll", BuildFile(dll)}});
+      },
+      "", "lib.dll - load dll - app.exe\n" + lib));
+  rows.push_back(Imports(
+      "ThreeModuleCycle",
+      [] {
+        Image app = SoundExe();
+        uint32_t next = WriteExports(app, 0x1400, "app.exe", {{"AppValue", 0x1100}});
+        WriteImports(app, next, {{"a.dll", {"F"}}});
+        Image a = SoundDll(DllBase, "a.dll");
+        WriteImports(a, 0x1400, {{"b.dll", {"G"}}});
+        Image b = SoundDll(DllBase + 0x10000, "b.dll");
+        WriteImports(b, 0x1400, {{"APP.EXE", {"AppValue"}}});
+        return Files(app, {{"a.dll", BuildFile(a)}, {"b.dll", BuildFile(b)}});
+      },
+      "", "b.dll - load dll - APP.EXE\na.dll - load dll - b.dll\napp.exe - load dll - a.dll\n"));
+  rows.push_back(Imports(
+      "DllImportsItselfByName",
+      [] {
+        Image app = SoundExe();
+        WriteImports(app, 0x1200, {{"lib.dll", {"F"}}});
+        Image dll = SoundDll(DllBase, "lib.dll");
+        WriteImports(dll, 0x1400, {{"LIB.DLL", {"G"}}});
+        return Files(app, {{"lib.dll", BuildFile(dll)}});
+      },
+      "", "lib.dll - load dll - LIB.DLL\n" + lib));
+  rows.push_back(Imports(
+      "ExeImportsItselfThroughAnotherPath",
+      [] {
+        Image app = SoundExe();
+        uint32_t next = WriteExports(app, 0x1400, "app.exe", {{"AppValue", 0x1100}});
+        WriteImports(app, next, {{".\\app.exe", {"AppValue"}}});
+        return Files(app, {});
+      },
+      "", "app.exe - load dll - .\\app.exe\napp.exe - can't find proc AppValue in .\\app.exe\n"));
+  rows.push_back(Imports(
+      "ForwarderToItselfIsNotFollowed",
+      [] {
+        Image app = SoundExe();
+        WriteImports(app, 0x1200, {{"lib.dll", {"F"}}});
+        Image dll = SoundDll(DllBase, "lib.dll");
+        // F's address points at "lib.F" inside the export directory.
+        uint32_t functions = dll.Read32(0x1000 + 28);
+        dll.Text(0x1100, "lib.F");
+        dll.U32(functions, 0x1100);
+        dll.directories[ExportDirectory][1] = 0x200;
+        return Files(app, {{"lib.dll", BuildFile(dll)}});
+      },
+      "", lib));
 
   // Export tables whose counts and addresses run outside the image: their
   // names are not found.
   const std::string lost = lib + "app.exe - can't find proc F in lib.dll\napp.exe - can't find proc G in lib.dll\n";
-  rows.push_back(Imports("ExportNameCountHuge",
-                         [] { return AppWithBrokenExports({"F", "G"}, [](Image& d) { d.U32(0x1000 + 24, 0x40000000); }); },
-                         "", lost));
-  rows.push_back(Imports("ExportNameTableWraps",
-                         [] { return AppWithBrokenExports({"F", "G"}, [](Image& d) { d.U32(0x1000 + 32, 0xFFFFFFFC); }); },
-                         "", lost));
-  rows.push_back(Imports("ExportOrdinalTableWraps",
-                         [] { return AppWithBrokenExports({"F", "G"}, [](Image& d) { d.U32(0x1000 + 36, 0xFFFFFFFE); }); },
-                         "", lost));
-  rows.push_back(Imports("ExportFunctionTableWraps",
-                         [] { return AppWithBrokenExports({"F", "G", "#1"}, [](Image& d) { d.U32(0x1000 + 28, 0xFFFFFFFC); }); },
-                         "", lost + "app.exe - can't find proc #1 in lib.dll\n"));
-  rows.push_back(Imports("ExportNamesUnterminated",
-                         [] {
-                           return AppWithBrokenExports({"F", "G"}, [](Image& d) {
-                             uint32_t names = d.Read32(0x1000 + 32);
-                             Unterminated(d, ImageEnd - 0x10);
-                             d.U32(names, ImageEnd - 0x10);
-                             d.U32(names + 4, ImageEnd - 0x8);
-                           });
-                         },
-                         "", lost));
-  rows.push_back(Imports("ExportNamesThatBeginWithTheNameLookedFor",
-                         [] {
-                           Image app = SoundExe();
-                           WriteImports(app, 0x1200, {{"lib.dll", {"F", "G"}}});
-                           Image dll = SoundDll(DllBase, "lib.dll");
-                           // Many long names first, all one string: F is the last.
-                           std::vector<Export> exports(200, Export{std::string(0x400, 'F'), 0x1800});
-                           exports.push_back({"F", 0x1804});
-                           dll.memory.resize(0x10000);
-                           uint32_t end = WriteExports(dll, 0x2000, "lib.dll", exports);
-                           uint32_t names = dll.Read32(0x2000 + 32);
-                           for (uint32_t i = 1; i < 200; ++i) dll.U32(names + 4 * i, dll.Read32(names));
-                           dll.memory.resize(end);
-                           FitSection(dll);
-                           return Files(app, {{"lib.dll", BuildFile(dll)}});
-                         },
-                         "", lib + "app.exe - can't find proc G in lib.dll\n"));
-  rows.push_back(Imports("ExportFunctionCountHugeOrdinalFarOutside",
-                         [] {
-                           return AppWithBrokenExports({"#60000", "F"},
-                                                       [](Image& d) { d.U32(0x1000 + 20, 0xFFFFFFFF); });
-                         },
-                         "", lib + "app.exe - can't find proc #60000 in lib.dll\n"));
-  rows.push_back(Imports("ExportAddressesOutsideTheImage",
-                         [] {
-                           return AppWithBrokenExports({"F", "G", "#1"}, [](Image& d) {
-                             uint32_t functions = d.Read32(0x1000 + 28);
-                             d.U32(functions, 0xFFFFFFF0);   // wraps below the base
-                             d.U32(functions + 4, ImageEnd);  // just past the image
-                           });
-                         },
-                         "", lost + "app.exe - can't find proc #1 in lib.dll\n"));
+  rows.push_back(Imports(
+      "ExportNameCountHuge",
+      [] {
+        return AppWithBrokenExports({"F", "G"}, [](Image& d) { d.U32(0x1000 + 24, 0x40000000); });
+      },
+      "", lost));
+  rows.push_back(Imports(
+      "ExportNameTableWraps",
+      [] {
+        return AppWithBrokenExports({"F", "G"}, [](Image& d) { d.U32(0x1000 + 32, 0xFFFFFFFC); });
+      },
+      "", lost));
+  rows.push_back(Imports(
+      "ExportOrdinalTableWraps",
+      [] {
+        return AppWithBrokenExports({"F", "G"}, [](Image& d) { d.U32(0x1000 + 36, 0xFFFFFFFE); });
+      },
+      "", lost));
+  rows.push_back(Imports(
+      "ExportFunctionTableWraps",
+      [] {
+        return AppWithBrokenExports({"F", "G", "#1"}, [](Image& d) { d.U32(0x1000 + 28, 0xFFFFFFFC); });
+      },
+      "", lost + "app.exe - can't find proc #1 in lib.dll\n"));
+  rows.push_back(Imports(
+      "ExportNamesUnterminated",
+      [] {
+        return AppWithBrokenExports({"F", "G"}, [](Image& d) {
+          uint32_t names = d.Read32(0x1000 + 32);
+          Unterminated(d, ImageEnd - 0x10);
+          d.U32(names, ImageEnd - 0x10);
+          d.U32(names + 4, ImageEnd - 0x8);
+        });
+      },
+      "", lost));
+  rows.push_back(Imports(
+      "ExportNamesThatBeginWithTheNameLookedFor",
+      [] {
+        Image app = SoundExe();
+        WriteImports(app, 0x1200, {{"lib.dll", {"F", "G"}}});
+        Image dll = SoundDll(DllBase, "lib.dll");
+        // Many long names first, all one string: F is the last.
+        std::vector<Export> exports(200, Export{std::string(0x400, 'F'), 0x1800});
+        exports.push_back({"F", 0x1804});
+        dll.memory.resize(0x10000);
+        uint32_t end = WriteExports(dll, 0x2000, "lib.dll", exports);
+        uint32_t names = dll.Read32(0x2000 + 32);
+        for (uint32_t i = 1; i < 200; ++i) dll.U32(names + 4 * i, dll.Read32(names));
+        dll.memory.resize(end);
+        FitSection(dll);
+        return Files(app, {{"lib.dll", BuildFile(dll)}});
+      },
+      "", lib + "app.exe - can't find proc G in lib.dll\n"));
+  rows.push_back(Imports(
+      "ExportFunctionCountHugeOrdinalFarOutside",
+      [] {
+        return AppWithBrokenExports({"#60000", "F"}, [](Image& d) { d.U32(0x1000 + 20, 0xFFFFFFFF); });
+      },
+      "", lib + "app.exe - can't find proc #60000 in lib.dll\n"));
+  rows.push_back(Imports(
+      "ExportAddressesOutsideTheImage",
+      [] {
+        return AppWithBrokenExports({"F", "G", "#1"}, [](Image& d) {
+          uint32_t functions = d.Read32(0x1000 + 28);
+          d.U32(functions, 0xFFFFFFF0);    // wraps below the base
+          d.U32(functions + 4, ImageEnd);  // just past the image
+        });
+      },
+      "", lost + "app.exe - can't find proc #1 in lib.dll\n"));
   return rows;
 }
 

@@ -34,7 +34,8 @@ Image ResourceExe() {
   tree.Entry(StringType, 0, 1, Subdirectory | StringLanguages);
   tree.Directory(Type300, 0, 1);
   tree.Entry(Type300, 0, 42, Subdirectory | Languages42);
-  for (auto [languages, data] : {std::pair{BlobLanguages, BlobData}, {StringLanguages, StringData}, {Languages42, Data42}}) {
+  for (auto [languages, data] :
+       {std::pair{BlobLanguages, BlobData}, {StringLanguages, StringData}, {Languages42, Data42}}) {
     tree.Directory(languages, 0, 1);
     tree.Entry(languages, 0, 0x409, data);
   }
@@ -84,7 +85,8 @@ std::vector<TreeRow> TreeRows() {
              i.directories[ResourceDirectory][0] = ResourceRoot + 1;
            }),
       // Directories whose entries lead back up the tree.
-      Tree("TypeEntryLeadsBackToTheRoot", [](Image& i, ResourceWriter&) { Set32(i, EntryAt(Root, 2) + 4, Subdirectory | Root); }),
+      Tree("TypeEntryLeadsBackToTheRoot",
+           [](Image& i, ResourceWriter&) { Set32(i, EntryAt(Root, 2) + 4, Subdirectory | Root); }),
       Tree("NameEntryLeadsBackToItsDirectory",
            [](Image& i, ResourceWriter&) { Set32(i, EntryAt(Type300, 0) + 4, Subdirectory | Type300); }),
       Tree("LanguageEntryLeadsBackToTheRoot",

@@ -53,7 +53,7 @@ std::vector<uint8_t> BuildFile(const Image& image) {
   Put16(file, NtOffset + 72, 4);              // subsystem version
   Put32(file, at::SizeOfImage, static_cast<uint32_t>(image.memory.size()));
   Put32(file, at::SizeOfHeaders, headersSize);
-  Put16(file, NtOffset + 92, 2);  // Subsystem: GUI
+  Put16(file, NtOffset + 92, 2);    // Subsystem: GUI
   Put32(file, NtOffset + 116, 16);  // NumberOfRvaAndSizes
   for (uint32_t i = 0; i < 16; ++i) {
     Put32(file, at::Directory(i), image.directories[i][0]);

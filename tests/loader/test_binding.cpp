@@ -61,11 +61,11 @@ TEST_F(LoaderTest, UnloadableDllAndMissingOrdinalLeaveNullSlots) {
             "orphan.exe - can't find proc Gone2 in absent.dll\n"
             "orphan.exe - load dll - beta.dll\n"
             "orphan.exe - can't find proc #9 in beta.dll\n");
-  EXPECT_EQ(BoundSlot(&main, "OrphanSlots", 0), 0u);  // Gone1
-  EXPECT_EQ(BoundSlot(&main, "OrphanSlots", 1), 0u);  // Gone2
+  EXPECT_EQ(BoundSlot(&main, "OrphanSlots", 0), 0u);                 // Gone1
+  EXPECT_EQ(BoundSlot(&main, "OrphanSlots", 1), 0u);                 // Gone2
   EXPECT_EQ(Word(BoundSlot(&main, "OrphanSlots", 2)), 0xB0B0B0B0u);  // BValue by name
   EXPECT_EQ(Word(BoundSlot(&main, "OrphanSlots", 3)), 0x55555555u);  // Hidden by ordinal 5
-  EXPECT_EQ(BoundSlot(&main, "OrphanSlots", 4), 0u);  // ordinal 9 is not exported
+  EXPECT_EQ(BoundSlot(&main, "OrphanSlots", 4), 0u);                 // ordinal 9 is not exported
   // The failed DLL left no record behind.
   EXPECT_EQ(ModuleCount(), 2u);
   EXPECT_EQ(FindModule("absent.dll"), nullptr);
@@ -146,6 +146,7 @@ struct LengthCase {
   bool refused;
 };
 
+// clang-format off
 constexpr LengthCase LengthCases[] = {
     {"name of 255 in a path of 259 fits", 3, 255, false},
     {"bare name of 255 fits", 0, 255, false},
@@ -153,6 +154,7 @@ constexpr LengthCase LengthCases[] = {
     {"path of 260 is refused", 4, 255, true},
     {"bare name of 256 is refused", 0, 256, true},
 };
+// clang-format on
 
 TEST_F(LoaderTest, OverlongPathsAndNamesAreRefused) {
   for (const LengthCase& row : LengthCases) {

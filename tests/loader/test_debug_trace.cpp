@@ -15,16 +15,18 @@ TEST(DebugTrace, FormatsWideAndNarrowStrings) {
 }
 
 struct LengthCase {
-  size_t length;    // characters the format produces
-  size_t written;   // characters that reach the output
+  size_t length;   // characters the format produces
+  size_t written;  // characters that reach the output
 };
 
+// clang-format off
 constexpr LengthCase Lengths[] = {
     {510, 510},
     {511, 511},  // exactly fits
     {512, 511},  // one over: cut
     {2000, 511},
 };
+// clang-format on
 
 TEST(DebugTrace, OutputIsCutAt511Characters) {
   for (const LengthCase& row : Lengths) {

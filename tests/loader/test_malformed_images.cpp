@@ -187,8 +187,7 @@ TEST_F(BuiltImages, OrdinalsBindThroughTheOrdinalBase) {
   ASSERT_TRUE(Load(app, Row("OrdinalsInsideAndOutsideTheExports")));
   GuestModule* lib = FindModule("lib.dll");
   ASSERT_NE(lib, nullptr);
-  EXPECT_EQ(BoundSlots(app, 0),
-            (std::vector<uint32_t>{lib->imageBase + 0x1800, lib->imageBase + 0x1804, 0u, 0u, 0u}));
+  EXPECT_EQ(BoundSlots(app, 0), (std::vector<uint32_t>{lib->imageBase + 0x1800, lib->imageBase + 0x1804, 0u, 0u, 0u}));
 }
 
 TEST_F(BuiltImages, ExportNameIsMatchedWholeNotByItsBeginning) {
@@ -265,9 +264,9 @@ TEST_F(BuiltImages, ImportChainStopsAtTheNestingLimit) {
   ASSERT_TRUE(LoadFromFile(module, path.c_str()));
   std::string lines = capture.Finish();
   EXPECT_EQ(ModuleCount(), 1 + Limit);
-  EXPECT_NE(lines.find(name(Limit) + " - bad image - DLL imports nested more than 64 deep\n" +
-                       name(Limit - 1) + " - load dll - " + name(Limit) + "\n" +
-                       name(Limit - 1) + " - can't find proc G in " + name(Limit) + "\n"),
+  EXPECT_NE(lines.find(name(Limit) + " - bad image - DLL imports nested more than 64 deep\n" + name(Limit - 1) +
+                       " - load dll - " + name(Limit) + "\n" + name(Limit - 1) + " - can't find proc G in " +
+                       name(Limit) + "\n"),
             std::string::npos)
       << lines;
   EXPECT_NE(FindModule(name(Limit - 1).c_str()), nullptr);

@@ -93,6 +93,7 @@ struct ExportCase {
   const char* why;
 };
 
+// clang-format off
 constexpr ExportCase ByName[] = {
     {"Aardvark", 0xAAAAAAAA, "first in the name table, but ordinal 3"},
     {"Zebra", 0x22222222, "last name, first ordinal"},
@@ -102,6 +103,7 @@ constexpr ExportCase ByName[] = {
     {"Aardvar", 0, "a prefix is not a match"},
     {"", 0, "the empty name"},
 };
+// clang-format on
 
 TEST_F(LoaderTest, FindExportByName) {
   GuestModule* beta = LoadModule("beta.dll");
@@ -132,6 +134,7 @@ struct OrdinalCase {
   const char* why;
 };
 
+// clang-format off
 constexpr OrdinalCase ByOrdinal[] = {
     {1, 0x22222222, "Zebra"},
     {2, 0xB0B0B0B0, "BValue"},
@@ -142,6 +145,7 @@ constexpr OrdinalCase ByOrdinal[] = {
     {6, 0, "past NumberOfFunctions"},
     {0xFFFF, 0, "far past NumberOfFunctions"},
 };
+// clang-format on
 
 TEST_F(LoaderTest, FindExportByOrdinal) {
   GuestModule* beta = LoadModule("beta.dll");

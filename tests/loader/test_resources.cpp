@@ -13,6 +13,7 @@ struct LookupCase {
   const char* data;  // the resource's bytes, or null when nothing is found
 };
 
+// clang-format off
 const LookupCase LookupCases[] = {
     {"integer name, integer type", 42, CustomType, "int42"},
     {"#42 is the id 42", Key(u"#42"), CustomType, "int42"},
@@ -40,6 +41,7 @@ const LookupCase LookupCases[] = {
     {"name key 0", 0, CustomType, nullptr},
     {"type key 0", 42, 0, nullptr},
 };
+// clang-format on
 
 void PrintTo(const LookupCase& row, std::ostream* out) { *out << row.why; }
 
@@ -103,6 +105,7 @@ struct StringCase {
   std::u16string text;
 };
 
+// clang-format off
 const StringCase StringCases[] = {
     {"string 1 of block 1", 1, 64, 3, u"one"},
     {"an empty slot between two strings", 2, 64, 0, u""},
@@ -116,6 +119,7 @@ const StringCase StringCases[] = {
     {"block 4 is missing", 48, 64, 0, u""},
     {"the block id wraps to 0, which is no key", 0xFFFFFFFF, 64, 0, u""},
 };
+// clang-format on
 
 void PrintTo(const StringCase& row, std::ostream* out) { *out << row.why; }
 

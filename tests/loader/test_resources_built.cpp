@@ -54,6 +54,7 @@ struct TreeCheck {
 
 void PrintTo(const TreeCheck& check, std::ostream* out) { *out << check.row << ": " << check.what; }
 
+// clang-format off
 const TreeCheck Checks[] = {
     // The intact tree finds everything it holds, unaligned too.
     {"Sound", "id", Data(42, 300), "answer"},
@@ -102,6 +103,7 @@ const TreeCheck Checks[] = {
     {"RootInTheLastBytes", "id", Data(42, 300), "none"},
     {"RootInTheLastBytes", "string", String(1), "none"},
 };
+// clang-format on
 
 const TreeRow& Row(const std::string& name) {
   static const std::vector<TreeRow> rows = malformed::TreeRows();
@@ -127,8 +129,8 @@ TEST_P(BuiltTree, FindsOnlyWhatLiesInsideTheImage) {
   close(fd);
   path_ = path;
   std::vector<uint8_t> file = pe_builder::BuildFile(Row(check.row).build());
-  std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                              static_cast<std::streamsize>(file.size()));
+  std::ofstream(path_, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   GuestModule module;
   StderrCapture capture;
   ASSERT_TRUE(LoadFromFile(module, CePath(path_).c_str()));

@@ -14,17 +14,17 @@ constexpr uint32_t HighBit = 0x80000000;
 // Addresses in the mapped tree that the patches aim at.
 struct Tree {
   const GuestModule* module;
-  uint32_t root;         // root directory
+  uint32_t root;  // root directory
   uint32_t rootRva;
-  uint32_t type300;      // root entry of type 300
+  uint32_t type300;  // root entry of type 300
   uint32_t type300Dir;
-  uint32_t name42;       // entry of resource 42 in type 300
-  uint32_t language42;   // language directory of resource 42
-  uint32_t data42;       // its data entry
-  uint32_t blob;         // root entry of type "BLOB" (named, first)
-  uint32_t blobName;     // its stored name: u16 length, characters
-  uint32_t block1;       // data entry of string block 1
-  uint32_t block1Data;   // its first string
+  uint32_t name42;      // entry of resource 42 in type 300
+  uint32_t language42;  // language directory of resource 42
+  uint32_t data42;      // its data entry
+  uint32_t blob;        // root entry of type "BLOB" (named, first)
+  uint32_t blobName;    // its stored name: u16 length, characters
+  uint32_t block1;      // data entry of string block 1
+  uint32_t block1Data;  // its first string
 
   uint32_t End() const { return module->imageBase + module->imageSize; }
   // The tree offset of an address, as OffsetToData and Name fields hold it.
@@ -98,6 +98,7 @@ struct MalformedTree {
 
 void PrintTo(const MalformedTree& row, std::ostream* out) { *out << row.name; }
 
+// clang-format off
 const MalformedTree Cases[] = {
     // Directories and their entries.
     {"RootOutsideTheImage", [](GuestModule& m, const Tree& t) { m.resourceDirectory = t.End() - 8; }, Find(42, 300)},
@@ -153,6 +154,7 @@ const MalformedTree Cases[] = {
      },
      String(3)},
 };
+// clang-format on
 
 // Puts the image and the record back afterwards, so that the rows can also
 // share one process when the program is run by hand.

@@ -15,9 +15,11 @@ struct StubCase {
 };
 
 // Rows of guest/stubs/stubs.table as machine code.
+// clang-format off
 constexpr StubCase Stubs[] = {
     {"kernel32.dll", "ExitProcess", {0x0F, 0xFF, 0x00, 0x00, 0x01, 0x00, 0xC2, 0x04, 0x00}, 9},
 };
+// clang-format on
 
 TEST_F(LoaderTest, CGuestBindsTheGeneratedStubs) {
   setenv("TARN_WINDOWS_DIR", TARN_STUB_FOLDER, 1);

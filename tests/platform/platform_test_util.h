@@ -35,7 +35,6 @@ inline std::string ReadHostFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-
 // Runs `child` in a forked process with standard error sent to `errFile`;
 // returns the child's exit status as waitpid reports it, 99 when `child`
 // came back instead of ending the process.

@@ -28,11 +28,12 @@ struct CountCase {
   const char* program;
   const char* setting;  // null: the variable is not set
   int exitCode;
-  const char* line;     // the expected report, or null for none
+  const char* line;  // the expected report, or null for none
 };
 
 // The example guest executes 18 instructions and returns to the sentinel;
 // count_exit.exe executes 7 and leaves through ExitProcess(7).
+// clang-format off
 const CountCase Cases[] = {
     {"returning, counted", TARN_EXAMPLE, "1", 0, "tarn: 18 guest instructions\n"},
     {"exit service, counted", TARN_COUNT_EXIT, "1", 7, "tarn: 7 guest instructions\n"},
@@ -42,6 +43,7 @@ const CountCase Cases[] = {
     {"returning, set to empty", TARN_EXAMPLE, "", 0, nullptr},
     {"returning, set to 11", TARN_EXAMPLE, "11", 0, nullptr},
 };
+// clang-format on
 
 TEST(InstructionCount, ReportedOnlyWhenTheVariableIsOne) {
   for (const CountCase& row : Cases) {
@@ -53,8 +55,8 @@ TEST(InstructionCount, ReportedOnlyWhenTheVariableIsOne) {
       EXPECT_NE(at, std::string::npos) << row.what << ":\n" << run.errors;
       // Once only: the driver's report and the exit service's never both run.
       if (at != std::string::npos) {
-        EXPECT_EQ(run.errors.find("guest instructions", at + line.size()), std::string::npos)
-            << row.what << ":\n" << run.errors;
+        EXPECT_EQ(run.errors.find("guest instructions", at + line.size()), std::string::npos) << row.what << ":\n"
+                                                                                              << run.errors;
       }
     } else {
       EXPECT_EQ(run.errors.find("guest instructions"), std::string::npos) << row.what << ":\n" << run.errors;

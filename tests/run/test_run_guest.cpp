@@ -15,7 +15,6 @@ namespace {
 
 using test_support::CePath;
 
-
 TEST(RunGuest, EntrySeesTheStartUpFrameAndRunsToTheSentinel) {
   GuestModule main;
   ASSERT_TRUE(LoadFromFile(main, CePath(TARN_PROBE).c_str()));

@@ -11,9 +11,9 @@
 namespace test_support {
 
 struct ChildOptions {
-  std::string folder;                                         // current directory; empty: this process's
-  std::vector<std::string> unset;                             // removed from the environment first
-  std::vector<std::pair<std::string, std::string>> set;       // then set, in order
+  std::string folder;                                    // current directory; empty: this process's
+  std::vector<std::string> unset;                        // removed from the environment first
+  std::vector<std::pair<std::string, std::string>> set;  // then set, in order
   std::chrono::milliseconds timeout = std::chrono::seconds(30);
 };
 

@@ -112,9 +112,8 @@ void Paint(HWND handle) {
   if (dc == nullptr || button == nullptr) return;
   const DWORD type = ButtonType(*button);
   // Check boxes and group boxes stand on the parent's colours.
-  const HBRUSH background = type == BS_GROUPBOX || IsCheckable(type)
-                                ? ControlBackground(handle, dc, WM_CTLCOLORSTATIC)
-                                : nullptr;
+  const HBRUSH background =
+      type == BS_GROUPBOX || IsCheckable(type) ? ControlBackground(handle, dc, WM_CTLCOLORSTATIC) : nullptr;
   button = LookUpWindow(handle);
   if (button != nullptr) {
     const RECT client = ClientArea(*button);
@@ -140,11 +139,8 @@ LRESULT WINAPI ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   Window* record = LookUpWindow(window);
   if (record == nullptr) return 0;
   switch (message) {
-    case WM_PAINT:
-      Paint(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // painted whole in WM_PAINT
+    case WM_PAINT: Paint(window); return 0;
+    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
     case WM_LBUTTONDOWN:
       if (ButtonType(*record) == BS_GROUPBOX) return 0;
       SetCapture(window);
@@ -162,9 +158,7 @@ LRESULT WINAPI ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (inside) Click(window);
       }
       return 0;
-    case WM_CAPTURECHANGED:
-      SetPressed(window, false);
-      return 0;
+    case WM_CAPTURECHANGED: SetPressed(window, false); return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) SetPressed(window, true);
       return 0;
@@ -176,33 +170,23 @@ LRESULT WINAPI ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
-      InvalidateControl(window);
-      return 0;
-    case BM_GETCHECK:
-      return static_cast<LRESULT>(record->control[Check]);
-    case BM_SETCHECK:
-      SetCheck(window, static_cast<uint32_t>(wParam));
-      return 0;
+    case WM_ENABLE: InvalidateControl(window); return 0;
+    case BM_GETCHECK: return static_cast<LRESULT>(record->control[Check]);
+    case BM_SETCHECK: SetCheck(window, static_cast<uint32_t>(wParam)); return 0;
     case BM_GETSTATE:
       return static_cast<LRESULT>(record->control[Check] | (record->control[Pressed] ? BST_PUSHED : 0) |
                                   (GetFocus() == window ? BST_FOCUS : 0));
-    case BM_SETSTATE:
-      SetPressed(window, wParam != 0);
-      return 0;
+    case BM_SETSTATE: SetPressed(window, wParam != 0); return 0;
     case BM_SETSTYLE:
       record->style = (record->style & ~0xFFFFu) | LOWORD(wParam);
       if (lParam) InvalidateControl(window);
       return 0;
-    case BM_CLICK:
-      Click(window);
-      return 0;
+    case BM_CLICK: Click(window); return 0;
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
       InvalidateControl(window);
       return result;
     }
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }

@@ -11,11 +11,12 @@ void NotifyParent(HWND control, WORD code) {
 
 HBRUSH ControlBackground(HWND control, HDC dc, UINT message) {
   const HWND parent = GetParent(control);
-  LRESULT brush = parent != nullptr ? SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc),
-                                                   reinterpret_cast<LPARAM>(control))
-                                    : 0;
+  LRESULT brush = parent != nullptr
+                      ? SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control))
+                      : 0;
   // A parent that chooses nothing leaves the control the system colours.
-  if (brush == 0) brush = DefWindowProcW(control, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+  if (brush == 0)
+    brush = DefWindowProcW(control, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
   return reinterpret_cast<HBRUSH>(brush);
 }
 

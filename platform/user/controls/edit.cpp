@@ -48,8 +48,10 @@ void Type(HWND edit, char16_t character) {
     MessageBeep(0);
     return;
   }
-  if ((style & ES_UPPERCASE) && character >= u'a' && character <= u'z') character = static_cast<char16_t>(character - 32);
-  if ((style & ES_LOWERCASE) && character >= u'A' && character <= u'Z') character = static_cast<char16_t>(character + 32);
+  if ((style & ES_UPPERCASE) && character >= u'a' && character <= u'z')
+    character = static_cast<char16_t>(character - 32);
+  if ((style & ES_LOWERCASE) && character >= u'A' && character <= u'Z')
+    character = static_cast<char16_t>(character + 32);
   if (record->control[AllSelected]) text.clear();
   if (text.size() >= Limit(*record)) {
     NotifyParent(edit, EN_MAXTEXT);
@@ -71,14 +73,17 @@ void Paint(HWND handle) {
     const RECT client = ClientArea(*record);
     FillRect(dc, &client, background);
     std::u16string shown = record->text;
-    if (record->control[PasswordChar] != 0) shown.assign(shown.size(), static_cast<char16_t>(record->control[PasswordChar]));
+    if (record->control[PasswordChar] != 0)
+      shown.assign(shown.size(), static_cast<char16_t>(record->control[PasswordChar]));
     SIZE extent{0, 0};
     GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
     RECT box{client.left + 2, client.top, client.right - 2, client.bottom};
     UINT align = (record->style & ES_CENTER) ? DT_CENTER : (record->style & ES_RIGHT) ? DT_RIGHT : DT_LEFT;
     // Text wider than the box shows its end, where the caret is.
     if (extent.cx > box.right - box.left) align = DT_RIGHT;
-    LONG textLeft = align == DT_LEFT ? box.left : align == DT_RIGHT ? box.right - extent.cx : (box.left + box.right - extent.cx) / 2;
+    LONG textLeft = align == DT_LEFT    ? box.left
+                    : align == DT_RIGHT ? box.right - extent.cx
+                                        : (box.left + box.right - extent.cx) / 2;
     const LONG textTop = (client.bottom - extent.cy) / 2;
     const bool focused = GetFocus() == handle;
     SetBkMode(dc, TRANSPARENT);
@@ -88,7 +93,8 @@ void Paint(HWND handle) {
       FillRect(dc, &selection, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     }
-    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &box, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &box,
+              align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (focused) {
       LONG caret = textLeft + extent.cx;
       if (caret > box.right - 1) caret = box.right - 1;
@@ -109,22 +115,15 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CREATE:
       if (record->style & ES_PASSWORD) record->control[PasswordChar] = u'*';
       return 0;
-    case WM_PAINT:
-      Paint(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // painted whole in WM_PAINT
-    case WM_CHAR:
-      Type(window, static_cast<char16_t>(wParam));
-      return 0;
+    case WM_PAINT: Paint(window); return 0;
+    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_CHAR: Type(window, static_cast<char16_t>(wParam)); return 0;
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
       Changed(window);
       return result;
     }
-    case WM_LBUTTONDOWN:
-      SetFocus(window);
-      return 0;
+    case WM_LBUTTONDOWN: SetFocus(window); return 0;
     case WM_SETFOCUS:
       InvalidateControl(window);
       NotifyParent(window, EN_SETFOCUS);
@@ -134,14 +133,11 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       InvalidateControl(window);
       NotifyParent(window, EN_KILLFOCUS);
       return 0;
-    case WM_ENABLE:
-      InvalidateControl(window);
-      return 0;
+    case WM_ENABLE: InvalidateControl(window); return 0;
     case EM_LIMITTEXT:
       record->control[LimitSlot] = wParam == 0 || wParam > LargestLimit ? LargestLimit : static_cast<uint32_t>(wParam);
       return 0;
-    case EM_GETLIMITTEXT:
-      return static_cast<LRESULT>(Limit(*record));
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(Limit(*record));
     case EM_SETPASSWORDCHAR:
       record->control[PasswordChar] = static_cast<uint32_t>(wParam & 0xFFFF);
       InvalidateControl(window);
@@ -166,7 +162,6 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       InvalidateControl(window);
       return 0;
     }
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }

@@ -8,10 +8,10 @@
 #include "tests/diff/common/run_end.h"
 
 struct FaultInfo {
-  int signal = 0;         // SIGSEGV SIGBUS SIGFPE SIGILL SIGTRAP, or SIGVTALRM for the time limit
-  uint32_t address = 0;   // what a SIGSEGV or SIGBUS names
-  uint32_t eip = 0;       // where the signal struck
-  uint32_t gpr[8] = {};   // the registers at that point, in x86 order
+  int signal = 0;        // SIGSEGV SIGBUS SIGFPE SIGILL SIGTRAP, or SIGVTALRM for the time limit
+  uint32_t address = 0;  // what a SIGSEGV or SIGBUS names
+  uint32_t eip = 0;      // where the signal struck
+  uint32_t gpr[8] = {};  // the registers at that point, in x86 order
   uint32_t eflags = 0;
 };
 

@@ -19,9 +19,7 @@ const char* OutcomeName(Outcome outcome) {
 std::string DescribeEnd(const RunEnd& end, bool native) {
   std::string text;
   switch (end.outcome) {
-    case Outcome::Completed:
-      Append(text, "completed");
-      break;
+    case Outcome::Completed: Append(text, "completed"); break;
     case Outcome::Faulted:
       if (native) {
         Append(text, "faulted with %s at EIP 0x%08X", SignalName(end.signal), end.eip);

@@ -46,12 +46,14 @@ std::string CompareRuns(const FpuForm& form, const FpuRunResult& native, const F
     out += Format("  status word: cpu %04X, interpreter %04X (compared bits %04X)\n", nativeStatus, interpStatus,
                   form.statusMask);
 
+  // clang-format off
   const Field fields[] = {
       {"control word slot", Offset(FpuControlWordSlot), 8},
       {"stack value slots", Offset(FpuStackInSlots), 64},
       {"memory slot", Offset(FpuMemorySlot), 16},
       {"status slot padding", Offset(FpuStatusSlot) + 2, 6},
   };
+  // clang-format on
   for (const Field& field : fields) {
     if (std::memcmp(native.data + field.offset, interpreter.data + field.offset, field.size) == 0) continue;
     out += Format("  %s: cpu %s\n", field.name, HexBytes(native.data + field.offset, field.size).c_str());
@@ -61,8 +63,7 @@ std::string CompareRuns(const FpuForm& form, const FpuRunResult& native, const F
   for (uint32_t k = 0; k < 8; ++k) {
     uint32_t offset = Offset(FpuStackOutSlots) + 8 * k;
     if (std::memcmp(native.data + offset, interpreter.data + offset, 8) == 0) continue;
-    out += Format("  stored ST(%u): cpu %s, interpreter %s\n", k,
-                  DoubleText(ReadDouble(native.data + offset)).c_str(),
+    out += Format("  stored ST(%u): cpu %s, interpreter %s\n", k, DoubleText(ReadDouble(native.data + offset)).c_str(),
                   DoubleText(ReadDouble(interpreter.data + offset)).c_str());
   }
   return out;

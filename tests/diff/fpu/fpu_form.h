@@ -13,22 +13,22 @@ enum class MemKind : uint8_t { NoMemory, Real32, Real64, Real80, Int16, Int32, I
 // neither run ever sees a denormal, an infinity or a NaN.
 enum class Domain : uint8_t {
   Unused,
-  Wide,        // |x| in 2^-400..2^400 with simple values and zeros mixed in
-  Single,      // a float: |x| in 2^-100..2^100, simple values, zeros
-  SingleRange, // a double in the float range, often halfway between two floats
-  Positive,    // Wide, positive and nonzero
-  Compare,     // small pools and copies, so that equal operands are common
-  AnyInt16,    // any 16-bit integer
-  AnyInt32,    // any 32-bit integer
-  AnyInt64,    // any 64-bit integer, most beyond 2^53
-  ExactInt64,  // a 64-bit integer that a double holds exactly
-  Real80Image, // the 80-bit image of a Wide double
-  Fist16,      // a double whose rounding fits 16 bits, halves frequent
-  Fist32,      // the same for 32 bits
-  Fist64,      // the same for 64 bits
-  Fraction,    // |x| below 2^54, mostly non-integral, halves frequent
-  Scale,       // ST(0) Wide within 2^-300..2^300, the others a fraction in -40..40
-  Integral,    // an integer below 10^18 in magnitude
+  Wide,         // |x| in 2^-400..2^400 with simple values and zeros mixed in
+  Single,       // a float: |x| in 2^-100..2^100, simple values, zeros
+  SingleRange,  // a double in the float range, often halfway between two floats
+  Positive,     // Wide, positive and nonzero
+  Compare,      // small pools and copies, so that equal operands are common
+  AnyInt16,     // any 16-bit integer
+  AnyInt32,     // any 32-bit integer
+  AnyInt64,     // any 64-bit integer, most beyond 2^53
+  ExactInt64,   // a 64-bit integer that a double holds exactly
+  Real80Image,  // the 80-bit image of a Wide double
+  Fist16,       // a double whose rounding fits 16 bits, halves frequent
+  Fist32,       // the same for 32 bits
+  Fist64,       // the same for 64 bits
+  Fraction,     // |x| below 2^54, mostly non-integral, halves frequent
+  Scale,        // ST(0) Wide within 2^-300..2^300, the others a fraction in -40..40
+  Integral,     // an integer below 10^18 in magnitude
 };
 
 // How many control words a row runs under: double precision with rounding to
@@ -42,16 +42,16 @@ enum class StatusStore : uint8_t { Memory, ViaAx };
 struct FpuCase;
 
 struct FpuForm {
-  const char* name;         // the instruction; names the test
-  const char* bytes;        // hex; "m" stands for the disp32 of the memory slot
-  uint8_t stackIn;          // values loaded first: stack[0] ends in ST(0)
-  uint8_t stackOut;         // values stored with FSTP m64 afterwards, ST(0) first
-  MemKind mem;              // the memory slot's format
-  Domain stackDomain;       // for every loaded value
-  Domain memDomain;         // Unused: the instruction writes the slot
+  const char* name;    // the instruction; names the test
+  const char* bytes;   // hex; "m" stands for the disp32 of the memory slot
+  uint8_t stackIn;     // values loaded first: stack[0] ends in ST(0)
+  uint8_t stackOut;    // values stored with FSTP m64 afterwards, ST(0) first
+  MemKind mem;         // the memory slot's format
+  Domain stackDomain;  // for every loaded value
+  Domain memDomain;    // Unused: the instruction writes the slot
   Rounding rounding;
   StatusStore statusStore;
-  uint16_t statusMask;      // status word bits compared; the reason is next to the row
+  uint16_t statusMask;  // status word bits compared; the reason is next to the row
   // Null, or the reason why this case is outside what the emulation is
   // defined to share with the hardware.
   const char* (*excluded)(const FpuCase&) = nullptr;
@@ -62,7 +62,7 @@ struct FpuCase {
   const FpuForm* form;
   uint16_t controlWord;
   double stack[8];
-  uint8_t memory[10];       // the slot's initial bytes when memDomain is set
+  uint8_t memory[10];  // the slot's initial bytes when memDomain is set
 };
 
 // Status word masks. The emulation never sets an exception flag (bits 0-5)

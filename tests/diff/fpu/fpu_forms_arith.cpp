@@ -33,15 +33,18 @@ const char* ZeroInDivision(const FpuCase& c) {
 const char* NegativeRoundedToZero(const FpuCase& c) {
   double v = c.stack[0];
   double rounded;
+  // clang-format off
   switch ((c.controlWord >> 10) & 3) {
     case 0: rounded = std::nearbyint(v); break;
     case 1: rounded = std::floor(v); break;
     case 2: rounded = std::ceil(v); break;
     default: rounded = std::trunc(v); break;
   }
+  // clang-format on
   return std::signbit(v) && rounded == 0 ? "FRNDINT of a negative value that rounds to zero gives +0.0" : nullptr;
 }
 
+// clang-format off
 const FpuForm Rows[] = {
     // name                bytes      in/out mem      stack     memory    rounding status  status mask
     // D8 register forms: ST(0) <- ST(0) op ST(i)
@@ -109,6 +112,7 @@ const FpuForm Rows[] = {
     // classes are the hardware's: normal, zero, and C1 the sign
     {"fxam",               "D9 E5",   2, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusAll},
 };
+// clang-format on
 
 }  // namespace
 

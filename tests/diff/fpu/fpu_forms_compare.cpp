@@ -13,6 +13,7 @@ using enum Domain;
 using enum Rounding;
 using enum StatusStore;
 
+// clang-format off
 const FpuForm Rows[] = {
     // name        bytes      in/out mem      stack    memory   rounding status status mask
     {"fcom st1",   "D8 D1",   2, 2, NoMemory, Compare, Unused,  Nearest, ViaAx, StatusAll},
@@ -33,6 +34,7 @@ const FpuForm Rows[] = {
     {"ficomp m32", "DA 1D m", 2, 1, Int32,    Compare, Compare, Nearest, ViaAx, StatusAll},
     {"ftst",       "D9 E4",   1, 1, NoMemory, Compare, Unused,  Nearest, ViaAx, StatusAll},
 };
+// clang-format on
 
 }  // namespace
 

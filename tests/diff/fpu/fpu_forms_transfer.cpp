@@ -25,6 +25,7 @@ const char* NegativeZeroToBcd(const FpuCase& c) {
   return c.stack[0] == 0 && std::signbit(c.stack[0]) ? "FBSTP of -0.0 writes no sign" : nullptr;
 }
 
+// clang-format off
 const FpuForm Rows[] = {
     // name            bytes      in/out mem      stack        memory       rounding status  status mask
     // Real loads: exact, so any rounding control
@@ -79,6 +80,7 @@ const FpuForm Rows[] = {
     {"fstp st1",       "DD D9",   3, 2, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact},
     {"fstp st0",       "DD D8",   2, 1, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact},
 };
+// clang-format on
 
 }  // namespace
 

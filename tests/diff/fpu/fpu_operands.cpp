@@ -62,6 +62,7 @@ double SingleRangeValue(Random& random) {
 // A value whose rounding lies within magnitude `limit`, not reaching it.
 double FistValue(Random& random, double limit) {
   double magnitude;
+  // clang-format off
   switch (random() % 5) {
     case 0: magnitude = std::floor(std::ldexp(static_cast<double>(Bits(random, 52)), -52) * (limit - 1)) + 0.5; break;
     case 1: magnitude = Between(random, 0, 8) / 4.0; break;  // zero, fractions, halves and small integers
@@ -73,6 +74,7 @@ double FistValue(Random& random, double limit) {
       break;
     }
   }
+  // clang-format on
   return OneIn(random, 2) ? -magnitude : magnitude;
 }
 
@@ -94,9 +96,12 @@ double CompareValue(Random& random) {
 }
 
 int64_t IntegerValue(Domain domain, Random& random) {
-  static constexpr int64_t Edges[] = {0, 1, -1, 2, -2, 0x7FFF, -0x8000, 0x7FFFFFFF, -0x7FFFFFFF - 1,
-                                      0x7FFFFFFFFFFFFFFF, -0x7FFFFFFFFFFFFFFF - 1};
-  int width = domain == Domain::AnyInt16 ? 16 : domain == Domain::AnyInt32 ? 32 : domain == Domain::ExactInt64 ? 53 : 64;
+  static constexpr int64_t Edges[] = {
+      0, 1, -1, 2, -2, 0x7FFF, -0x8000, 0x7FFFFFFF, -0x7FFFFFFF - 1, 0x7FFFFFFFFFFFFFFF, -0x7FFFFFFFFFFFFFFF - 1};
+  int width = domain == Domain::AnyInt16     ? 16
+              : domain == Domain::AnyInt32   ? 32
+              : domain == Domain::ExactInt64 ? 53
+                                             : 64;
   if (domain == Domain::Compare) return Between(random, -20, 20);
   int64_t value;
   if (OneIn(random, 8)) {
@@ -141,6 +146,7 @@ double RealValue(Domain domain, int index, Random& random) {
 bool IsIntegerKind(MemKind kind) { return kind == MemKind::Int16 || kind == MemKind::Int32 || kind == MemKind::Int64; }
 
 void EncodeMemory(MemKind kind, double real, int64_t integer, uint8_t out[10]) {
+  // clang-format off
   switch (kind) {
     case MemKind::Real32: {
       float single = static_cast<float>(real);
@@ -151,6 +157,7 @@ void EncodeMemory(MemKind kind, double real, int64_t integer, uint8_t out[10]) {
     case MemKind::Real80: ToReal80(real, out); break;
     default: std::memcpy(out, &integer, 8); break;  // little-endian: the low bytes are the narrower formats
   }
+  // clang-format on
 }
 
 }  // namespace

@@ -76,12 +76,13 @@ TEST_P(FpuDiff, MatchesTheCpu) {
 // correctly rounded double: what an emulation computing in extended precision
 // gets wrong. Random operands hit one in a few thousand; these always do.
 struct RoundingTrap {
-  const char* row;   // a row of the arithmetic table
+  const char* row;  // a row of the arithmetic table
   uint64_t st0;
   uint64_t operand;  // the m64 operand, or the deepest loaded register (ST(i) of the row)
   uint64_t correct;  // the result rounded once
 };
 
+// clang-format off
 const RoundingTrap RoundingTraps[] = {
     {"fadd st0, st1", 0x3FF0000000000000, 0x3CA0020000000000, 0x3FF0000000000001},  // 1 + 2^-53 + 2^-64
     {"fadd st0, st1", 0xBFFA9CF30F7D7DF5, 0xBC9FFE8E17984555, 0xBFFA9CF30F7D7DF5},
@@ -92,6 +93,7 @@ const RoundingTrap RoundingTraps[] = {
     {"fsqrt", 0x416848D997F5BEDF, 0x3FF0000000000000, 0x40ABE06A86A4CF01},
     {"fsqrt", 0x3F5EE7ADDFD323CF, 0x3FF0000000000000, 0x3FA63CA5D08BDE27},
 };
+// clang-format on
 
 double FromBits(uint64_t bits) {
   double value;

@@ -84,12 +84,14 @@ TEST_F(FpuHarness, NarrowingAndIntegerStoresFollowTheRoundingControl) {
     double value;
     int32_t expected[4];  // nearest, down, up, toward zero
   };
+  // clang-format off
   const Row rows[] = {
       {2.5, {2, 2, 3, 2}},
       {-2.5, {-2, -3, -2, -2}},
       {3.5, {4, 3, 4, 3}},
       {-0.25, {0, -1, 0, 0}},
   };
+  // clang-format on
   for (const Row& row : rows)
     for (uint16_t rc = 0; rc < 4; ++rc)
       EXPECT_EQ(static_cast<int32_t>(Memory32(Run(StoreInteger, {row.value}, 0, rc))), row.expected[rc])
@@ -102,7 +104,8 @@ TEST_F(FpuHarness, CompareStatusReachesTheDataAreaThroughAx) {
     uint16_t status;  // TOP 6, C3 C2 C0
   };
   const Row rows[] = {{1.0, 2.0, 0x3100}, {2.0, 1.0, 0x3000}, {1.0, 1.0, 0x7000}, {0.0, -0.0, 0x7000}};
-  for (const Row& row : rows) EXPECT_EQ(Status(Run(CompareTwo, {row.st0, row.st1})), row.status) << row.st0 << " " << row.st1;
+  for (const Row& row : rows)
+    EXPECT_EQ(Status(Run(CompareTwo, {row.st0, row.st1})), row.status) << row.st0 << " " << row.st1;
   FpuRunResult run = Run(CompareAndPopTwice, {5.0, 5.0, 7.0});
   EXPECT_EQ(Status(run), 0x7800) << "equal, and TOP 7 after two pops";
   EXPECT_EQ(Out(run, 0), 7.0);
@@ -121,8 +124,8 @@ TEST_F(FpuHarness, HostStateSurvivesARun) {
 // Bytes that fault or never end fail their case instead of the test
 // program, and the host's x87 state comes back all the same.
 TEST_F(FpuHarness, FaultsAndRunawaysBecomeResults) {
-  const FpuForm nullRead = {"mov eax, [0]", "A1 00 00 00 00", 1, 1, NoMemory, Wide, Unused, Nearest, Memory,
-                            StatusExact};
+  const FpuForm nullRead = {"mov eax, [0]", "A1 00 00 00 00", 1,       1,      NoMemory,
+                            Wide,           Unused,           Nearest, Memory, StatusExact};
   const FpuForm endless = {"jmp $", "EB FE", 1, 1, NoMemory, Wide, Unused, Nearest, Memory, StatusExact};
   ASSERT_EQ(fesetround(FE_DOWNWARD), 0);
   FpuRunResult fault = Run(nullRead, {1.0});

@@ -15,11 +15,11 @@ class DiffCaseTest : public ::testing::TestWithParam<DiffCase> {};
 std::string RunDiffCase(const DiffCase& diffCase);
 
 struct DiffCaseName {
-  std::string operator()(const ::testing::TestParamInfo<DiffCase>& info) const {
-    return CaseTestName(info.param.text);
-  }
+  std::string operator()(const ::testing::TestParamInfo<DiffCase>& info) const { return CaseTestName(info.param.text); }
 };
 
 // One line per table in the cases_*.cpp files.
+// clang-format off
 #define DIFF_CASE_TABLE(family, table) \
   INSTANTIATE_TEST_SUITE_P(family, DiffCaseTest, ::testing::ValuesIn(table), DiffCaseName())
+// clang-format on

@@ -17,10 +17,12 @@ struct AluOperation {
 };
 
 // In opcode order: the operation k has the opcodes 8k..8k+5 and group member k.
+// clang-format off
 constexpr AluOperation AluOperations[] = {
     /* 0 */ {"add", false}, /* 1 */ {"or", true},   /* 2 */ {"adc", false}, /* 3 */ {"sbb", false},
     /* 4 */ {"and", true},  /* 5 */ {"sub", false}, /* 6 */ {"xor", true},  /* 7 */ {"cmp", false},
 };
+// clang-format on
 
 constexpr int NoModRm = -1;
 constexpr uint32_t Swept = SweepRegisters | StatusFlagCombos;
@@ -38,6 +40,7 @@ struct AluForm {
   uint8_t pairFirst = EAX, pairSecond = EBX;
 };
 
+// clang-format off
 constexpr AluForm AluForms[] = {
     // opcode 8k+0: Eb,Gb
     {"bl, cl", "", 0x00, 0xCB, "", Paired, {}, EBX, ECX},
@@ -79,6 +82,7 @@ constexpr AluForm AluForms[] = {
     {"di, -128", "66 ", 0x83, 0xC7, "80", Swept},
     {"word [ebx+6], 1", "66 ", 0x83, 0x43, "06 01", Swept, DataInEbx},
 };
+// clang-format on
 
 const std::vector<DiffCase>& AluRows() {
   static GeneratedRows rows = [] {
@@ -109,6 +113,7 @@ const std::vector<DiffCase>& AluRows() {
 
 constexpr FlagMask NoFlag = {0xFFFFFFFF, "NOT writes no flag"};
 
+// clang-format off
 constexpr DiffCase UnaryCases[] = {
     // INC and DEC: CF stays, so every flag is compared.
     {"inc eax", "40", Arithmetic, Swept},
@@ -154,6 +159,7 @@ constexpr DiffCase UnaryCases[] = {
     {"cmp eax, ebx; sbb ecx, ecx", "39 D8 19 C9", Arithmetic, Paired},
     {"neg eax; adc edx, 0; neg edx", "F7 D8 83 D2 00 F7 DA", Arithmetic, Paired, {}, 0, EAX, EDX},
 };
+// clang-format on
 
 }  // namespace
 

@@ -22,12 +22,14 @@ struct Adjust {
   bool ascii;  // AAA AAS: AH is an operand too, and only CF and AF are defined
 };
 
+// clang-format off
 constexpr Adjust Adjusts[] = {
     /* 27 */ {"daa", 0x27, false},
     /* 2F */ {"das", 0x2F, false},
     /* 37 */ {"aaa", 0x37, true},
     /* 3F */ {"aas", 0x3F, true},
 };
+// clang-format on
 
 // SAHF images of the four carry-in combinations.
 constexpr uint32_t CarryIns[] = {0x00, FlagCF, FlagAF, FlagCF | FlagAF};
@@ -64,6 +66,7 @@ const std::vector<DiffCase>& DecimalRows() {
   return rows.Rows();
 }
 
+// clang-format off
 constexpr DiffCase DecimalCases[] = {
     {"daa", "27", DecimalFlags, Swept},
     {"das", "2F", DecimalFlags, Swept},
@@ -75,6 +78,7 @@ constexpr DiffCase DecimalCases[] = {
     {"add al, bl; aaa", "00 D8 37", AsciiFlags, OperandPairs},
     {"sub al, bl; aas", "28 D8 3F", AsciiFlags, OperandPairs},
 };
+// clang-format on
 
 }  // namespace
 

@@ -11,10 +11,12 @@ struct DoubleShift {
   uint8_t byImm8, byCl;  // second opcode bytes after 0F
 };
 
+// clang-format off
 constexpr DoubleShift DoubleShifts[] = {
     /* 0F A4, A5 */ {"shld", 0xA4, 0xA5},
     /* 0F AC, AD */ {"shrd", 0xAC, 0xAD},
 };
+// clang-format on
 
 struct DoubleShiftWidth {
   uint32_t bits;
@@ -24,10 +26,12 @@ struct DoubleShiftWidth {
   const char* memory;
 };
 
+// clang-format off
 constexpr DoubleShiftWidth DoubleShiftWidths[] = {
     /* 16 */ {16, "66 ", "bx", "si", "word"},
     /* 32 */ {32, "", "ebx", "esi", "dword"},
 };
+// clang-format on
 
 constexpr FlagMask ZeroCount = {0xFFFFFFFF, "a count of 0 after the 5-bit mask changes no flag"};
 constexpr FlagMask ByOne = {~FlagAF, "AF is undefined after a double shift by a non-zero count"};
@@ -76,6 +80,7 @@ const std::vector<DiffCase>& DoubleShiftRows() {
   return rows.Rows();
 }
 
+// clang-format off
 constexpr DiffCase DoubleShiftExtraCases[] = {
     // Source and destination the same register: a rotate.
     {"shld eax, eax, 8", "0F A4 C0 08", ByMore, States},
@@ -84,6 +89,7 @@ constexpr DiffCase DoubleShiftExtraCases[] = {
     {"shrd ebx, esi, 0x21", "0F AC F3 21", ByOne, States},
     {"shld bx, si, 0x30 (count 16)", "66 0F A4 F3 30", ByMore, States},
 };
+// clang-format on
 
 }  // namespace
 

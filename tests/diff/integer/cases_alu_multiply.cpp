@@ -20,6 +20,7 @@ constexpr FlagMask Faulted = {0xFFFFFFFF, "a faulting divide changes no flag"};
 constexpr uint32_t Swept = SweepRegisters | StatusFlagCombos;
 constexpr RegisterPin DataInEbx = {EBX, ScratchData + 0x40};
 
+// clang-format off
 constexpr DiffCase MultiplyCases[] = {
     // MUL
     {"mul bl", "F6 E3", Multiply, OperandPairs},
@@ -58,6 +59,7 @@ constexpr DiffCase MultiplyCases[] = {
     {"mul ecx; adc edx, 0", "F7 E1 83 D2 00", {0xFFFFFFFF, "ADC defines every flag; its carry-in is MUL's CF"},
      OperandPairs, {}, 0, EAX, ECX},
 };
+// clang-format on
 
 // Divisors for the completing rows; dividends are kept below divisor x 2^w.
 constexpr uint32_t Divisors32[] = {1, 2, 3, 7, 10, 0x10, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
@@ -89,7 +91,8 @@ const std::vector<DiffCase>& DivideRows() {
     }
     for (uint32_t d : Divisors16) {
       add(g.Text("div cx with CX = 0x%X, DX = 0", d), "66 F7 F1", 0xC3C30000 | d, {EDX, 0x3C3C0000});
-      add(g.Text("div cx with CX = 0x%X, DX = 0x%X", d, d - 1), "66 F7 F1", 0xC3C30000 | d, {EDX, 0x3C3C0000 | (d - 1)});
+      add(g.Text("div cx with CX = 0x%X, DX = 0x%X", d, d - 1), "66 F7 F1", 0xC3C30000 | d,
+          {EDX, 0x3C3C0000 | (d - 1)});
     }
     for (uint32_t d : Divisors8) {
       add(g.Text("mov ah, 0; div cl with CL = 0x%X", d), "B4 00 F6 F1", 0xC3C3C300 | d);
@@ -107,6 +110,7 @@ const std::vector<DiffCase>& DivideRows() {
 
 constexpr RegisterPin Pin(uint8_t reg, uint32_t value) { return {reg, value}; }
 
+// clang-format off
 constexpr DiffCase DividePinnedCases[] = {
     // The sign of the remainder follows the dividend; the quotient truncates toward zero.
     {"idiv ecx: -7 / 2", "F7 F9", Divide, Swept, {Pin(EAX, 0xFFFFFFF9), Pin(EDX, 0xFFFFFFFF), Pin(ECX, 2)}},
@@ -132,7 +136,9 @@ constexpr DiffCase DividePinnedCases[] = {
     {"mov byte [ebx+1], 0xF0; div byte [ebx+1]", "C6 43 01 F0 F6 73 01", Divide, Swept,
      {DataInEbx, Pin(EAX, 0x0000EFFF)}},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase DivideFaultCases[] = {
     {"div cl with CL = 0", "F6 F1", Faulted, Swept, {Pin(ECX, 0xFFFFFF00)}, 0, 0, 3, SIGFPE},
     {"div cx with CX = 0", "66 F7 F1", Faulted, Swept, {Pin(ECX, 0xFFFF0000)}, 0, 0, 3, SIGFPE},
@@ -163,7 +169,9 @@ constexpr DiffCase DivideFaultCases[] = {
     {"mov byte [ebx], 0; div byte [ebx]", "C6 03 00 F6 33", Faulted, Swept, {DataInEbx}, 0, 0, 3, SIGFPE},
     {"aam 0", "D4 00", Faulted, Swept, {}, 0, 0, 3, SIGFPE},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase AsciiMultiplyDivideCases[] = {
     {"aam", "D4 0A", AsciiMultiplyDivide, Swept},
     {"aam 7", "D4 07", AsciiMultiplyDivide, Swept},
@@ -175,6 +183,7 @@ constexpr DiffCase AsciiMultiplyDivideCases[] = {
     {"aad 0xFF", "D5 FF", AsciiMultiplyDivide, Swept},
     {"aam; aad undoes it", "D4 0A D5 0A", AsciiMultiplyDivide, Swept},
 };
+// clang-format on
 
 }  // namespace
 

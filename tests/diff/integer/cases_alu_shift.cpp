@@ -16,6 +16,7 @@ struct ShiftOperation {
   Family family;
 };
 
+// clang-format off
 constexpr ShiftOperation ShiftOperations[] = {
     /* /0 */ {"rol", 0, Family::Rotate},
     /* /1 */ {"ror", 1, Family::Rotate},
@@ -25,6 +26,7 @@ constexpr ShiftOperation ShiftOperations[] = {
     /* /5 */ {"shr", 5, Family::Logical},
     /* /7 */ {"sar", 7, Family::Arithmetic},
 };
+// clang-format on
 
 struct ShiftWidth {
   uint32_t bits;
@@ -35,11 +37,13 @@ struct ShiftWidth {
   const char* memory;  // size keyword of the memory form
 };
 
+// clang-format off
 constexpr ShiftWidth ShiftWidths[] = {
     /* 8 */ {8, "", 0xD2, 0xC0, 0xD0, "bh", 7, "byte"},
     /* 16 */ {16, "66 ", 0xD3, 0xC1, 0xD1, "si", 6, "word"},
     /* 32 */ {32, "", 0xD3, 0xC1, 0xD1, "edx", 2, "dword"},
 };
+// clang-format on
 
 constexpr FlagMask ZeroCount = {0xFFFFFFFF, "a count of 0 after the 5-bit mask changes no flag"};
 constexpr FlagMask ShiftByOne = {~FlagAF, "AF is undefined after a shift by a non-zero count"};
@@ -121,6 +125,7 @@ const std::vector<DiffCase>& ShiftRows() {
 }
 
 // Encodings beyond the group rows above.
+// clang-format off
 constexpr DiffCase ShiftExtraCases[] = {
     // Group member /6 is SHL again.
     {"sal eax, cl as member 6 with CL = 3", "D3 F0", ShiftByMore, States, {{ECX, 3}}},
@@ -132,6 +137,7 @@ constexpr DiffCase ShiftExtraCases[] = {
     {"shl eax, 1; rcl edx, 1", "D1 E0 D1 D2", ShiftByOne, States},
     {"sar esi, 5; ror esi, 0", "C1 FE 05 C1 CE 00", ShiftByMore, States},
 };
+// clang-format on
 
 }  // namespace
 

@@ -10,6 +10,7 @@ constexpr RegisterPin DataInEbx = {EBX, ScratchData + 0x40};
 constexpr RegisterPin RetInEax = {EAX, CodeBase + 4};
 constexpr RegisterPin OddStack = {ESP, StackTop - 1};
 
+// clang-format off
 constexpr DiffCase CallCases[] = {
     // call to the RET at offset 7, which comes back to the JMP to the end
     {"call +2; jmp +1; ret", "E8 02 00 00 00 EB 01 C3", AllFlags, SweepRegisters},
@@ -29,6 +30,7 @@ constexpr DiffCase CallCases[] = {
     {"call +2; jmp +8; call +1; ret; ret (nested)", "E8 02 00 00 00 EB 08 E8 01 00 00 00 C3 C3 C3",
      AllFlags, SweepRegisters},
 };
+// clang-format on
 
 }  // namespace
 

@@ -22,6 +22,7 @@ constexpr FlagMask BitScanFlags = {~(FlagCF | FlagOF | FlagSF | FlagAF | FlagPF)
 constexpr RegisterPin OperandInEbx = {EBX, ScratchData + 0x80};
 constexpr RegisterPin OffsetInEcx(uint32_t offset) { return {ECX, offset}; }
 
+// clang-format off
 constexpr DiffCase BitTestRegisterCases[] = {
     {"bt eax, ebx", "0F A3 D8", BitTestFlags, OperandPairs | StatusFlagCombos},
     {"bts eax, ebx", "0F AB D8", BitTestFlags, OperandPairs | StatusFlagCombos},
@@ -38,7 +39,9 @@ constexpr DiffCase BitTestRegisterCases[] = {
     {"bt di, 17", "66 0F BA E7 11", BitTestFlags, SweepRegisters},
     {"btc bx, 15", "66 0F BA FB 0F", BitTestFlags, SweepRegisters},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase BitTestMemoryCases[] = {
     {"bts [ebx], ecx with 35", "0F AB 0B", BitTestFlags, SweepRegisters, {OperandInEbx, OffsetInEcx(35)}},
     {"bts [ebx], ecx with -1", "0F AB 0B", BitTestFlags, SweepRegisters, {OperandInEbx, OffsetInEcx(0xFFFFFFFF)}},
@@ -59,7 +62,9 @@ constexpr DiffCase BitTestMemoryCases[] = {
     {"btr word [ebx], 17", "66 0F BA 33 11", BitTestFlags, SweepRegisters, {OperandInEbx}},
     {"btc word [ebx], 15", "66 0F BA 3B 0F", BitTestFlags, SweepRegisters, {OperandInEbx}},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase BitScanCases[] = {
     // The sweep holds zero sources: ZF set and the destination kept.
     {"bsf ecx, eax", "0F BC C8", BitScanFlags, SweepRegisters | StatusFlagCombos},
@@ -71,7 +76,9 @@ constexpr DiffCase BitScanCases[] = {
     {"bsr cx, ax", "66 0F BD C8", BitScanFlags, SweepRegisters},
     {"bsr di, [ebx]", "66 0F BD 3B", BitScanFlags, SweepRegisters, {OperandInEbx}},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase ByteSwapCases[] = {
     {"bswap eax", "0F C8", AllFlags, SweepRegisters},
     {"bswap ecx", "0F C9", AllFlags, SweepRegisters},
@@ -83,6 +90,7 @@ constexpr DiffCase ByteSwapCases[] = {
     {"bswap edi", "0F CF", AllFlags, SweepRegisters},
     {"bswap eax twice", "0F C8 0F C8", AllFlags, SweepRegisters},
 };
+// clang-format on
 
 }  // namespace
 

@@ -16,6 +16,7 @@ constexpr RegisterPin FrameInEbp = {EBP, StackTop - 0x40};
 constexpr RegisterPin DeepFrameInEbp = {EBP, StackTop - 0x200};
 constexpr RegisterPin OddStack = {ESP, StackTop - 1};
 
+// clang-format off
 constexpr DiffCase LoopCases[] = {
     // ECX sweeps through 0 (wraps and jumps), 1 (falls through) and the rest.
     {"loop over mov eax, 0x55AA55AA", "E2 05 B8 AA 55 AA 55", AllFlags, SweepRegisters},
@@ -44,7 +45,9 @@ constexpr DiffCase LoopCases[] = {
      {CountInEcx(1)}},
     {"jecxz (66) with ECX 7 falls through", "66 E3 05 B8 AA 55 AA 55", AllFlags, SweepRegisters, {CountInEcx(7)}},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase FrameCases[] = {
     {"enter 16, 0", "C8 10 00 00", AllFlags, SweepRegisters},
     {"enter 0, 1", "C8 00 00 01", AllFlags, SweepRegisters},
@@ -68,6 +71,7 @@ constexpr DiffCase FrameCases[] = {
     {"enter 4, 1 (66); leave (66)", "66 C8 04 00 01 66 C9", AllFlags, SweepRegisters, {FrameInEbp}},
     {"push ebp; mov ebp, esp; leave", "55 89 E5 C9", AllFlags, SweepRegisters},
 };
+// clang-format on
 
 }  // namespace
 

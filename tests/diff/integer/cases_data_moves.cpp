@@ -31,6 +31,7 @@ constexpr RegisterPin IndexInEax(uint32_t index) { return {EAX, index}; }
 // else; the whole of EFLAGS is compared.
 constexpr FlagMask FlagInstructionFlags = {0xFFFFFFFF, "CLC STC CMC CLD STD change one defined bit each"};
 
+// clang-format off
 constexpr DiffCase ExchangeCases[] = {
     {"xchg eax, edx (92)", "92", AllFlags, SweepRegisters},
     {"xchg eax, ebx (93)", "93", AllFlags, SweepRegisters},
@@ -42,7 +43,9 @@ constexpr DiffCase ExchangeCases[] = {
     {"xchg ax, di (66 97)", "66 97", AllFlags, SweepRegisters},
     {"xchg eax, ecx twice", "91 91", AllFlags, SweepRegisters},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase PushAllCases[] = {
     {"pushad", "60", AllFlags, SweepRegisters},
     {"pusha", "66 60", AllFlags, SweepRegisters},
@@ -53,7 +56,9 @@ constexpr DiffCase PushAllCases[] = {
     {"pushad; pop eax; pop ecx", "60 58 59", AllFlags, SweepRegisters},
     {"pushad; mov dword [esp+12], 0; popad", "60 C7 44 24 0C 00 00 00 00 61", AllFlags, SweepRegisters},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase ConversionCases[] = {
     {"cbw", "66 98", AllFlags, SweepRegisters},
     {"cwde", "98", AllFlags, SweepRegisters},
@@ -64,7 +69,9 @@ constexpr DiffCase ConversionCases[] = {
     {"ds xlat", "3E D7", AllFlags, SweepRegisters, {TableInEbx}},
     {"es xlat (base 0)", "26 D7", AllFlags, SweepRegisters, {TableInEbx}},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase FlagCases[] = {
     {"clc", "F8", FlagInstructionFlags, StatusFlagCombos | WithDirection},
     {"stc", "F9", FlagInstructionFlags, StatusFlagCombos | WithDirection},
@@ -76,8 +83,10 @@ constexpr DiffCase FlagCases[] = {
     {"std; stosb; cld; stosb", "FD AA FC AA", FlagInstructionFlags, SweepRegisters,
      {{EDI, ScratchData + 0x40}}},
 };
+// clang-format on
 
 // The bounds are written first: the scratch bytes differ per state.
+// clang-format off
 constexpr DiffCase BoundCases[] = {
     {"mov dword [ebx], -5..5; bound ax, [ebx] with -1", "C7 03 FB FF 05 00 66 62 03", AllFlags, SweepRegisters,
      {BoundsInEbx, IndexInEax(0xFFFF)}},
@@ -94,6 +103,7 @@ constexpr DiffCase BoundCases[] = {
     {"bound eax within its bounds", "C7 03 00 00 00 80 C7 43 04 FF FF FF 7F 62 03", AllFlags, SweepRegisters,
      {BoundsInEbx}},
 };
+// clang-format on
 
 }  // namespace
 

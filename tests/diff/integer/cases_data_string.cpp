@@ -25,6 +25,7 @@ constexpr RegisterPin OverlapUpInEdi = {EDI, ScratchData + 0x41};
 constexpr RegisterPin OverlapDownInEdi = {EDI, ScratchData + 0x3E};
 constexpr RegisterPin CountInEcx(uint32_t count) { return {ECX, count}; }
 
+// clang-format off
 constexpr DiffCase SingleCases[] = {
     {"movsb", "A4", AllFlags, SweepRegisters | WithDirection, {SourceInEsi, DestinationInEdi}},
     {"movsw", "66 A5", AllFlags, SweepRegisters | WithDirection, {SourceInEsi, DestinationInEdi}},
@@ -52,7 +53,9 @@ constexpr DiffCase SingleCases[] = {
     {"cs cmpsb", "2E A6", CompareFlags, SweepRegisters, {SourceInEsi, DestinationInEdi}},
     {"ds stosb (nothing to override)", "3E AA", AllFlags, SweepRegisters, {DestinationInEdi}},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase RepeatedCases[] = {
     {"rep movsb", "F3 A4", AllFlags, SweepRegisters | WithDirection, {SourceInEsi, DestinationInEdi, CountInEcx(5)}},
     {"rep movsw", "66 F3 A5", AllFlags, SweepRegisters | WithDirection,
@@ -81,7 +84,9 @@ constexpr DiffCase RepeatedCases[] = {
     {"rep movsb (67) with CX 0", "67 F3 A4", AllFlags, SweepRegisters, {CountInEcx(0x00010000)}},
     {"rep stosd (67) with CX 0", "67 F3 AB", AllFlags, SweepRegisters, {CountInEcx(0xFFFF0000)}},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase RepeatedCompareCases[] = {
     {"repe cmpsb", "F3 A6", CompareFlags, SweepRegisters | WithDirection,
      {SourceInEsi, DestinationInEdi, CountInEcx(8)}},
@@ -107,6 +112,7 @@ constexpr DiffCase RepeatedCompareCases[] = {
     {"repne scasd with ECX 0", "F2 AF", CompareFlags, StatusFlagCombos, {DestinationInEdi, CountInEcx(0)}},
     {"repe cmpsb (67) with CX 0", "67 F3 A6", CompareFlags, StatusFlagCombos, {CountInEcx(0x00050000)}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -12,6 +12,7 @@ constexpr RegisterPin MinInEax = {EAX, 0x80000000};
 constexpr RegisterPin SignInEdx = {EDX, 0xFFFFFFFF};
 constexpr RegisterPin MinusOneInEcx = {ECX, 0xFFFFFFFF};
 
+// clang-format off
 constexpr DiffCase FaultCases[] = {
     {.text = "div ecx with ECX = 0", .bytes = "F7 F1", .flags = AllFlags, .states = SweepRegisters,
      .pins = {ZeroInEcx}, .nativeSignal = SIGFPE},
@@ -21,6 +22,7 @@ constexpr DiffCase FaultCases[] = {
     {.text = "push eax; div cl with CL = 0 (the push stays)", .bytes = "50 F6 F1", .flags = AllFlags,
      .states = SweepRegisters, .pins = {ZeroInEcx}, .nativeSignal = SIGFPE},
 };
+// clang-format on
 
 }  // namespace
 

@@ -20,6 +20,7 @@ constexpr FlagMask PopfFlags = {~(FlagIF | FlagIOPL | FlagID),
 constexpr FlagMask Popf16WithAcFlags = {~(FlagIF | FlagIOPL | FlagID | FlagAC),
                                         "as POPF; and a 16-bit POPF clears AC in the interpreter by design"};
 
+// clang-format off
 constexpr DiffCase FlagImageCases[] = {
     // The pushed image holds IF and ID as both runs start with them.
     {"pushfd", "9C", AllFlags, StatusFlagCombos | WithDirection},
@@ -35,6 +36,7 @@ constexpr DiffCase FlagImageCases[] = {
     {"sahf", "9E", AllFlags, SweepRegisters | StatusFlagCombos},
     {"lahf; mov ah, 0xFF; sahf", "9F B4 FF 9E", AllFlags, StatusFlagCombos},
 };
+// clang-format on
 
 }  // namespace
 

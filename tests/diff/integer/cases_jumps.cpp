@@ -7,6 +7,7 @@
 namespace {
 
 // The rows take their condition from the flags and write none.
+// clang-format off
 constexpr DiffCase JccShortCases[] = {
     {"jo over mov eax, 0x55AA55AA", "70 05 B8 AA 55 AA 55", AllFlags, StatusFlagCombos},
     {"jno over mov eax, 0x55AA55AA", "71 05 B8 AA 55 AA 55", AllFlags, StatusFlagCombos},
@@ -26,7 +27,9 @@ constexpr DiffCase JccShortCases[] = {
     {"jg over mov eax, 0x55AA55AA", "7F 05 B8 AA 55 AA 55", AllFlags, StatusFlagCombos},
     {"je +0 (to the next instruction)", "74 00", AllFlags, StatusFlagCombos},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase JccNearCases[] = {
     {"jo near over mov eax, 0x55AA55AA", "0F 80 05 00 00 00 B8 AA 55 AA 55", AllFlags, StatusFlagCombos},
     {"jno near over mov eax, 0x55AA55AA", "0F 81 05 00 00 00 B8 AA 55 AA 55", AllFlags, StatusFlagCombos},
@@ -45,8 +48,10 @@ constexpr DiffCase JccNearCases[] = {
     {"jle near over mov eax, 0x55AA55AA", "0F 8E 05 00 00 00 B8 AA 55 AA 55", AllFlags, StatusFlagCombos},
     {"jg near over mov eax, 0x55AA55AA", "0F 8F 05 00 00 00 B8 AA 55 AA 55", AllFlags, StatusFlagCombos},
 };
+// clang-format on
 
 // jmp to the Jcc at the end; a taken Jcc goes back to the MOV and jumps out.
+// clang-format off
 constexpr DiffCase BackwardCases[] = {
     {"jl back to mov eax, 0x55AA55AA", "EB 07 B8 AA 55 AA 55 EB 02 7C F7", AllFlags, StatusFlagCombos},
     {"jne back to mov eax, 0x55AA55AA", "EB 07 B8 AA 55 AA 55 EB 02 75 F7", AllFlags, StatusFlagCombos},
@@ -55,10 +60,12 @@ constexpr DiffCase BackwardCases[] = {
     {"jp near back to mov eax, 0x55AA55AA", "EB 07 B8 AA 55 AA 55 EB 06 0F 8A F3 FF FF FF", AllFlags,
      StatusFlagCombos},
 };
+// clang-format on
 
 constexpr RegisterPin EndInEax = {EAX, CodeBase + 7};
 constexpr RegisterPin DataInEbx = {EBX, ScratchData + 0x40};
 
+// clang-format off
 constexpr DiffCase JmpCases[] = {
     {"jmp over mov eax, 0x55AA55AA", "EB 05 B8 AA 55 AA 55", AllFlags, SweepRegisters},
     {"jmp near over mov eax, 0x55AA55AA", "E9 05 00 00 00 B8 AA 55 AA 55", AllFlags, SweepRegisters},
@@ -69,6 +76,7 @@ constexpr DiffCase JmpCases[] = {
     {"mov [ebx+4], end; jmp [ebx+4]", "C7 43 04 0F 00 70 00 FF 63 04 B8 AA 55 AA 55", AllFlags, SweepRegisters,
      {DataInEbx}},
 };
+// clang-format on
 
 }  // namespace
 

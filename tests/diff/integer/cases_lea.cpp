@@ -7,6 +7,7 @@
 
 namespace {
 
+// clang-format off
 constexpr DiffCase Lea32Cases[] = {
     {"lea eax, [ebx+ecx]", "8D 04 0B", AllFlags, SweepRegisters},
     {"lea eax, [ebx+ecx*2+0x7F]", "8D 44 4B 7F", AllFlags, SweepRegisters},
@@ -24,9 +25,11 @@ constexpr DiffCase Lea32Cases[] = {
     {"lea ax, [ebx+esi] (16-bit destination)", "66 8D 04 33", AllFlags, SweepRegisters},
     {"lea eax, ds:[ebx+4] (override ignored)", "3E 8D 43 04", AllFlags, SweepRegisters},
 };
+// clang-format on
 
 // Every rm under every mod: bx/bp/si/di sums, the disp16 form, and the
 // truncation to 16 bits before the result is zero-extended.
+// clang-format off
 constexpr DiffCase Lea16Cases[] = {
     {"lea eax, [bx+si]", "67 8D 00", AllFlags, SweepRegisters},
     {"lea eax, [bx+di]", "67 8D 01", AllFlags, SweepRegisters},
@@ -57,6 +60,7 @@ constexpr DiffCase Lea16Cases[] = {
     // interpreter lets each 0x67 toggle the address size, so two cancel (a
     // deliberate rule no compiler output meets; the decoder tests cover it).
 };
+// clang-format on
 
 }  // namespace
 

@@ -12,6 +12,7 @@ constexpr RegisterPin IndexInEsi = {ESI, 5};
 constexpr RegisterPin IndexInEcx = {ECX, 0x13};
 constexpr RegisterPin FrameInEbp = {EBP, StackTop - 0x10};
 
+// clang-format off
 constexpr DiffCase MovCases[] = {
     // register to register, every width
     {"mov eax, ecx", "89 C8", AllFlags, SweepRegisters},
@@ -74,7 +75,9 @@ constexpr DiffCase MovCases[] = {
     {"mov [ebx], ah; mov ecx, [ebx]", "88 23 8B 0B", AllFlags, SweepRegisters, {DataInEbx}},
     {"mov [ebx+1], si; mov eax, [ebx]", "66 89 73 01 8B 03", AllFlags, SweepRegisters, {DataInEbx}},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase ExtendCases[] = {
     {"movzx eax, bl", "0F B6 C3", AllFlags, SweepRegisters},
     {"movzx eax, bh", "0F B6 C7", AllFlags, SweepRegisters},
@@ -93,6 +96,7 @@ constexpr DiffCase ExtendCases[] = {
     {"movsx ax, byte [ebx]", "66 0F BE 03", AllFlags, SweepRegisters, {DataInEbx}},
     {"movzx ecx, byte [ebx+esi*4]", "0F B6 0C B3", AllFlags, SweepRegisters, {DataInEbx, IndexInEsi}},
 };
+// clang-format on
 
 }  // namespace
 

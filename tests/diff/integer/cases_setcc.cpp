@@ -8,6 +8,7 @@ namespace {
 constexpr RegisterPin DataInEbx = {EBX, ScratchData + 0x40};
 constexpr RegisterPin IndexInEsi = {ESI, 0x21};
 
+// clang-format off
 constexpr DiffCase SetccCases[] = {
     {"seto al", "0F 90 C0", AllFlags, StatusFlagCombos},
     {"setno al", "0F 91 C0", AllFlags, StatusFlagCombos},
@@ -32,6 +33,7 @@ constexpr DiffCase SetccCases[] = {
     {"setnp [ebx-1]", "0F 9B 43 FF", AllFlags, StatusFlagCombos, {DataInEbx}},
     {"setae cl with a 66 prefix", "66 0F 93 C1", AllFlags, StatusFlagCombos},
 };
+// clang-format on
 
 }  // namespace
 

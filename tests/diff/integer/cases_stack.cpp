@@ -9,6 +9,7 @@ namespace {
 constexpr RegisterPin DataInEbx = {EBX, ScratchData + 0x40};
 constexpr RegisterPin UnalignedStack = {ESP, StackTop - 2};
 
+// clang-format off
 constexpr DiffCase StackCases[] = {
     {"push eax", "50", AllFlags, SweepRegisters},
     {"push esp (the value before the push)", "54", AllFlags, SweepRegisters},
@@ -41,7 +42,9 @@ constexpr DiffCase StackCases[] = {
     {"push ax; push cx; pop edx (widths mixed)", "66 50 66 51 5A", AllFlags, SweepRegisters},
     {"push esi; pop word [ebx]; pop word [ebx+2]", "56 66 8F 03 66 8F 43 02", AllFlags, SweepRegisters, {DataInEbx}},
 };
+// clang-format on
 
+// clang-format off
 constexpr DiffCase XchgCases[] = {
     {"xchg ecx, edx", "87 D1", AllFlags, SweepRegisters},
     {"xchg edx, ecx (reg and rm swapped)", "87 CA", AllFlags, SweepRegisters},
@@ -60,6 +63,7 @@ constexpr DiffCase XchgCases[] = {
     {.text = "xchg eax, edi (97)", .bytes = "97", .flags = AllFlags, .states = SweepRegisters},
     {.text = "xchg ax, dx (66 92)", .bytes = "66 92", .flags = AllFlags, .states = SweepRegisters},
 };
+// clang-format on
 
 }  // namespace
 

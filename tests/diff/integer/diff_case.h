@@ -53,12 +53,12 @@ struct DiffCase {
   const char* text;   // the instructions in Intel syntax; also names the test
   const char* bytes;  // hex, spaces between bytes: "8B 44 B3 08"
   FlagMask flags;
-  uint32_t states;    // StateSet bits
+  uint32_t states;  // StateSet bits
   RegisterPin pins[4] = {};
   uint32_t extraFlags = 0;  // ORed into every initial EFLAGS (AC for a few rows)
   uint8_t pairFirst = 0;    // registers of OperandPairs (EAX, EBX by default)
   uint8_t pairSecond = 3;
-  int nativeSignal = 0;     // the signal the bytes raise natively, 0 if they complete
+  int nativeSignal = 0;  // the signal the bytes raise natively, 0 if they complete
   // Set only while the operation is not implemented in the interpreter yet:
   // the case is skipped with this reason.
   const char* notYetImplemented = nullptr;

@@ -13,6 +13,7 @@ struct FlagName {
   uint32_t bit;
   const char* name;
 };
+// clang-format off
 constexpr FlagName FlagNameTable[] = {
     {0x00000001, "CF"}, {0x00000004, "PF"}, {0x00000010, "AF"}, {0x00000040, "ZF"},
     {0x00000080, "SF"}, {0x00000100, "TF"}, {0x00000200, "IF"}, {0x00000400, "DF"},
@@ -20,6 +21,7 @@ constexpr FlagName FlagNameTable[] = {
     {0x00020000, "VM"}, {0x00040000, "AC"}, {0x00080000, "VIF"}, {0x00100000, "VIP"},
     {0x00200000, "ID"},
 };
+// clang-format on
 
 // The case itself is wrong when the bytes do not do natively what it says.
 std::string NativeSurprise(const RunContext& context, const RunResult& native) {
@@ -53,9 +55,9 @@ void AppendMemory(std::string& out, const RunResult& native, const RunResult& in
       return;
     }
     uint32_t shown = i - start < MaxShown ? i - start : MaxShown;
-    Append(out, "  memory 0x%08X, %u bytes differ: native %s, interpreter %s%s\n", DIFF_SCRATCH_BASE + start,
-           i - start, HexBytes(native.scratch + start, shown).c_str(),
-           HexBytes(interpreter.scratch + start, shown).c_str(), shown < i - start ? " ..." : "");
+    Append(out, "  memory 0x%08X, %u bytes differ: native %s, interpreter %s%s\n", DIFF_SCRATCH_BASE + start, i - start,
+           HexBytes(native.scratch + start, shown).c_str(), HexBytes(interpreter.scratch + start, shown).c_str(),
+           shown < i - start ? " ..." : "");
   }
 }
 
@@ -118,8 +120,7 @@ std::string CompareRuns(const RunContext& context, const RunResult& native, cons
          HexBytes(context.bytes->data(), context.bytes->size()).c_str(), DIFF_CODE_BASE);
   Append(report, "  initial flags %s\n", FlagNames(context.initial.eflags).c_str());
   Append(report, "  flags compared 0x%08X: %s\n", context.flags.bits, context.flags.reason);
-  if (!outcomeDiffers)
-    Append(report, "  both %s\n", DescribeEnd(native, true).c_str());
+  if (!outcomeDiffers) Append(report, "  both %s\n", DescribeEnd(native, true).c_str());
   report += differences;
   report += table;
   return report;

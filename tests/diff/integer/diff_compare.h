@@ -10,11 +10,11 @@
 #include "tests/diff/integer/run_result.h"
 
 struct RunContext {
-  const char* text;                  // the instructions as the case names them
+  const char* text;  // the instructions as the case names them
   const std::vector<uint8_t>* bytes;
   MachineState initial;
   FlagMask flags;
-  int nativeSignal;                  // what the case expects natively, 0 to complete
+  int nativeSignal;  // what the case expects natively, 0 to complete
   // A signal the bytes may raise or not, depending on the operands (a divide
   // by a register value): the CPU may complete or raise this one.
   int allowedSignal = 0;
@@ -28,4 +28,3 @@ std::string CompareRuns(const RunContext& context, const RunResult& native, cons
 
 // "CF ZF IF": the names of the set bits of an EFLAGS value.
 std::string FlagNames(uint32_t eflags);
-

@@ -6,10 +6,12 @@
 
 namespace {
 
+// clang-format off
 constexpr uint32_t EdgeValues[] = {
     0x00000000, 0x00000001, 0x0000007F, 0x00000080, 0x000000FF, 0x00007FFF,
     0x00008000, 0x0000FFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF,
 };
+// clang-format on
 
 // Register r of sweep state i holds value (i + step * r) mod N: each register
 // sees every value, and the two rounds pair the registers differently. Both
@@ -33,6 +35,7 @@ uint32_t SweepCount() { return static_cast<uint32_t>(SweepValues().size()) * 2; 
 
 // Images for POPF beyond the sweep values: the bits it can change alone and
 // together.
+// clang-format off
 constexpr uint32_t FlagImages[] = {
     0x000008D5,  // the six status flags
     0x00000400,  // DF
@@ -42,13 +45,14 @@ constexpr uint32_t FlagImages[] = {
     0x00200000,  // ID
     0x00247ED5,  // every bit a user-mode POPF may write but TF
 };
+// clang-format on
 
 }  // namespace
 
 const std::vector<uint32_t>& SweepValues() {
   static const std::vector<uint32_t> values = [] {
     std::vector<uint32_t> v(std::begin(EdgeValues), std::end(EdgeValues));
-    std::mt19937 random(20240517);  // mt19937 gives the same numbers everywhere
+    std::mt19937 random(20240517);                                 // mt19937 gives the same numbers everywhere
     for (int i = 0; i < 3; ++i) v.push_back(2 + random() % 0x7D);  // small: 2..0x7E
     for (int i = 0; i < 2; ++i) v.push_back(static_cast<uint32_t>(random()));
     return v;

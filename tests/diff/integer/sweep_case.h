@@ -40,13 +40,13 @@ struct SweepCase {
   FlagMask flags = AllFlags;
   int allowedSignal = 0;  // the signal the bytes may raise natively (divides, BOUND)
 
-  uint16_t opcode = 0;    // the opcode generated (a row may span several)
-  bool size16 = false;    // a 0x66 prefix
-  bool address16 = false; // a 0x67 prefix
-  uint8_t segment = 0;    // the segment-override prefix byte, 0 for none
-  uint8_t rep = 0;        // F2 or F3 before a string instruction, 0 for none
+  uint16_t opcode = 0;     // the opcode generated (a row may span several)
+  bool size16 = false;     // a 0x66 prefix
+  bool address16 = false;  // a 0x67 prefix
+  uint8_t segment = 0;     // the segment-override prefix byte, 0 for none
+  uint8_t rep = 0;         // F2 or F3 before a string instruction, 0 for none
   Address address = Address::None;
-  uint8_t count = NoCount;   // shift or rotate count before masking
+  uint8_t count = NoCount;  // shift or rotate count before masking
   bool countInCl = false;
   uint32_t operandAddress = 0;  // the memory operand's address, 0 for none
 };

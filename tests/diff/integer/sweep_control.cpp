@@ -112,15 +112,14 @@ bool IsControlForm(Form form) {
     case Form::CallIndirect:
     case Form::JmpIndirect:
     case Form::Enter:
-    case Form::Leave:
-      return true;
-    default:
-      return false;
+    case Form::Leave: return true;
+    default: return false;
   }
 }
 
 void BuildControlForm(Builder& b) {
   const SweepRow& row = *b.c.row;
+  // clang-format off
   switch (row.form) {
     case Form::JccShort:
     case Form::JmpShort:
@@ -153,4 +152,5 @@ void BuildControlForm(Builder& b) {
       break;
     default: break;
   }
+  // clang-format on
 }

@@ -185,9 +185,15 @@ void Builder::MemoryOperand(uint32_t reg) {
   if (f.sib) Byte((f.scale << 6) | (f.index << 3) | f.base);
   Immediate(f.disp, f.dispBytes);
   if (!f.sib)
-    c.address = f.mod == 1 ? Address::Disp8 : f.mod == 2 ? Address::Disp32 : f.hasBase ? Address::Indirect : Address::Absolute;
+    c.address = f.mod == 1   ? Address::Disp8
+                : f.mod == 2 ? Address::Disp32
+                : f.hasBase  ? Address::Indirect
+                             : Address::Absolute;
   else
-    c.address = !f.hasBase ? Address::SibAbsolute : f.mod == 0 ? Address::Sib : f.mod == 1 ? Address::SibDisp8 : Address::SibDisp32;
+    c.address = !f.hasBase   ? Address::SibAbsolute
+                : f.mod == 0 ? Address::Sib
+                : f.mod == 1 ? Address::SibDisp8
+                             : Address::SibDisp32;
   c.operandAddress = target;
   if (random.Percent(50)) Store(target, random.Value(), bytes);
 }
@@ -208,23 +214,27 @@ void Builder::WriteE(uint32_t value) {
   }
   uint32_t full = Width() == 8 ? eRegister & 3 : eRegister;
   if (IsPinned(full) || full == ESP) return;
+  // clang-format off
   switch (Width()) {
     case 8: SetReg8(c.state, eRegister, value); break;
     case 16: c.state.gpr[eRegister] = (c.state.gpr[eRegister] & 0xFFFF0000) | (value & 0xFFFF); break;
     default: c.state.gpr[eRegister] = value; break;
   }
+  // clang-format on
 }
 
 void Builder::Store(uint32_t address, uint32_t value, uint32_t bytes) {
   if (address < DIFF_SCRATCH_BASE || address + bytes > DIFF_SCRATCH_BASE + DIFF_SCRATCH_SIZE)
     GeneratorFault(c, "store outside the scratch page", address);
-  for (uint32_t i = 0; i < bytes; ++i) c.scratch[address - DIFF_SCRATCH_BASE + i] = static_cast<uint8_t>(value >> (8 * i));
+  for (uint32_t i = 0; i < bytes; ++i)
+    c.scratch[address - DIFF_SCRATCH_BASE + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 uint32_t Builder::Load(uint32_t address, uint32_t bytes) const {
   if (address < DIFF_SCRATCH_BASE || address + bytes > DIFF_SCRATCH_BASE + DIFF_SCRATCH_SIZE)
     GeneratorFault(c, "load outside the scratch page", address);
   uint32_t value = 0;
-  for (uint32_t i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(c.scratch[address - DIFF_SCRATCH_BASE + i]) << (8 * i);
+  for (uint32_t i = 0; i < bytes; ++i)
+    value |= static_cast<uint32_t>(c.scratch[address - DIFF_SCRATCH_BASE + i]) << (8 * i);
   return value;
 }

@@ -16,8 +16,8 @@ constexpr uint32_t OperandHigh = DIFF_SCRATCH_BASE + DIFF_SCRATCH_SIZE - 0x40;
 struct Builder {
   SweepCase& c;
   SweepRandom& random;
-  uint32_t reserved = 0;  // registers no address may use (a count in CL, a bit offset in G)
-  uint32_t pinned = 0;    // registers whose value the case relies on
+  uint32_t reserved = 0;        // registers no address may use (a count in CL, a bit offset in G)
+  uint32_t pinned = 0;          // registers whose value the case relies on
   uint32_t avoidRegisterE = 0;  // registers a register-form E must not be (CALL ESP would push onto the code)
   bool memoryE = false;         // the E operand is memory (decided before the prefixes)
   uint32_t eRegister = 0;       // the register of a register-form E
@@ -25,7 +25,7 @@ struct Builder {
   // Shorthand for the ModRM forms: E in memory or a register as decided.
   void ModRmE(uint32_t reg) { ModRm(reg, memoryE ? Operand::Memory : Operand::Register); }
 
-  uint32_t Width() const;            // the E operand's width: 8, 16 or 32
+  uint32_t Width() const;  // the E operand's width: 8, 16 or 32
   uint32_t OperandBytes() const { return Width() / 8; }
 
   void Byte(uint32_t value) { c.bytes[c.size++] = static_cast<uint8_t>(value); }

@@ -33,7 +33,9 @@ void PrepareDivide(Builder& b) {
   }
   if (b.IsPinned(EDX)) return;
   if (width == 16) {
-    uint32_t dx = signedDivide ? ((s.gpr[EAX] & 0x8000) ? 0xFFFF : 0) : divisor != 0 ? (s.gpr[EDX] & 0xFFFF) % divisor : 0;
+    uint32_t dx = signedDivide   ? ((s.gpr[EAX] & 0x8000) ? 0xFFFF : 0)
+                  : divisor != 0 ? (s.gpr[EDX] & 0xFFFF) % divisor
+                                 : 0;
     s.gpr[EDX] = (s.gpr[EDX] & 0xFFFF0000) | dx;
   } else {
     s.gpr[EDX] = signedDivide ? ((s.gpr[EAX] & 0x80000000) ? 0xFFFFFFFF : 0) : divisor != 0 ? s.gpr[EDX] % divisor : 0;
@@ -122,8 +124,14 @@ void LeaForm(Builder& b) {
     b.Byte(sib);
     base = sib & 7;
   }
-  b.c.address = rm == 4 ? (mod == 1 ? Address::SibDisp8 : mod == 2 ? Address::SibDisp32 : base == 5 ? Address::SibAbsolute : Address::Sib)
-                        : (mod == 1 ? Address::Disp8 : mod == 2 ? Address::Disp32 : rm == 5 ? Address::Absolute : Address::Indirect);
+  b.c.address = rm == 4 ? (mod == 1    ? Address::SibDisp8
+                           : mod == 2  ? Address::SibDisp32
+                           : base == 5 ? Address::SibAbsolute
+                                       : Address::Sib)
+                        : (mod == 1   ? Address::Disp8
+                           : mod == 2 ? Address::Disp32
+                           : rm == 5  ? Address::Absolute
+                                      : Address::Indirect);
   b.Immediate(b.random.Next32(), mod == 1 ? 1 : mod == 2 || (mod == 0 && base == 5) ? 4 : 0);
 }
 
@@ -160,8 +168,10 @@ void ImmediateByte(Builder& b) {
   uint32_t imm = RandomByte(b.random);
   if (b.c.opcode == 0xD4 || b.c.opcode == 0xD5) {
     uint32_t pick = b.random.Below(100);
-    if (pick < 30) imm = 10;  // the base every compiler emits
-    else if (pick < 40) imm = 0;
+    if (pick < 30)
+      imm = 10;  // the base every compiler emits
+    else if (pick < 40)
+      imm = 0;
     if (b.c.opcode == 0xD4) b.c.allowedSignal = SIGFPE;  // AAM 0 divides by zero
   }
   b.Prefixes();
@@ -182,6 +192,7 @@ uint32_t ShiftCount(SweepRandom& random) {
 void BuildDataForm(Builder& b) {
   const SweepRow& row = *b.c.row;
   const uint32_t reg = row.reg == AnyReg ? b.random.Below(8) : row.reg;
+  // clang-format off
   switch (row.form) {
     case Form::EG:
     case Form::E:
@@ -279,4 +290,5 @@ void BuildDataForm(Builder& b) {
       break;
     default: break;
   }
+  // clang-format on
 }

@@ -24,12 +24,21 @@ const std::vector<const SweepRow*>& ActiveRows() {
 
 bool HasModRm(Form form) {
   switch (form) {
-    case Form::EG: case Form::E: case Form::EImm8: case Form::EImmV: case Form::GEImm8: case Form::GEImmV:
-    case Form::ShiftImm8: case Form::Shift1: case Form::ShiftCl: case Form::DoubleShiftImm8:
-    case Form::DoubleShiftCl: case Form::BitOffset: case Form::CallIndirect: case Form::JmpIndirect:
-      return true;
-    default:
-      return false;
+    case Form::EG:
+    case Form::E:
+    case Form::EImm8:
+    case Form::EImmV:
+    case Form::GEImm8:
+    case Form::GEImmV:
+    case Form::ShiftImm8:
+    case Form::Shift1:
+    case Form::ShiftCl:
+    case Form::DoubleShiftImm8:
+    case Form::DoubleShiftCl:
+    case Form::BitOffset:
+    case Form::CallIndirect:
+    case Form::JmpIndirect: return true;
+    default: return false;
   }
 }
 
@@ -38,9 +47,14 @@ bool WritesE(const SweepCase& c) {
   Descriptor d = DecodeTable[DecodeIndex(c.opcode, c.size16)];
   if (IsGroupDescriptor(d)) d = GroupTable[d.op * 8 + c.row->reg];
   switch (d.store) {
-    case Store::EbCond: case Store::Eb: case Store::EbGb: case Store::Ew: case Store::EwGw: case Store::Ed:
-    case Store::EdGd: case Store::RvMw:
-      return true;
+    case Store::EbCond:
+    case Store::Eb:
+    case Store::EbGb:
+    case Store::Ew:
+    case Store::EwGw:
+    case Store::Ed:
+    case Store::EdGd:
+    case Store::RvMw: return true;
     default: return false;
   }
 }
@@ -49,10 +63,13 @@ bool WritesE(const SweepCase& c) {
 // address: a 0x67 prefix changes nothing for them.
 bool IgnoresAddressSize(const SweepCase& c, bool memoryE) {
   switch (c.row->form) {
-    case Form::Moffs: case Form::String: case Form::Xlat: case Form::Lea: case Form::Bound: case Form::Loop:
-      return false;
-    default:
-      return !(HasModRm(c.row->form) && memoryE);
+    case Form::Moffs:
+    case Form::String:
+    case Form::Xlat:
+    case Form::Lea:
+    case Form::Bound:
+    case Form::Loop: return false;
+    default: return !(HasModRm(c.row->form) && memoryE);
   }
 }
 
@@ -155,7 +172,8 @@ std::string DescribeCase(const SweepCase& c) {
       uint32_t value = 0;
       for (uint32_t i = 0; i < width / 8; ++i)
         value |= static_cast<uint32_t>(c.scratch[c.operandAddress - DIFF_SCRATCH_BASE + i]) << (8 * i);
-      std::snprintf(part, sizeof part, " at 0x%08X holding 0x%0*X", c.operandAddress, static_cast<int>(width / 4), value);
+      std::snprintf(part, sizeof part, " at 0x%08X holding 0x%0*X", c.operandAddress, static_cast<int>(width / 4),
+                    value);
       text += part;
     }
   }

@@ -24,10 +24,12 @@ struct SweepRandom {
   // values whose every byte is an edge, small and small negative numbers, or
   // anything at all.
   uint32_t Value() {
+    // clang-format off
     static constexpr uint32_t Edges[] = {
         0x00000000, 0x00000001, 0x00000002, 0x0000007F, 0x00000080, 0x000000FF, 0x00000100, 0x00007FFF,
         0x00008000, 0x0000FFFF, 0x00010000, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFFE, 0xFFFFFFFF,
     };
+    // clang-format on
     static constexpr uint8_t EdgeBytes[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
     uint32_t pick = Below(100);
     if (pick < 20) return Edges[Below(16)];

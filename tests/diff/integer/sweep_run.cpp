@@ -27,7 +27,8 @@ std::string CompareCase(const SweepCase& c, Results& results) {
   RunContext context = {c.row->name, &bytes, c.state, c.flags, 0, c.allowedSignal};
   // The flags a divide leaves undefined are those of a divide that completes:
   // one that faults changes nothing at all.
-  if (results.native.outcome == Outcome::Faulted && results.native.signal == c.allowedSignal) context.flags = FaultFlags;
+  if (results.native.outcome == Outcome::Faulted && results.native.signal == c.allowedSignal)
+    context.flags = FaultFlags;
   std::string report = CompareRuns(context, results.native, results.interpreter);
   if (report.empty()) return report;
   return Format("case %u: %s\n  %s\n", c.index, DescribeCase(c).c_str(), ReplayLine(c.seed, c.index).c_str()) + report;

@@ -27,6 +27,7 @@ constexpr uint8_t V = 0;  // the operand size
 
 }  // namespace
 
+// clang-format off
 constexpr SweepRow SweepRows[] = {
     // opcode, span, reg, width, form, flags, sizes, name, why not
     /* 00 */ {0x00, 1, R, 8, Form::EG, FlagRule::Status, BothSizes, "ADD Eb,Gb"},
@@ -335,6 +336,7 @@ constexpr SweepRow SweepRows[] = {
     /* 0F FF */ {X | 0xFF, 1, R, V, Form::None, FlagRule::None, NoSize, "service trap",
                  "the service trap calls the host: no instruction on the CPU"},
 };
+// clang-format on
 
 constexpr uint32_t SweepRowCount = sizeof SweepRows / sizeof SweepRows[0];
 

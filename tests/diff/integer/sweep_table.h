@@ -53,27 +53,27 @@ enum class Form : uint8_t {
 // Which EFLAGS bits the architecture defines after the instruction. The
 // masks and their reasons are in sweep_flags.cpp.
 enum class FlagRule : uint8_t {
-  None,          // writes no flag: all of EFLAGS compared
-  Status,        // every status flag it writes is defined
-  Logic,         // AND OR XOR TEST: AF undefined
-  ShiftLeft,     // SHL/SAL and SHR: by count
-  ShiftArith,    // SAR: by count
-  Rotate,        // ROL ROR: by count
-  RotateCarry,   // RCL RCR: by count
-  DoubleShift,   // SHLD SHRD: by count
-  Multiply,      // only CF and OF defined
-  Divide,        // no status flag defined
-  DecimalAdjust, // DAA DAS: OF undefined
-  AsciiAdjust,   // AAA AAS: only AF and CF defined
-  AsciiMulDiv,   // AAM AAD: OF AF CF undefined
-  BitTest,       // BT..: only CF (and ZF, unchanged) defined
-  BitScan,       // BSF BSR: only ZF defined
-  Popf,          // POPF: IF and IOPL stay in user mode
+  None,           // writes no flag: all of EFLAGS compared
+  Status,         // every status flag it writes is defined
+  Logic,          // AND OR XOR TEST: AF undefined
+  ShiftLeft,      // SHL/SAL and SHR: by count
+  ShiftArith,     // SAR: by count
+  Rotate,         // ROL ROR: by count
+  RotateCarry,    // RCL RCR: by count
+  DoubleShift,    // SHLD SHRD: by count
+  Multiply,       // only CF and OF defined
+  Divide,         // no status flag defined
+  DecimalAdjust,  // DAA DAS: OF undefined
+  AsciiAdjust,    // AAA AAS: only AF and CF defined
+  AsciiMulDiv,    // AAM AAD: OF AF CF undefined
+  BitTest,        // BT..: only CF (and ZF, unchanged) defined
+  BitScan,        // BSF BSR: only ZF defined
+  Popf,           // POPF: IF and IOPL stay in user mode
 };
 
 // Operand sizes a row is generated with.
-constexpr uint8_t Size32 = 1;    // no 0x66 prefix
-constexpr uint8_t Size16 = 2;    // with 0x66
+constexpr uint8_t Size32 = 1;  // no 0x66 prefix
+constexpr uint8_t Size16 = 2;  // with 0x66
 constexpr uint8_t BothSizes = Size32 | Size16;
 constexpr uint8_t NoSize = 0;
 
@@ -81,13 +81,13 @@ constexpr uint8_t NoSize = 0;
 constexpr uint8_t AnyReg = 0xFF;
 
 struct SweepRow {
-  uint16_t opcode;     // the one-byte opcode, or 0x100 | the byte after 0F
-  uint8_t span;        // consecutive opcodes the row covers (Jcc, INC r32..)
-  uint8_t reg;         // group member, or the ModRM.reg generated, or AnyReg
-  uint8_t width;       // width of the E operand: 8, 16, or 0 for the operand size
+  uint16_t opcode;  // the one-byte opcode, or 0x100 | the byte after 0F
+  uint8_t span;     // consecutive opcodes the row covers (Jcc, INC r32..)
+  uint8_t reg;      // group member, or the ModRM.reg generated, or AnyReg
+  uint8_t width;    // width of the E operand: 8, 16, or 0 for the operand size
   Form form;
   FlagRule flags;
-  uint8_t sizes;       // Size32 and/or Size16
+  uint8_t sizes;  // Size32 and/or Size16
   const char* name;
   // Why the row is not generated (sizes == NoSize), or why the size missing
   // from `sizes` is not; null when both sizes are generated.

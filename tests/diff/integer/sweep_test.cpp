@@ -62,10 +62,10 @@ TEST(SweepTable, EveryDefinedOpcodeAndGroupMemberHasOneRow) {
 // a ModRM byte exactly when the descriptor has one, and says why it leaves
 // out what it does not generate.
 TEST(SweepTable, RowsAgreeWithTheirDescriptors) {
-  const std::set<Form> modRmForms = {Form::EG, Form::E, Form::EImm8, Form::EImmV, Form::GEImm8, Form::GEImmV,
-                                     Form::ShiftImm8, Form::Shift1, Form::ShiftCl, Form::DoubleShiftImm8,
-                                     Form::DoubleShiftCl, Form::BitOffset, Form::Lea, Form::Bound,
-                                     Form::CallIndirect, Form::JmpIndirect};
+  const std::set<Form> modRmForms = {
+      Form::EG,        Form::E,      Form::EImm8,        Form::EImmV,           Form::GEImm8,        Form::GEImmV,
+      Form::ShiftImm8, Form::Shift1, Form::ShiftCl,      Form::DoubleShiftImm8, Form::DoubleShiftCl, Form::BitOffset,
+      Form::Lea,       Form::Bound,  Form::CallIndirect, Form::JmpIndirect};
   for (uint32_t i = 0; i < SweepRowCount; ++i) {
     const SweepRow& row = SweepRows[i];
     SCOPED_TRACE(Hex(row.opcode) + " " + row.name);
@@ -127,9 +127,10 @@ TEST(SweepGenerator, BoundedSweepCoversRowsSizesPrefixesAndAddressing) {
       EXPECT_TRUE(repeated.count({row, true}) && repeated.count({row, false}));
     }
     // Counts 0..33 as immediates and in CL (SHLD/SHRD 16 skip what they leave undefined).
-    std::set<uint32_t>* counts = row->form == Form::ShiftImm8 || row->form == Form::DoubleShiftImm8 ? &immediateCounts[row]
-                                 : row->form == Form::ShiftCl || row->form == Form::DoubleShiftCl  ? &clCounts[row]
-                                                                                                   : nullptr;
+    std::set<uint32_t>* counts = row->form == Form::ShiftImm8 || row->form == Form::DoubleShiftImm8
+                                     ? &immediateCounts[row]
+                                 : row->form == Form::ShiftCl || row->form == Form::DoubleShiftCl ? &clCounts[row]
+                                                                                                  : nullptr;
     for (uint32_t count = 0; counts != nullptr && count <= 33; ++count) {
       if (row->flags != FlagRule::DoubleShift || count <= 16 || count >= 32) {
         EXPECT_TRUE(counts->count(count)) << "count " << count;
@@ -164,6 +165,7 @@ struct MaskCase {
   uint32_t comparedOn, comparedOff;  // bits that must and must not be compared
 };
 constexpr uint32_t OfAfCf = FlagOF | FlagAF | FlagCF;
+// clang-format off
 constexpr MaskCase MaskCases[] = {
     {FlagRule::ShiftLeft, 32, 0, 0xFFFFFFFF, 0},            // nothing changes: all compared
     {FlagRule::ShiftLeft, 32, 32, 0xFFFFFFFF, 0},           // 32 masks to 0
@@ -181,6 +183,7 @@ constexpr MaskCase MaskCases[] = {
     {FlagRule::Multiply, 32, 0, FlagCF | FlagOF | FlagDF, FlagZF | FlagSF | FlagAF | FlagPF},
     {FlagRule::Divide, 16, 0, FlagDF, StatusFlags},
 };
+// clang-format on
 
 TEST(SweepFlags, MasksFollowTheCountAndWidth) {
   for (const MaskCase& m : MaskCases) {

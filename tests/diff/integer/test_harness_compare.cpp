@@ -123,6 +123,7 @@ TEST(CaseFormat, ParsesHexBytes) {
     bool ok;
     std::vector<uint8_t> bytes;
   };
+  // clang-format off
   const Row rows[] = {
       {"8B 44 B3 08", true, {0x8B, 0x44, 0xB3, 0x08}},
       {"  c3 ", true, {0xC3}},
@@ -132,6 +133,7 @@ TEST(CaseFormat, ParsesHexBytes) {
       {"8B 4G", false, {}},
       {"8B,44", false, {}},
   };
+  // clang-format on
   for (const Row& row : rows) {
     std::vector<uint8_t> bytes;
     EXPECT_EQ(ParseHexBytes(row.text, bytes), row.ok) << row.text;
@@ -184,8 +186,12 @@ TEST(InitialStates, PairsCoverEveryCombinationOfTheTwoRegisters) {
 }
 
 TEST(InitialStates, PinsExtraFlagsAndSeeds) {
-  DiffCase diffCase = {"push eax; popfd", "50 9D", AllFlags, FlagImagesInEax,
-                       {{EBX, ScratchData + 0x10}, {ESP, StackTop - 0x20}}, FlagAC};
+  DiffCase diffCase = {"push eax; popfd",
+                       "50 9D",
+                       AllFlags,
+                       FlagImagesInEax,
+                       {{EBX, ScratchData + 0x10}, {ESP, StackTop - 0x20}},
+                       FlagAC};
   std::vector<InitialState> states = InitialStates(diffCase);
   for (size_t i = 0; i < states.size(); ++i) {
     EXPECT_EQ(states[i].state.gpr[EBX], ScratchData + 0x10);

@@ -22,9 +22,8 @@ class NativeRunner : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(MapDiffAreas(), ""); }
 
   static MachineState State(uint32_t eflags = BaseFlags) {
-    MachineState state = {{0x11111111, 0x22222222, 0x33333333, 0x44444444, DIFF_STACK_TOP, 0x66666666,
-                           0x77777777, 0x88888888},
-                          eflags};
+    MachineState state = {
+        {0x11111111, 0x22222222, 0x33333333, 0x44444444, DIFF_STACK_TOP, 0x66666666, 0x77777777, 0x88888888}, eflags};
     return state;
   }
 
@@ -65,6 +64,7 @@ TEST_F(NativeRunner, AddOverflowSetsSignAndOverflow) {
 // With no instruction at all, what comes out is exactly what went in: the
 // entry code and the capture stub add nothing of their own.
 TEST_F(NativeRunner, EmptySequenceReturnsTheInitialState) {
+  // clang-format off
   const uint32_t flagImages[] = {
       BaseFlags,
       BaseFlags | StatusFlags,
@@ -74,6 +74,7 @@ TEST_F(NativeRunner, EmptySequenceReturnsTheInitialState) {
       BaseFlags | 0x4000,  // NT
       0x00000202,          // ID clear
   };
+  // clang-format on
   for (uint32_t eflags : flagImages) {
     MachineState state = State(eflags);
     RunResult result = Run({}, state, 7);
@@ -111,6 +112,7 @@ struct FaultRow {
 };
 
 TEST_F(NativeRunner, FaultsBecomeResults) {
+  // clang-format off
   const FaultRow rows[] = {
       // 0: the divide error leaves EIP at the DIV
       {"mov eax, 7 / xor edx, edx / div ecx (ECX=0)", {0xB8, 7, 0, 0, 0, 0x31, 0xD2, 0xF7, 0xF1}, SIGFPE, 7},
@@ -123,6 +125,7 @@ TEST_F(NativeRunner, FaultsBecomeResults) {
       // 4: a jump past the bytes lands in the INT3 filler
       {"jmp +0x10", {0xEB, 0x10}, SIGTRAP, 0x13},
   };
+  // clang-format on
   for (const FaultRow& row : rows) {
     MachineState state = State();
     state.gpr[ECX] = 0;

@@ -52,7 +52,7 @@ TEST_F(InterpreterRunner, JumpOutOfTheBytesStops) {
 // A guest access to an unmapped page faults inside the interpreter: the
 // runner reports it and the next run works.
 TEST_F(InterpreterRunner, HostFaultInsideTheInterpreterIsReported) {
-  state.gpr[EBX] = 0x40;  // page 0 is never mapped; not null, which a sanitizer would catch first
+  state.gpr[EBX] = 0x40;                        // page 0 is never mapped; not null, which a sanitizer would catch first
   RunResult result = Run({0x8B, 0x03}, state);  // mov eax, [ebx]
   EXPECT_EQ(result.outcome, Outcome::Crashed);
   EXPECT_EQ(result.signal, SIGSEGV);

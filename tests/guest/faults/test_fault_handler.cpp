@@ -121,6 +121,7 @@ TEST(FaultHandler, TheFirstLineNamesTheKindOfFault) {
   CpuState cpu{};
   cpu.Eip = eip;
   cpu.StackBlock = GuestPointer(0x10002000);
+  // clang-format off
   const DescribeRow rows[] = {
       {"a push just below the block", 0x10001FFC, false, FaultAccess::Write,
        "guest stack overflow: write to 0x10001FFC"},
@@ -134,6 +135,7 @@ TEST(FaultHandler, TheFirstLineNamesTheKindOfFault) {
       {"a data read in a service names the service", 0x0000F000, false, FaultAccess::Read,
        "guest access violation: read from 0x0000F000 in service 0x10016"},
   };
+  // clang-format on
   for (const DescribeRow& row : rows) {
     char out[200];
     const uint32_t address = row.stackRelative ? eip + row.address : row.address;

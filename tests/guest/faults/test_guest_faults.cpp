@@ -41,6 +41,7 @@ struct Row {
 
 constexpr int Fault = 253;
 
+// clang-format off
 const Row Rows[] = {
     {"null_read", Fault, "guest access violation: read from 0x00000000", EipAt::CaseFunction, 0,
      "a load through a null pointer", true},
@@ -65,6 +66,7 @@ const Row Rows[] = {
     {"nest_forever", Fault, "host stack exhausted by nested guest runs: write to 0x", EipAt::StubDll, 0,
      "messages that send messages without end use up the host's stack"},
 };
+// clang-format on
 
 const char* const Places[] = {"", "_create", "_sent"};
 
@@ -104,7 +106,6 @@ bool HexAfter(const std::string& text, const std::string& key, uint32_t& value) 
 
 class GuestEnd : public ::testing::TestWithParam<Case> {
  protected:
-
   test_support::ChildRun Run(const std::string& program) {
     test_support::ChildOptions options;
     options.folder = folder;
@@ -170,11 +171,8 @@ TEST_P(GuestEnd, ReportsAndKeepsWhatTheGuestWrote) {
     case EipAt::StubDll:
       EXPECT_FALSE(eip >= ImageBase && eip < ImageEnd) << "a service's EIP is its trap\n" << report;
       break;
-    case EipAt::Exact:
-      EXPECT_EQ(eip, row.eip) << report;
-      break;
-    case EipAt::None:
-      break;
+    case EipAt::Exact: EXPECT_EQ(eip, row.eip) << report; break;
+    case EipAt::None: break;
   }
 }
 

@@ -6,6 +6,7 @@
 namespace {
 
 // One row per program in programs/; each is built at -O0 and -O2.
+// clang-format off
 const ChecksumProgram Programs[] = {
     {"arithmetic", "add, subtract, multiply and divide in every x87 form clang uses; sums and Newton iterations"},
     {"compare", "FUCOM, FUCOMP, FUCOMPP, FNSTSW AX and SAHF; signed zeros, neighbours, a sort"},
@@ -13,6 +14,7 @@ const ChecksumProgram Programs[] = {
     {"mandelbrot", "a tight loop of multiplies and adds with an escape compare"},
     {"trigonometry", "FSQRT, FSIN and FCOS"},
 };
+// clang-format on
 
 CHECKSUM_PROGRAM_TESTS(Fpu, Programs);
 

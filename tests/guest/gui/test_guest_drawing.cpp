@@ -18,6 +18,7 @@ struct Probe {
   const char* what;
 };
 
+// clang-format off
 constexpr Probe Shapes[] = {
     {10, 10, Black, "the horizontal line's first point"},
     {59, 10, Black, "its last point"},
@@ -44,6 +45,7 @@ constexpr Probe Shapes[] = {
     {179, 99, Cyan, "PATINVERT's last pixel"},
     {180, 99, White, "right of PATINVERT"},
 };
+// clang-format on
 
 // Each image: top row red, green, blue, white; bottom row black, magenta, yellow, cyan.
 constexpr uint32_t Image[2][4] = {{Red, Green, Blue, White}, {Black, Magenta, Yellow, Cyan}};

@@ -17,6 +17,7 @@ TEST_F(GuestGui, AGuestWindowSeesItsMessagesInOrderAndPaintsWhatItWasTold) {
   const TarnRun run = Run("gui");
   ASSERT_TRUE(run.finished) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
+  // clang-format off
   ExpectInOrder(run.errors, {
       "registered 1, record changed 1 1 1\n",
       "second registration 0\n",
@@ -36,6 +37,7 @@ TEST_F(GuestGui, AGuestWindowSeesItsMessagesInOrderAndPaintsWhatItWasTold) {
       "command 7 code 0\n",
       "done\n",
   });
+  // clang-format on
   EXPECT_EQ(run.errors.find("tick 4"), std::string::npos) << "a killed timer fires no more";
   const Screenshot shot = ReadPng(folder + "/gui.png");
   ASSERT_EQ(shot.width, 240) << run.errors;

@@ -20,6 +20,7 @@ TEST_F(GuestWindows, GuestClassWindowsLandAtTenThirtyAndHostControlsStayPut) {
   const TarnRun run = Run("place");
   ASSERT_TRUE(run.finished) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
+  // clang-format off
   ExpectInOrder(run.errors, {
       "main at 10,30 size 120x100\n",
       "default at 10,30 size 30x20\n",
@@ -28,6 +29,7 @@ TEST_F(GuestWindows, GuestClassWindowsLandAtTenThirtyAndHostControlsStayPut) {
       "top-level button at 160,250 size 40x30\n",
       "done\n",
   });
+  // clang-format on
   const Screenshot shot = Shot("place.png");
   ASSERT_EQ(shot.width, 240) << run.errors;
   // The guest window covers exactly (10, 30) to (129, 129).
@@ -76,6 +78,7 @@ TEST_F(GuestWindows, ATapOnAButtonReachesTheParentAsBnClickedWithItsId) {
   const TarnRun run = Run("button");
   ASSERT_TRUE(run.finished) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
+  // clang-format off
   ExpectInOrder(run.errors, {
       "command 101 code 0 from its button 1\n",  // BM_CLICK sent by the program
       "loop\n",
@@ -84,6 +87,7 @@ TEST_F(GuestWindows, ATapOnAButtonReachesTheParentAsBnClickedWithItsId) {
       "parent tap 150,120\n",
       "done\n",
   });
+  // clang-format on
   EXPECT_EQ(run.errors.find("command 103"), std::string::npos) << "a disabled button sends nothing\n" << run.errors;
 }
 
@@ -91,6 +95,7 @@ TEST_F(GuestWindows, KeysBecomeCharactersAndEditTextReadsBack) {
   const TarnRun run = Run("keys");
   ASSERT_TRUE(run.finished) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
+  // clang-format off
   ExpectInOrder(run.errors, {
       "keydown 0x48\n", "char 104\n",                       // H without SHIFT: 'h'
       "keydown 0x10\n", "keydown 0x49\n", "char 73\n",     // I with SHIFT held: 'I'
@@ -101,6 +106,7 @@ TEST_F(GuestWindows, KeysBecomeCharactersAndEditTextReadsBack) {
       "narrow small length 0 empty 1\n",                     // the 8-bit one is all or nothing
       "done\n",
   });
+  // clang-format on
   EXPECT_EQ(run.errors.find("char 97"), std::string::npos) << "the edit's text is the edit's\n" << run.errors;
 }
 
@@ -109,6 +115,7 @@ TEST_F(GuestWindows, TimersFireInTheOrderOfTheirPeriodsOnTheVirtualClock) {
   ASSERT_TRUE(run.finished) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
   // Periods 30 and 70 (window messages), 50 (a timer procedure) and 110 (windowless).
+  // clang-format off
   ExpectInOrder(run.errors, {
       "windowless id 1\n",
       "timer 1 at 30\n",
@@ -122,6 +129,7 @@ TEST_F(GuestWindows, TimersFireInTheOrderOfTheirPeriodsOnTheVirtualClock) {
       "timer 2 at 140\n",
       "done\n",
   });
+  // clang-format on
   EXPECT_EQ(run.errors.find("at 150"), std::string::npos) << "nothing after the quit\n" << run.errors;
 }
 
@@ -129,6 +137,7 @@ TEST_F(GuestWindows, WhatAGuestProcedureReturnsReachesTheCaller) {
   const TarnRun run = Run("results");
   ASSERT_TRUE(run.finished) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
+  // clang-format off
   ExpectInOrder(run.errors, {
       "refused window 1\n",  // -1 from WM_CREATE fails CreateWindowExW
       // first -> second -> first again, each send one nested level deeper
@@ -137,6 +146,7 @@ TEST_F(GuestWindows, WhatAGuestProcedureReturnsReachesTheCaller) {
       "paint erase 1\n",     // a WM_ERASEBKGND answered 0 leaves the erasing to WM_PAINT
       "done\n",
   });
+  // clang-format on
   const Screenshot shot = Shot("results.png");
   ASSERT_EQ(shot.width, 240) << run.errors;
   constexpr uint32_t Orange = 0xFF8000;
@@ -153,6 +163,7 @@ TEST_F(GuestWindows, TheFirstRegistrationOfAClassWinsAndTheEightBitPathsMakeAWin
   const TarnRun run = Run("classes");
   ASSERT_TRUE(run.finished) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
+  // clang-format off
   ExpectInOrder(run.errors, {
       "narrow registered 1, record kept 1\n",  // RegisterClassA works on a copy
       "create parameter 0x1234\n",             // the second word of the creation block
@@ -163,6 +174,7 @@ TEST_F(GuestWindows, TheFirstRegistrationOfAClassWinsAndTheEightBitPathsMakeAWin
       "through the 8-bit send 1\n",
       "done\n",
   });
+  // clang-format on
   const Screenshot shot = Shot("classes.png");
   ASSERT_EQ(shot.width, 240) << run.errors;
   EXPECT_EQ(shot.At(10, 30), Green);
@@ -175,6 +187,7 @@ TEST_F(GuestWindows, AMessageBoxAnsweredNoByTheScriptKeepsTheProgramGoing) {
   const TarnRun run = Run("msgbox");
   ASSERT_TRUE(run.finished) << run.errors;
   EXPECT_EQ(run.status, 0) << run.errors;
+  // clang-format off
   ExpectInOrder(run.errors, {
       "[MessageBox] Box Test: Quit now?\n",
       "answer 7\n",
@@ -182,6 +195,7 @@ TEST_F(GuestWindows, AMessageBoxAnsweredNoByTheScriptKeepsTheProgramGoing) {
       "second box 1\n",  // the script's answer was used up: IDOK
       "done\n",
   });
+  // clang-format on
   const Screenshot shot = Shot("msgbox.png");
   ASSERT_EQ(shot.width, 240) << run.errors;
   EXPECT_EQ(shot.At(10, 30), 0xC80000u) << "repainted red after IDNO";

@@ -32,6 +32,7 @@ inline TarnRun RunTarn(const std::string& image, const std::string& folder, cons
   test_support::ChildOptions options;
   options.folder = folder;
   options.unset = {"TARN_COUNT_INSTRUCTIONS", "TARN_SCREENSHOT", "TARN_SCREEN", "TARN_LINGER"};
+  // clang-format off
   options.set = {
       // Timers and waits then fall on the same virtual milliseconds every run.
       {"TARN_CLOCK_FROZEN", "1"},
@@ -39,6 +40,7 @@ inline TarnRun RunTarn(const std::string& image, const std::string& folder, cons
       {"TARN_WINDOWS_DIR", TARN_STUB_FOLDER},
       {"TARN_INPUT", script},
   };
+  // clang-format on
   options.timeout = std::chrono::seconds(TimeLimitSeconds);
   return test_support::RunChild(TARN_BINARY, {image}, options);
 }

@@ -82,6 +82,6 @@ TEST_P(GuestProgram, ChecksumOfARunInProcessMatchesTheNativeOne) {
   RunGuest(main);
   alarm(0);
 
-  EXPECT_EQ(MemRead32(checksum), expected) << std::hex << "guest 0x" << MemRead32(checksum) << ", native 0x"
-                                           << expected;
+  EXPECT_EQ(MemRead32(checksum), expected)
+      << std::hex << "guest 0x" << MemRead32(checksum) << ", native 0x" << expected;
 }

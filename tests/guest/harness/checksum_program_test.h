@@ -33,5 +33,7 @@ std::vector<ChecksumCase> ChecksumCases(std::span<const ChecksumProgram> program
 
 class GuestProgram : public testing::TestWithParam<ChecksumCase> {};
 
+// clang-format off
 #define CHECKSUM_PROGRAM_TESTS(area, programs) \
   INSTANTIATE_TEST_SUITE_P(area, GuestProgram, testing::ValuesIn(ChecksumCases(programs)), ChecksumCaseName)
+// clang-format on

@@ -37,12 +37,14 @@ void CrtFtol() __asm__("__ftol");
 
 namespace {
 
+// clang-format off
 const uint64_t Edges[] = {
     0, 1, 2, 3, 5, 10, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF, 0x100000000, 0x100000001,
     0x1FFFFFFFF, 0x80000000FFFFFFFF, 0x00000001FFFFFFFE, 0x123456789ABCDEF0, 0x7FFFFFFFFFFFFFFF,
     0x8000000000000000, 0x8000000000000001, 0xC000000000000000, 0xFFFFFFFF00000000, 0xFFFFFFFF80000000,
     0xFFFFFFFFFFFFFFFE, 0xFFFFFFFFFFFFFFFF,
 };
+// clang-format on
 
 // Edge values and generated ones of every width.
 std::vector<uint64_t> Operands() {
@@ -125,6 +127,7 @@ struct FtolCase {
   int64_t expected;
 };
 
+// clang-format off
 const FtolCase FtolCases[] = {
     {0.0, 0},
     {-0.0, 0},
@@ -141,6 +144,7 @@ const FtolCase FtolCases[] = {
     {9.2233720368547748e18, 9223372036854774784},  // the largest double below 2^63
     {9.3e18, INT64_MIN},                           // out of range: the x87 integer indefinite
 };
+// clang-format on
 
 TEST(CrtNative, FtolTruncatesWhateverTheRoundingModeAndRestoresIt) {
   const uint16_t saved = ControlWord();
@@ -227,11 +231,13 @@ struct StringPair {
   const char* b;
 };
 
+// clang-format off
 const StringPair Strings[] = {
     {"", ""},        {"", "a"},          {"a", ""},         {"abc", "abc"},   {"abc", "abd"},
     {"abd", "abc"},  {"ab", "abc"},      {"abc", "ab"},     {"\xE9t\xE9", "et"}, {"zebra", "\x80"},
     {"same prefix long", "same prefix"}, {"x", "x\0hidden"},
 };
+// clang-format on
 
 TEST(CrtStrings, LengthCopyCompareAndSearchAgreeWithTheHost) {
   for (const StringPair& row : Strings) {

@@ -18,6 +18,7 @@ namespace {
 using test_support::CePath;
 
 // One row per program in programs/; each is built at -O0 and -O2.
+// clang-format off
 const ChecksumProgram Programs[] = {
     {"recursion", "deep call chains, returns through many frames, 32-bit division"},
     {"switch_table", "jump tables through memory, a byte-code interpreter loop"},
@@ -27,6 +28,7 @@ const ChecksumProgram Programs[] = {
     {"sort", "indexed loads and stores, calls through function pointers"},
     {"hash", "table lookups, byte loads, remainders by constants"},
 };
+// clang-format on
 
 CHECKSUM_PROGRAM_TESTS(Integer, Programs);
 

@@ -115,6 +115,7 @@ struct WideCase {
 };
 
 TEST(FormatMeasure, CountsTheSlotsWsprintfReads) {
+  // clang-format off
   const std::vector<WideCase> cases = {
       {u"plain", {}},
       {u"%d %i %u %x %X %p", {1, 2, 3, 4, 5, 6}},
@@ -128,6 +129,7 @@ TEST(FormatMeasure, CountsTheSlotsWsprintfReads) {
       {u"%lld", {}},  // 'l', then 'l' as an unknown letter, then "d" as text
       {u"at the end %", {}},
   };
+  // clang-format on
   for (const WideCase& row : cases) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(row.format)));
     GuardedSlots slots(row.words);

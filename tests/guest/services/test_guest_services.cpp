@@ -89,6 +89,7 @@ TEST_F(GuestServices, HeapsLocalMemoryAndTheRuntimesMalloc) {
   const TarnRun run = Run("memory.exe");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors,
+            // clang-format off
             Lines({
                 "memory.exe - load dll - kernel32.dll",
                 "process heap: yes",
@@ -99,6 +100,7 @@ TEST_F(GuestServices, HeapsLocalMemoryAndTheRuntimesMalloc) {
                 "local: LPTR yes and zeroed 1, fixed yes",
                 "runtime: realloc kept 1 and 1, calloc zeroed 1, overflowing calloc NULL, malloc(0) a block",
             }));
+  // clang-format on
 }
 
 TEST_F(GuestServices, LibraryCallsAndModuleFileNames) {
@@ -151,7 +153,8 @@ TEST_F(GuestServices, StringTablesAndCustomResources) {
                             "LoadStringW 17, size 8: 39 [a strin]",
                             "LoadStringW 99, size 64: 0 []",
                             "LoadStringW 1, size 64: 0, buffer untouched",
-                            "LoadStringA 2, size 64: 7 [Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC]",
+                            "LoadStringA 2, size 64: 7 [Gr\xC3\xBC\xC3\x9F"
+                            "e \xE2\x82\xAC]",
                             "LoadStringA 4, size 64: 6 [fourth]",
                             "LoadStringA 3, size 64: 0 []",
                             "LoadStringA 17, size 8: 0 [], error 122",
@@ -214,6 +217,7 @@ TEST_F(GuestServices, FormattingWideAnd8BitAgainstATableOfFormats) {
                         }));
 }
 
+// clang-format off
 const std::vector<std::string> TextLines = {
     "text.exe - load dll - kernel32.dll",
     "1252 to wide: 6 [0041 20AC 00E9 0178 00FF 0000]",
@@ -238,6 +242,7 @@ const std::vector<std::string> TextLines = {
     "CT_CTYPE1 1: 381 302 284 248 302 210",
     "system time: 2024-02-29 12:34:56.000, day of week 4",
 };
+// clang-format on
 
 TEST_F(GuestServices, TextConversionLocaleAndAClockThatAgreesWithItself) {
   const Environment frozen = {{"TARN_CLOCK", "2024-02-29T12:34:56Z"}, {"TARN_CLOCK_FROZEN", "1"}};

@@ -10,6 +10,7 @@ TEST(Display, ParsesWidthByHeight) {
     bool ok;
     int width, height;
   };
+  // clang-format off
   const Case cases[] = {
       {"240x320", true, 240, 320}, {"640X480", true, 640, 480}, {"1x1", true, 1, 1},
       {"8192x8192", true, 8192, 8192}, {"8193x10", false, 0, 0}, {"0x10", false, 0, 0},
@@ -17,6 +18,7 @@ TEST(Display, ParsesWidthByHeight) {
       {"-10x10", false, 0, 0},     {" 10x10", false, 0, 0},     {"", false, 0, 0},
       {"99999999999x1", false, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     int width = -1;
     int height = -1;

@@ -13,26 +13,16 @@ std::string Show(const ScriptStep& step) {
   const std::string at = "@" + std::to_string(step.line);
   const std::string point = " " + std::to_string(step.x) + "," + std::to_string(step.y);
   switch (step.action) {
-    case ScriptAction::Wait:
-      return "wait " + std::to_string(step.value) + at;
-    case ScriptAction::StylusDown:
-      return "down" + point + at;
-    case ScriptAction::StylusMove:
-      return "move" + point + at;
-    case ScriptAction::StylusUp:
-      return "up" + point + at;
-    case ScriptAction::KeyDown:
-      return "keydown " + std::to_string(step.value) + at;
-    case ScriptAction::KeyUp:
-      return "keyup " + std::to_string(step.value) + at;
-    case ScriptAction::Character:
-      return "char " + std::to_string(step.value) + at;
-    case ScriptAction::Screenshot:
-      return "screenshot " + step.path + at;
-    case ScriptAction::Answer:
-      return "answer " + std::to_string(step.value) + at;
-    case ScriptAction::Close:
-      return "close" + at;
+    case ScriptAction::Wait: return "wait " + std::to_string(step.value) + at;
+    case ScriptAction::StylusDown: return "down" + point + at;
+    case ScriptAction::StylusMove: return "move" + point + at;
+    case ScriptAction::StylusUp: return "up" + point + at;
+    case ScriptAction::KeyDown: return "keydown " + std::to_string(step.value) + at;
+    case ScriptAction::KeyUp: return "keyup " + std::to_string(step.value) + at;
+    case ScriptAction::Character: return "char " + std::to_string(step.value) + at;
+    case ScriptAction::Screenshot: return "screenshot " + step.path + at;
+    case ScriptAction::Answer: return "answer " + std::to_string(step.value) + at;
+    case ScriptAction::Close: return "close" + at;
   }
   return "?";
 }
@@ -50,6 +40,7 @@ TEST(InputScript, EveryCommandBecomesItsSteps) {
     std::string line;
     std::vector<std::string> steps;
   };
+  // clang-format off
   const Case cases[] = {
       {"wait 250", {"wait 250@1"}},
       {"tap 10 20", {"down 10,20@1", "up 10,20@1"}},
@@ -76,6 +67,7 @@ TEST(InputScript, EveryCommandBecomesItsSteps) {
       {"", {}},
       {"tap 5 6   # where the button is", {"down 5,6@1", "up 5,6@1"}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Steps(c.line), c.steps) << c.line;
   // Lines are counted as the file has them, comments and blanks included.
   const std::vector<std::string> expected = {"wait 10@2", "down 1,1@4", "up 1,1@4", "close@5"};
@@ -89,6 +81,7 @@ TEST(InputScript, ABadLineStopsTheScriptThere) {
     size_t stepsKept;
     std::string problemHas;
   };
+  // clang-format off
   const Case cases[] = {
       {"wait 5\ntapp 1 2\ntap 1 2", 2, 1, "\"tapp\" is not a command"},
       {"tap 1", 1, 0, "too few words"},
@@ -109,6 +102,7 @@ TEST(InputScript, ABadLineStopsTheScriptThere) {
       {"\"tap\" 1 2", 1, 0, "starts with a command"},
       {"tap 1 1\nwait 1\n\nkey\nwait 2", 4, 3, "too few words"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const ParsedScript parsed = ParseInputScript(c.text);
     EXPECT_EQ(parsed.badLine, c.badLine) << c.text;

@@ -33,10 +33,12 @@ TEST(GdiPatBlt, PatternOperations) {
     uint32_t result;
     const char* name;
   };
+  // clang-format off
   const Case cases[] = {
       {PATCOPY, p, "PATCOPY"},     {PATINVERT, p ^ d, "PATINVERT"}, {DSTINVERT, ~d & Mask, "DSTINVERT"},
       {BLACKNESS, 0, "BLACKNESS"}, {WHITENESS, Mask, "WHITENESS"},  {0x000A0329, ~p & d & Mask, "PDna"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Canvas canvas(4, 4);
     Fill(canvas.dc, RECT{0, 0, 4, 4}, d);
@@ -74,6 +76,7 @@ TEST(GdiBitBlt, RasterOperationsBetweenMemoryDcs) {
     uint32_t result;
     const char* name;
   };
+  // clang-format off
   const Case cases[] = {
       {SRCCOPY, s, "SRCCOPY"},
       {SRCPAINT, s | d, "SRCPAINT"},
@@ -91,6 +94,7 @@ TEST(GdiBitBlt, RasterOperationsBetweenMemoryDcs) {
       {BLACKNESS, 0, "BLACKNESS"},
       {WHITENESS, Mask, "WHITENESS"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Canvas source(3, 3);
     Canvas dest(3, 3);

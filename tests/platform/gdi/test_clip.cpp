@@ -26,6 +26,7 @@ TEST(GdiClip, EveryCallStaysInsideTheClip) {
   dib.bmiHeader.biBitCount = 24;
   const RECT huge{-1000, -1000, 1000, 1000};
   const POINT triangle[] = {{-500, -500}, {500, -100}, {0, 500}};
+  // clang-format off
   const std::vector<Case> cases = {
       {"LineTo",
        [](HDC dc) {
@@ -71,6 +72,7 @@ TEST(GdiClip, EveryCallStaysInsideTheClip) {
          }
        }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ResetDisplay(48, 40);
     HDC dc = CreateWindowDC(POINT{4, 2}, Clip);

@@ -44,8 +44,7 @@ constexpr uint32_t QuadWhite = 0x00FFFFFF;
 
 Picture Draw(const DibInfo& dib, const Bytes& bits, int width = 2, int height = 2) {
   Canvas canvas(width, height);
-  EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, width, height, 0, 0, 0, height, bits.data(), dib.info(),
-                              DIB_RGB_COLORS),
+  EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, width, height, 0, 0, 0, height, bits.data(), dib.info(), DIB_RGB_COLORS),
             height);
   return canvas.Picture();
 }
@@ -61,6 +60,7 @@ TEST(GdiDib, EveryFormatBottomUpAndTopDown) {
     const char* name;
   };
   const std::vector<uint32_t> palette4 = {QuadRed, QuadGreen, QuadBlue, QuadWhite};
+  // clang-format off
   const Case cases[] = {
       {4, BI_RGB, palette4, {0x01, 0, 0, 0}, {0x23, 0, 0, 0}, "4 bits"},
       {8, BI_RGB, palette4, {0, 1, 0, 0}, {2, 3, 0, 0}, "8 bits"},
@@ -72,6 +72,7 @@ TEST(GdiDib, EveryFormatBottomUpAndTopDown) {
       {32, BI_BITFIELDS, {0x000000FF, 0x0000FF00, 0x00FF0000}, {255, 0, 0, 0, 0, 255, 0, 0},
        {0, 0, 255, 0, 255, 255, 255, 0}, "32 bits with masks in RGB order"},
   };
+  // clang-format on
   const Picture expected = {"rg", "b."};
   for (const Case& c : cases) {
     Bytes bottomUp = c.bottomRow;
@@ -151,8 +152,7 @@ TEST(GdiDib, RefusedFormatsDrawNothing) {
   for (const Case& c : cases) {
     Canvas canvas(2, 2);
     SetLastError(0);
-    EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 2, 2, 0, 0, 0, 2, bits.data(), c.dib.info(), c.colorUse), 0)
-        << c.why;
+    EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 2, 2, 0, 0, 0, 2, bits.data(), c.dib.info(), c.colorUse), 0) << c.why;
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << c.why;
     EXPECT_EQ(canvas.Count(White), 4) << c.why;
   }

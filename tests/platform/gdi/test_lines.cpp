@@ -68,6 +68,7 @@ TEST(GdiLines, PixelsOfTypicalLines) {
     std::vector<std::string> picture;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {{1, 1}, {5, 1}, {"......", ".####.", "......", "......", "......", "......"}, "horizontal, end excluded"},
       {{4, 5}, {4, 0}, {"......", "....#.", "....#.", "....#.", "....#.", "....#."}, "vertical upwards"},
@@ -77,6 +78,7 @@ TEST(GdiLines, PixelsOfTypicalLines) {
       {{4, 2}, {0, 0}, {"......", ".##...", "...##.", "......", "......", "......"}, "the same tie drawn backwards"},
       {{3, 3}, {3, 3}, {"......", "......", "......", "......", "......", "......"}, "zero length draws nothing"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Canvas canvas(6, 6);
     Line(canvas.dc, c.from.x, c.from.y, c.to.x, c.to.y);
@@ -102,11 +104,13 @@ TEST(GdiLines, EveryOctantMatchesTheIncrementalLoop) {
 TEST(GdiLines, LinesStartingFarOffTheSurfaceKeepTheirPixels) {
   // The visible part of a long line is the part of the whole line, not a
   // line started afresh at the edge.
+  // clang-format off
   const POINT cases[][2] = {
       {{-3000, -1000}, {40, 12}},
       {{25, -5000}, {3, 900}},
       {{-700, 31}, {900, -2}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Canvas canvas(20, 20);
     Line(canvas.dc, c[0].x, c[0].y, c[1].x, c[1].y);
@@ -153,6 +157,7 @@ TEST(GdiLines, BinaryRasterOperationsOfThePen) {
     int mode;
     uint32_t result;
   };
+  // clang-format off
   const Case cases[] = {
       {R2_BLACK, 0},
       {R2_NOTMERGEPEN, ~(p | d) & m},
@@ -171,6 +176,7 @@ TEST(GdiLines, BinaryRasterOperationsOfThePen) {
       {R2_MERGEPEN, p | d},
       {R2_WHITE, m},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Canvas canvas(3, 1);
     HBRUSH blue = CreateSolidBrush(Blue);

@@ -14,10 +14,10 @@ using gdi_test::Canvas;
 using gdi_test::Red;
 
 TEST(GdiObjects, StockObjectsAreDistinctAndUndeletable) {
-  const int indices[] = {WHITE_BRUSH,    LTGRAY_BRUSH,    GRAY_BRUSH,    DKGRAY_BRUSH,        BLACK_BRUSH,
-                         NULL_BRUSH,     WHITE_PEN,       BLACK_PEN,     NULL_PEN,            OEM_FIXED_FONT,
-                         ANSI_FIXED_FONT, ANSI_VAR_FONT,  SYSTEM_FONT,   DEVICE_DEFAULT_FONT, DEFAULT_PALETTE,
-                         SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT};
+  const int indices[] = {
+      WHITE_BRUSH, LTGRAY_BRUSH,        GRAY_BRUSH,      DKGRAY_BRUSH,      BLACK_BRUSH,     NULL_BRUSH,
+      WHITE_PEN,   BLACK_PEN,           NULL_PEN,        OEM_FIXED_FONT,    ANSI_FIXED_FONT, ANSI_VAR_FONT,
+      SYSTEM_FONT, DEVICE_DEFAULT_FONT, DEFAULT_PALETTE, SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT};
   std::set<HGDIOBJ> seen;
   for (int index : indices) {
     HGDIOBJ object = GetStockObject(index);
@@ -40,8 +40,10 @@ TEST(GdiObjects, StockBrushColours) {
     int index;
     COLORREF color;
   };
-  const Case cases[] = {{WHITE_BRUSH, RGB(255, 255, 255)}, {LTGRAY_BRUSH, RGB(192, 192, 192)},
-                        {GRAY_BRUSH, RGB(128, 128, 128)},  {DKGRAY_BRUSH, RGB(64, 64, 64)},
+  const Case cases[] = {{WHITE_BRUSH, RGB(255, 255, 255)},
+                        {LTGRAY_BRUSH, RGB(192, 192, 192)},
+                        {GRAY_BRUSH, RGB(128, 128, 128)},
+                        {DKGRAY_BRUSH, RGB(64, 64, 64)},
                         {BLACK_BRUSH, RGB(0, 0, 0)}};
   for (const Case& c : cases) {
     Canvas canvas(2, 2);
@@ -132,8 +134,8 @@ TEST(GdiObjects, BitmapAndPenArguments) {
     int width, height;
     bool made;
   };
-  const Case cases[] = {{1, 1, true},      {0, 0, true},      {5, 0, true}, {-1, 4, false},
-                        {4, -1, false},    {32768, 1, false}, {32767, 32767, false}};
+  const Case cases[] = {{1, 1, true},   {0, 0, true},      {5, 0, true},         {-1, 4, false},
+                        {4, -1, false}, {32768, 1, false}, {32767, 32767, false}};
   for (const Case& c : cases) {
     HBITMAP bitmap = CreateCompatibleBitmap(dc, c.width, c.height);
     EXPECT_EQ(bitmap != nullptr, c.made) << c.width << "x" << c.height;
@@ -216,11 +218,13 @@ TEST(GdiObjects, DeviceCapabilities) {
     int index;
     int value;
   };
+  // clang-format off
   const Case cases[] = {
       {HORZRES, ScreenWidth()}, {VERTRES, ScreenHeight()}, {BITSPIXEL, 32},    {PLANES, 1},
       {LOGPIXELSX, 96},         {LOGPIXELSY, 96},          {NUMCOLORS, -1},    {TECHNOLOGY, DT_RASDISPLAY},
       {SIZEPALETTE, 0},         {9999, 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(GetDeviceCaps(dc, c.index), c.value) << c.index;
   EXPECT_NE(GetDeviceCaps(dc, RASTERCAPS) & RC_BITBLT, 0);
   EXPECT_NE(GetDeviceCaps(dc, RASTERCAPS) & RC_DIBTODEV, 0);

@@ -63,10 +63,10 @@ TEST(GdiScreen, TarnScreenSetsTheSize) {
 
 TEST(GdiScreen, ABadSizeIsNamedAndTheDefaultUsed) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(CheckScreenFromEnvironment(
-                  "big", 240, 320,
-                  "tarn: TARN_SCREEN=\"big\" is not WIDTHxHEIGHT (1 to 8192 each); the screen is 240x320\n")),
-              testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      std::exit(CheckScreenFromEnvironment(
+          "big", 240, 320, "tarn: TARN_SCREEN=\"big\" is not WIDTHxHEIGHT (1 to 8192 each); the screen is 240x320\n")),
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(GdiScreen, WindowDcDrawsAtItsOriginInsideItsClip) {

@@ -39,6 +39,7 @@ TEST(GdiPolygon, FillsExactlyByTheAlternateRule) {
     Picture picture;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {{{0, 0}, {6, 0}, {0, 6}},
        {"######.", "#####..", "####...", "###....", "##.....", "#......", "......."},
@@ -50,6 +51,7 @@ TEST(GdiPolygon, FillsExactlyByTheAlternateRule) {
        {".......", "#....#.", "##..##.", "######.", "##..##.", "#....#.", "......."},
        "a bow tie crossing itself: two triangles meeting at (3, 3)"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Canvas canvas(7, 7);
     SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
@@ -75,8 +77,7 @@ TEST(GdiPolygon, OutlineWithThePenAroundTheFill) {
   Tools tools(canvas.dc, Red, CreatePen(PS_SOLID, 1, Black));
   const POINT square[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
   Polygon(canvas.dc, square, 4);
-  EXPECT_EQ(canvas.Picture(),
-            (Picture{".......", ".#####.", ".#rrr#.", ".#rrr#.", ".#rrr#.", ".#####.", "......."}));
+  EXPECT_EQ(canvas.Picture(), (Picture{".......", ".#####.", ".#rrr#.", ".#rrr#.", ".#rrr#.", ".#####.", "......."}));
 }
 
 TEST(GdiPolygon, XorOutlineDrawsEveryVertexOnce) {
@@ -115,6 +116,7 @@ TEST(GdiRectangle, PenInsideBrushWithin) {
     Picture picture;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {{1, 1, 6, 6}, PS_SOLID, 1,
        {".......", ".#####.", ".#rrr#.", ".#rrr#.", ".#rrr#.", ".#####.", "......."},
@@ -131,6 +133,7 @@ TEST(GdiRectangle, PenInsideBrushWithin) {
       {{1, 1, 3, 3}, PS_SOLID, 1, {".......", ".##....", ".##....", ".......", ".......", ".......", "......."},
        "too small for an inside"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Canvas canvas(7, 7);
     Tools tools(canvas.dc, Red, CreatePen(c.penStyle, c.penWidth, Black));
@@ -159,6 +162,7 @@ TEST(GdiFillRect, BrushesAndSystemColours) {
     const char* why;
   };
   HBRUSH blue = CreateSolidBrush(Blue);
+  // clang-format off
   const Case cases[] = {
       {blue, Blue, "a solid brush"},
       {GetStockObject(BLACK_BRUSH), Black, "a stock brush"},
@@ -166,6 +170,7 @@ TEST(GdiFillRect, BrushesAndSystemColours) {
       {reinterpret_cast<HBRUSH>(SYS_COLOR_INDEX_FLAG | (COLOR_BTNFACE + 1)), RGB(192, 192, 192), "the CE form"},
       {GetSysColorBrush(COLOR_HIGHLIGHT), RGB(0, 0, 128), "a system colour brush"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Canvas canvas(5, 5);
     SetROP2(canvas.dc, R2_NOP);  // FillRect copies whatever the mode

@@ -147,6 +147,7 @@ TEST(GdiText, AlignmentMovesTheCellsAroundTheReferencePoint) {
   const SIZE size = Extent(probe.dc, u"Align");
   TEXTMETRICW metrics{};
   GetTextMetricsW(probe.dc, &metrics);
+  // clang-format off
   const Case cases[] = {
       {TA_LEFT | TA_TOP, 60, 20},
       {TA_RIGHT | TA_TOP, 60 - size.cx, 20},
@@ -154,6 +155,7 @@ TEST(GdiText, AlignmentMovesTheCellsAroundTheReferencePoint) {
       {TA_LEFT | TA_BOTTOM, 60, 20 - size.cy},
       {TA_LEFT | TA_BASELINE, 60, 20 - metrics.tmAscent},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Canvas canvas(120, 50);
     SetBkColor(canvas.dc, Red);
@@ -259,12 +261,14 @@ TEST(GdiDrawText, AlignsInsideTheRectangle) {
     LONG left, top;
   };
   const RECT box{10, 10, 110, 50};
+  // clang-format off
   const Case cases[] = {
       {DT_LEFT | DT_SINGLELINE, 10, 10},
       {DT_RIGHT | DT_SINGLELINE, 110 - size.cx, 10},
       {DT_CENTER | DT_VCENTER | DT_SINGLELINE, 10 + (100 - size.cx) / 2, 10 + (40 - size.cy) / 2},
       {DT_BOTTOM | DT_SINGLELINE, 10, 50 - size.cy},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Canvas canvas(120, 60);
     SetBkColor(canvas.dc, Red);

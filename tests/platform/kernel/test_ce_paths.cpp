@@ -51,6 +51,7 @@ TEST_F(CePaths, MapsEachKindOfPath) {
     std::string host;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {u"\\a\\b.txt", "/a/b.txt", "backslashes from the root"},
       {u"/a/b.txt", "/a/b.txt", "forward slashes are accepted"},
@@ -72,6 +73,7 @@ TEST_F(CePaths, MapsEachKindOfPath) {
       {u"\\tmp\\\u00E4\u20AC", "/tmp/\xC3\xA4\xE2\x82\xAC", "UTF-16 becomes UTF-8"},
       {u"", "", "empty"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(MapCePath(c.ce.c_str()), c.host) << c.why;
   }
@@ -80,8 +82,8 @@ TEST_F(CePaths, MapsEachKindOfPath) {
 
 TEST_F(CePaths, FileCallsUseTheMapping) {
   // A stub DLL opened by its bare name, as the module loader does.
-  HANDLE file = CreateFileW(u"USER32.dll", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(u"USER32.dll", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   char bytes[8] = {};
   DWORD got = 0;
@@ -103,8 +105,7 @@ TEST_F(CePaths, FileCallsUseTheMapping) {
   EXPECT_EQ(ReadHostFile(cwd + "/local.txt"), "local");
 
   // An absolute CE path into the temporary folder.
-  file = CreateFileW(CePath(cwd + "/sub/readme.txt").c_str(), GENERIC_READ, 0, nullptr,
-                     OPEN_EXISTING, 0, nullptr);
+  file = CreateFileW(CePath(cwd + "/sub/readme.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(CloseHandle(file));
 }

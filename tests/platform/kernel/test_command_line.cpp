@@ -18,6 +18,7 @@ TEST(CommandLine, JoinsArgumentsVerbatim) {
     std::u16string line;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {{}, u"", "no arguments: empty"},
       {{"prog.exe"}, u"prog.exe", "a bare name"},
@@ -32,6 +33,7 @@ TEST(CommandLine, JoinsArgumentsVerbatim) {
       {{"\xF0\x9F\x98\x80"}, u"\U0001F600", "a surrogate pair"},
       {{"bad\xFF"}, u"bad\uFFFD", "invalid UTF-8 is replaced"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(Build(c.args), c.line) << c.why;
   }

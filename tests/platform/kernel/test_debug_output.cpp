@@ -15,6 +15,7 @@ TEST(OutputDebugString, WritesUtf8ToStandardError) {
     std::string bytes;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {u"app - load dll - user32.dll\n", "app - load dll - user32.dll\n", "ASCII as it is"},
       {u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC", "two- and three-byte forms"},
@@ -23,6 +24,7 @@ TEST(OutputDebugString, WritesUtf8ToStandardError) {
       {u"", "", "empty text writes nothing"},
       {nullptr, "", "a null pointer writes nothing"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(CaptureStderr([&] { OutputDebugStringW(c.text); }), c.bytes) << c.why;
   }

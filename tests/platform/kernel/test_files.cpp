@@ -21,8 +21,8 @@ constexpr DWORD ReadWrite = GENERIC_READ | GENERIC_WRITE;
 constexpr DWORD JunkError = 0xDEAD;
 
 HANDLE Open(const std::string& hostPath, DWORD access, DWORD disposition) {
-  return CreateFileW(CePath(hostPath).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(CePath(hostPath).c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
 }
 
 std::string ReadAll(HANDLE file, DWORD max) {
@@ -77,6 +77,7 @@ TEST(Files, CreationDispositions) {
     DWORD error;
     const char* contentAfter;  // null: no file afterwards
   };
+  // clang-format off
   const Case cases[] = {
       {CREATE_NEW, false, true, ERROR_SUCCESS, ""},
       {CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old"},
@@ -89,6 +90,7 @@ TEST(Files, CreationDispositions) {
       {TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
       {TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "disposition " << c.disposition << ", file "
                                     << (c.fileExists ? "present" : "absent"));
@@ -121,6 +123,7 @@ TEST(Files, OpenFailuresNameTheCause) {
     DWORD error;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {nullptr, dir / "missing.txt", OPEN_EXISTING, ERROR_FILE_NOT_FOUND, "the file is missing"},
       {nullptr, dir / "nodir/x.txt", OPEN_EXISTING, ERROR_PATH_NOT_FOUND, "its folder is missing"},
@@ -131,6 +134,7 @@ TEST(Files, OpenFailuresNameTheCause) {
       {nullptr, dir / "present.txt", 6, ERROR_INVALID_PARAMETER, "disposition 6"},
       {u"", "", OPEN_EXISTING, ERROR_PATH_NOT_FOUND, "an empty name"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetLastError(0);
     const std::u16string name = c.name ? std::u16string(c.name) : CePath(c.hostPath);
@@ -139,8 +143,7 @@ TEST(Files, OpenFailuresNameTheCause) {
     EXPECT_EQ(GetLastError(), c.error) << c.why;
   }
   SetLastError(0);
-  EXPECT_EQ(CreateFileW(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
-            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileW(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
@@ -197,6 +200,7 @@ TEST(Files, SetFilePointerMoves) {
     LONG highAfter;
     const char* why;
   };
+  // clang-format off
   const Step steps[] = {
       {10, false, 0, FILE_BEGIN, 10, ERROR_SUCCESS, 0, "from the start"},
       {5, false, 0, FILE_CURRENT, 15, ERROR_SUCCESS, 0, "forward from here"},
@@ -211,11 +215,11 @@ TEST(Files, SetFilePointerMoves) {
       {-1, true, -1, FILE_CURRENT, 0xFFFFFFFF, ERROR_SUCCESS, 0, "a 64-bit -1 gives 4 GB - 1"},
       {0, true, 0, 3, INVALID_SET_FILE_POINTER, ERROR_INVALID_PARAMETER, 0, "no such method"},
   };
+  // clang-format on
   for (const Step& s : steps) {
     SetLastError(JunkError);
     LONG high = s.high;
-    EXPECT_EQ(SetFilePointer(file, s.distance, s.withHigh ? &high : nullptr, s.method), s.result)
-        << s.why;
+    EXPECT_EQ(SetFilePointer(file, s.distance, s.withHigh ? &high : nullptr, s.method), s.result) << s.why;
     EXPECT_EQ(GetLastError(), s.error) << s.why;
     if (s.withHigh && s.error == ERROR_SUCCESS) {
       EXPECT_EQ(high, s.highAfter) << s.why;
@@ -244,6 +248,7 @@ TEST(Files, BadHandlesFailWithInvalidHandle) {
   ASSERT_NE(closed, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(CloseHandle(closed));
 
+  // clang-format off
   const HANDLE bad[] = {
       nullptr,
       INVALID_HANDLE_VALUE,
@@ -251,6 +256,7 @@ TEST(Files, BadHandlesFailWithInvalidHandle) {
       reinterpret_cast<HANDLE>(0x1234),
       closed,
   };
+  // clang-format on
   for (HANDLE h : bad) {
     SCOPED_TRACE(testing::Message() << "handle " << h);
     char buffer[4];

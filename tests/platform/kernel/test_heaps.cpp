@@ -93,6 +93,7 @@ TEST(Heaps, ReAllocKeepsContentsWhenGrowingAndShrinking) {
     SIZE_T to;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {10, 12, "within the block's size class: stays"},
       {100, 4000, "to a larger class: moves"},
@@ -103,6 +104,7 @@ TEST(Heaps, ReAllocKeepsContentsWhenGrowingAndShrinking) {
       {3000000, 50, "large to small"},
       {64, 0, "down to nothing"},
   };
+  // clang-format on
   TestHeap heap;
   for (const Case& c : cases) {
     auto* block = static_cast<uint8_t*>(HeapAlloc(heap.handle, 0, c.from));
@@ -163,6 +165,7 @@ TEST(Heaps, AddressesThatAreNoLiveBlockAreRefusedAndChangeNothing) {
     void* address;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {freed, "double free"},
       {keep + 8, "inside a small block"},
@@ -171,6 +174,7 @@ TEST(Heaps, AddressesThatAreNoLiveBlockAreRefusedAndChangeNothing) {
       {&local, "host stack memory"},
       {reinterpret_cast<void*>(0x10), "a small number"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetLastError(0);
     EXPECT_FALSE(HeapFree(heap.handle, 0, c.address)) << c.why;

@@ -16,9 +16,7 @@ using platform_test::ReadHostFile;
 using platform_test::RunInChild;
 using platform_test::TempDir;
 
-TEST(Process, CurrentProcessIsThePseudoHandle) {
-  EXPECT_EQ(GetCurrentProcess(), reinterpret_cast<HANDLE>(0x42));
-}
+TEST(Process, CurrentProcessIsThePseudoHandle) { EXPECT_EQ(GetCurrentProcess(), reinterpret_cast<HANDLE>(0x42)); }
 
 TEST(Process, TerminateProcessEndsWithTheExitCodeAndKeepsData) {
   TempDir dir;

@@ -27,8 +27,10 @@ class ClockEnvironment {
   }
   ~ClockEnvironment() {
     for (const Saved& saved : saved_) {
-      if (saved.value) setenv(saved.name, saved.value->c_str(), 1);
-      else unsetenv(saved.name);
+      if (saved.value)
+        setenv(saved.name, saved.value->c_str(), 1);
+      else
+        unsetenv(saved.name);
     }
     RestartVirtualClock();
   }
@@ -41,16 +43,18 @@ class ClockEnvironment {
   void Set(const char* name, const char* value) {
     const char* old = std::getenv(name);
     saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   std::vector<Saved> saved_;
 };
 
 std::string Show(const SYSTEMTIME& t) {
   char text[64];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u (%u) %02u:%02u:%02u.%03u", t.wYear, t.wMonth, t.wDay,
-                t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u (%u) %02u:%02u:%02u.%03u", t.wYear, t.wMonth, t.wDay, t.wDayOfWeek,
+                t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
   return text;
 }
 
@@ -71,6 +75,7 @@ TEST(ClockStart, ParsesUtcTimesAndSeconds) {
     const char* text;
     int64_t milliseconds;
   };
+  // clang-format off
   const Case cases[] = {
       {"2026-01-01T12:00:00Z", 1767268800000},
       {"2026-01-01T12:00:00", 1767268800000},  // Z is optional: the time is UTC anyway
@@ -86,6 +91,7 @@ TEST(ClockStart, ParsesUtcTimesAndSeconds) {
       {"9999-12-31T23:59:59Z", 253402300799000},
       {"253402300799", 253402300799000},
   };
+  // clang-format on
   for (const Case& c : cases) {
     int64_t ms = 42;
     EXPECT_TRUE(ParseClockStart(c.text, ms)) << c.text;
@@ -94,10 +100,10 @@ TEST(ClockStart, ParsesUtcTimesAndSeconds) {
 }
 
 TEST(ClockStart, RefusesWhatIsNoTime) {
-  for (const char* text : {"", "now", "2026-13-01", "2025-02-29", "2100-02-29", "2026-04-31", "2026-01-01T24:00",
-                           "2026-01-01T12:60", "2026-01-01T12:00:61", "2026-01-01T12:00:00+01:00", "2026-1-1",
-                           "2026-01-01T", "2026-01-01T12:00:00.", "1600-12-31", "12.5", "-5", " 5",
-                           "253402300800", "99999999999999999999999"}) {
+  for (const char* text :
+       {"", "now", "2026-13-01", "2025-02-29", "2100-02-29", "2026-04-31", "2026-01-01T24:00", "2026-01-01T12:60",
+        "2026-01-01T12:00:61", "2026-01-01T12:00:00+01:00", "2026-1-1", "2026-01-01T", "2026-01-01T12:00:00.",
+        "1600-12-31", "12.5", "-5", " 5", "253402300800", "99999999999999999999999"}) {
     int64_t ms = 42;
     EXPECT_FALSE(ParseClockStart(text, ms)) << text;
     EXPECT_EQ(ms, 42) << text;
@@ -180,6 +186,7 @@ TEST(VirtualClock, DatesAcrossTheCalendar) {
     const char* start;
     const char* shown;
   };
+  // clang-format off
   const Case cases[] = {
       {"2024-02-29T23:59:59.999Z", "2024-02-29 (4) 23:59:59.999"},
       {"2100-03-01T00:00:00Z", "2100-03-01 (1) 00:00:00.000"},  // 2100 has no leap day
@@ -189,6 +196,7 @@ TEST(VirtualClock, DatesAcrossTheCalendar) {
       {"9999-12-31T23:59:59Z", "9999-12-31 (5) 23:59:59.000"},
       {"951782400", "2000-02-29 (2) 00:00:00.000"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ClockEnvironment env(c.start, "1");
     EXPECT_EQ(SystemNow(), c.shown) << c.start;
@@ -226,6 +234,7 @@ TEST(MulDiv, RoundsAndRefusesWhatDoesNotFit) {
     int result;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {10, 3, 4, 8, "7.5 rounds up"},
       {-10, 3, 4, -8, "-7.5 rounds away from zero"},
@@ -245,6 +254,7 @@ TEST(MulDiv, RoundsAndRefusesWhatDoesNotFit) {
       {5, 7, 0, -1, "division by zero"},
       {0, 0, 0, -1, "division by zero of zero"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result) << c.why;
   }

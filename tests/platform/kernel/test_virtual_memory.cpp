@@ -105,8 +105,7 @@ TEST(VirtualMemory, ReserveThenCommitMakesPagesAccessible) {
 TEST(VirtualMemory, CommitOutsideAnyRegionFails) {
   const uintptr_t free = FreeRange(0x2000);
   SetLastError(0);
-  EXPECT_EQ(VirtualAlloc(reinterpret_cast<LPVOID>(free), 0x1000, MEM_COMMIT, PAGE_READWRITE),
-            nullptr);
+  EXPECT_EQ(VirtualAlloc(reinterpret_cast<LPVOID>(free), 0x1000, MEM_COMMIT, PAGE_READWRITE), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_ADDRESS);
 
   // Nor may a commit run past the end of its region.
@@ -136,6 +135,7 @@ TEST(VirtualMemory, BadArgumentsFailAndTouchNothing) {
     DWORD type;
     const char* why;
   };
+  // clang-format off
   const FreeCase cases[] = {
       {p, 0x2000, MEM_RELEASE, "release needs size 0"},
       {p + 0x1000, 0, MEM_RELEASE, "release needs the region's base"},
@@ -145,6 +145,7 @@ TEST(VirtualMemory, BadArgumentsFailAndTouchNothing) {
       {p + 0x1000, 0x2000, MEM_DECOMMIT, "decommit beyond the region"},
       {p + 0x1000, 0, MEM_DECOMMIT, "decommit size 0 needs the base"},
   };
+  // clang-format on
   for (const FreeCase& c : cases) {
     SetLastError(0);
     EXPECT_FALSE(VirtualFree(c.address, c.size, c.type)) << c.why;
@@ -158,6 +159,7 @@ TEST(VirtualMemory, BadArgumentsFailAndTouchNothing) {
     DWORD protect;
     const char* why;
   };
+  // clang-format off
   const AllocCase allocs[] = {
       {0, ReserveCommit, PAGE_READWRITE, "size 0"},
       {0x1000, 0, PAGE_READWRITE, "neither reserve nor commit"},
@@ -165,6 +167,7 @@ TEST(VirtualMemory, BadArgumentsFailAndTouchNothing) {
       {0x1000, ReserveCommit, 0, "no protection"},
       {0x1000, ReserveCommit, PAGE_READWRITE | PAGE_READONLY, "two protections"},
   };
+  // clang-format on
   for (const AllocCase& c : allocs) {
     SetLastError(0);
     EXPECT_EQ(VirtualAlloc(nullptr, c.size, c.type, c.protect), nullptr) << c.why;
@@ -237,10 +240,12 @@ TEST(VirtualMemoryReuse, APageWrittenThenMadeUnwritableNeverComesBackWithItsData
     DWORD after;  // the protection committed over the written page
     const char* why;
   };
+  // clang-format off
   const Row rows[] = {
       {PAGE_NOACCESS, "an inaccessible page cannot be cleared on release"},
       {PAGE_READONLY, "nor can a read-only one"},
   };
+  // clang-format on
   for (const Row& row : rows) {
     auto* p = static_cast<uint8_t*>(VirtualAlloc(nullptr, Page, ReserveCommit, PAGE_READWRITE));
     ASSERT_NE(p, nullptr);

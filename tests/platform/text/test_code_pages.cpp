@@ -17,8 +17,7 @@ std::u16string ToWide(UINT codePage, const std::string& bytes, DWORD flags = 0) 
   return out;
 }
 
-std::string ToBytes(UINT codePage, const std::u16string& text, LPCSTR defaultChar = nullptr,
-                    BOOL* used = nullptr) {
+std::string ToBytes(UINT codePage, const std::u16string& text, LPCSTR defaultChar = nullptr, BOOL* used = nullptr) {
   const int count = static_cast<int>(text.size());
   const int n = WideCharToMultiByte(codePage, 0, text.data(), count, nullptr, 0, defaultChar, used);
   std::string out(static_cast<size_t>(n), '#');
@@ -34,6 +33,7 @@ TEST(CodePages, Windows1252HighBytes) {
     char16_t unicode;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {0x41, u'A', "ASCII"},
       {0x80, 0x20AC, "euro sign"},
@@ -49,6 +49,7 @@ TEST(CodePages, Windows1252HighBytes) {
       {0xE9, 0x00E9, "e acute"},
       {0xFF, 0x00FF, "y with diaeresis"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::string byte(1, static_cast<char>(c.byte));
     EXPECT_EQ(ToWide(CP_ACP, byte), std::u16string(1, c.unicode)) << c.why;
@@ -84,6 +85,7 @@ TEST(CodePages, Utf8Decoding) {
     std::u16string text;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {"plain", u"plain", "ASCII"},
       {"\xC3\xA9\xE2\x82\xAC", u"\u00E9\u20AC", "two- and three-byte forms"},
@@ -96,6 +98,7 @@ TEST(CodePages, Utf8Decoding) {
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", "beyond U+10FFFF"},
       {"\x80", u"\uFFFD", "a lone continuation byte"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(ToWide(CP_UTF8, c.bytes), c.text) << c.why;
   }
@@ -109,7 +112,11 @@ TEST(CodePages, Utf8Decoding) {
 
 TEST(CodePages, Utf8Encoding) {
   EXPECT_EQ(ToBytes(CP_UTF8, u"\u00E9\u20AC\U0001F600"), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
-  EXPECT_EQ(ToBytes(CP_UTF8, u"a\xDC00" "b"), "a\xEF\xBF\xBD" "b");  // lone surrogate
+  EXPECT_EQ(ToBytes(CP_UTF8,
+                    u"a\xDC00"
+                    "b"),
+            "a\xEF\xBF\xBD"
+            "b");  // lone surrogate
   char out[8];
   const char16_t lone[] = {u'a', 0xD800};
   SetLastError(0);
@@ -156,6 +163,7 @@ TEST(CodePages, BadArgumentsFail) {
     DWORD error;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {[] { return MultiByteToWideChar(932, 0, "a", 1, wide, 8); }, ERROR_INVALID_PARAMETER, "unknown code page"},
       {[] { return MultiByteToWideChar(CP_ACP, 0, nullptr, 1, wide, 8); }, ERROR_INVALID_PARAMETER, "null input"},
@@ -171,6 +179,7 @@ TEST(CodePages, BadArgumentsFail) {
       {[] { return WideCharToMultiByte(CP_ACP, 0, u"a", 1, nullptr, 8, nullptr, nullptr); }, ERROR_INVALID_PARAMETER, "null output with a size"},
       {[] { return WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, u"a", 1, bytes, 8, nullptr, nullptr); }, ERROR_INVALID_FLAGS, "a UTF-8 flag for 1252"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetLastError(0);
     EXPECT_EQ(c.call(), 0) << c.why;

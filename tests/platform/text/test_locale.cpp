@@ -33,6 +33,7 @@ TEST(Locale, ItemsHaveTheirEnglishUnitedStatesValues) {
     LCTYPE type;
     const char16_t* text;
   };
+  // clang-format off
   const Row rows[] = {
       {0x0001, u"0409"},  // LOCALE_ILANGUAGE, by number as a guest passes it
       {LOCALE_SLANGUAGE, u"English (United States)"},
@@ -87,6 +88,7 @@ TEST(Locale, ItemsHaveTheirEnglishUnitedStatesValues) {
       {LOCALE_IFIRSTDAYOFWEEK, u"6"},  // Sunday
       {LOCALE_IFIRSTWEEKOFYEAR, u"0"},
   };
+  // clang-format on
   for (const Row& row : rows) {
     EXPECT_EQ(LocaleText(LOCALE_USER_DEFAULT, row.type), row.text) << std::hex << row.type;
     EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, row.type, nullptr, 0),
@@ -123,6 +125,7 @@ TEST(Locale, BufferSizesFollowWindows) {
     const char* why;
   };
   // SCOUNTRY is "United States": 13 characters and the terminator.
+  // clang-format off
   const Case cases[] = {
       {0, 14, 0, u"################", "size 0 asks for the size and writes nothing"},
       {14, 14, 0, u"United States", "exactly the size needed"},
@@ -130,6 +133,7 @@ TEST(Locale, BufferSizesFollowWindows) {
       {13, 0, ERROR_INSUFFICIENT_BUFFER, u"################", "no room for the terminator: no partial text"},
       {1, 0, ERROR_INSUFFICIENT_BUFFER, u"################", "one character of room"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     WCHAR buffer[17] = u"################";
     SetLastError(0);
@@ -163,6 +167,7 @@ TEST(Locale, NoUserOverrideAndReturnNumber) {
     LCTYPE type;
     DWORD number;
   };
+  // clang-format off
   const Row rows[] = {
       {LOCALE_IDEFAULTANSICODEPAGE, 1252},
       {LOCALE_ILANGUAGE, 0x0409},  // the text is hexadecimal
@@ -170,6 +175,7 @@ TEST(Locale, NoUserOverrideAndReturnNumber) {
       {LOCALE_IFIRSTDAYOFWEEK, 6},
       {LOCALE_IMEASURE | LOCALE_NOUSEROVERRIDE, 1},
   };
+  // clang-format on
   for (const Row& row : rows) {
     const LCTYPE type = row.type | LOCALE_RETURN_NUMBER;
     EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, type, nullptr, 0), 2) << std::hex << row.type;
@@ -179,16 +185,16 @@ TEST(Locale, NoUserOverrideAndReturnNumber) {
   }
   DWORD number = 0xDEADBEEF;
   SetLastError(0);
-  EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDIGITS | LOCALE_RETURN_NUMBER,
-                           reinterpret_cast<LPWSTR>(&number), 1),
-            0);
+  EXPECT_EQ(
+      GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDIGITS | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&number), 1),
+      0);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(number, 0xDEADBEEF);
   // A text item has no number.
   SetLastError(0);
-  EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SCOUNTRY | LOCALE_RETURN_NUMBER,
-                           reinterpret_cast<LPWSTR>(&number), 2),
-            0);
+  EXPECT_EQ(
+      GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SCOUNTRY | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&number), 2),
+      0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
 }
 

@@ -41,6 +41,7 @@ void CheckRows(const Row* rows, size_t count) {
 constexpr WORD D = C1_DEFINED;
 
 TEST(StringTypes, Ascii) {
+  // clang-format off
   const Row rows[] = {
       {u'\0', C1_CNTRL | D, C2_NOTAPPLICABLE, 0},
       {u'\t', C1_CNTRL | C1_SPACE | C1_BLANK | D, C2_SEGMENTSEPARATOR, 0},
@@ -63,6 +64,7 @@ TEST(StringTypes, Ascii) {
       {u'~', C1_PUNCT | D, C2_OTHERNEUTRAL, C3_HALFWIDTH | C3_SYMBOL},
       {0x7F, C1_CNTRL | D, C2_NOTAPPLICABLE, 0},
   };
+  // clang-format on
   CheckRows(rows, std::size(rows));
 }
 
@@ -72,6 +74,7 @@ TEST(StringTypes, Windows1252Characters) {
     WORD ctype1;
     const char* what;
   };
+  // clang-format off
   const AnsiRow rows[] = {
       {0x80, C1_PUNCT | D, "euro sign"},
       {0x81, C1_CNTRL | D, "unassigned: the C1 control"},
@@ -100,6 +103,7 @@ TEST(StringTypes, Windows1252Characters) {
       {0xF7, C1_PUNCT | D, "division sign"},
       {0xFF, C1_LOWER | C1_ALPHA | D, "y diaeresis"},
   };
+  // clang-format on
   for (const AnsiRow& row : rows) {
     EXPECT_EQ(TypeOf(CT_CTYPE1, FromAnsi(row.byte)), row.ctype1) << row.what;
   }
@@ -140,6 +144,7 @@ TEST(StringTypes, Latin1IsConsistent) {
 }
 
 TEST(StringTypes, BeyondLatin1) {
+  // clang-format off
   const Row rows[] = {
       {0x0100, C1_UPPER | C1_ALPHA | D, C2_LEFTTORIGHT, C3_ALPHA},  // A macron
       {0x0101, C1_LOWER | C1_ALPHA | D, C2_LEFTTORIGHT, C3_ALPHA},
@@ -163,6 +168,7 @@ TEST(StringTypes, BeyondLatin1) {
       {0x0378, D, C2_NOTAPPLICABLE, 0},  // no row: defined and nothing else
       {0xFFFF, 0, C2_NOTAPPLICABLE, 0},
   };
+  // clang-format on
   CheckRows(rows, std::size(rows));
 }
 
@@ -201,6 +207,7 @@ TEST(StringTypes, BadArgumentsAreRefused) {
     DWORD error;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {CT_CTYPE1, nullptr, 3, types, ERROR_INVALID_PARAMETER, "no text"},
       {CT_CTYPE1, text, 3, nullptr, ERROR_INVALID_PARAMETER, "no result array"},
@@ -211,6 +218,7 @@ TEST(StringTypes, BadArgumentsAreRefused) {
       {CT_CTYPE1 | CT_CTYPE2, text, 3, types, ERROR_INVALID_FLAGS, "two types at once"},
       {8, text, 3, types, ERROR_INVALID_FLAGS, "an unknown type"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetLastError(0);
     EXPECT_FALSE(GetStringTypeExW(LOCALE_USER_DEFAULT, c.infoType, c.text, c.length, c.types)) << c.why;

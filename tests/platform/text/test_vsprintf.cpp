@@ -40,6 +40,7 @@ void Check(const Row* rows, size_t count) {
 }
 
 TEST(Vsprintf, Integers) {
+  // clang-format off
   const Row rows[] = {
       {V("%d|%i|%u|%o|%x|%X", -5, 42, -1, 8, 255, 255), "-5|42|4294967295|10|ff|FF", "each conversion"},
       {V("[%5d][%-5d][%05d][%+d][% d]", 42, 42, -42, 5, 5), "[   42][42   ][-0042][+5][ 5]", "flags and width"},
@@ -53,12 +54,14 @@ TEST(Vsprintf, Integers) {
       {V("%p|%10p", reinterpret_cast<void*>(0x12ABCD), nullptr), "0012ABCD|  00000000", "pointers"},
       {V("[%*d][%-*d][%*d][%.*d]", 4, 1, 3, 2, -3, 3, 3, 5), "[   1][2  ][3  ][005]", "'*' fields take slots"},
   };
+  // clang-format on
   Check(rows, std::size(rows));
 }
 
 TEST(Vsprintf, FloatingPoint) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  // clang-format off
   const Row rows[] = {
       {V("%f|%.2f|%5.1f|%-7.2f|", 3.14159, 3.14159, 2.25, 1.5), "3.141590|3.14|  2.2|1.50   |", "%f"},
       {V("%e|%E|%.0e", 1234.5, 1234.5, 5.0), "1.234500e+003|1.234500E+003|5e+000", "three exponent digits"},
@@ -72,12 +75,14 @@ TEST(Vsprintf, FloatingPoint) {
       {V("%d %f %d", 1, 2.5, 3), "1 2.500000 3", "a double takes two slots"},
       {V("%*.*f|%.*e", 8, 1, 2.25, 2, 1.0), "     2.2|1.00e+000", "'*' before the double"},
   };
+  // clang-format on
   Check(rows, std::size(rows));
 }
 
 TEST(Vsprintf, CharactersAndStrings) {
   const char16_t wide[] = u"w\u20AC\u263A";  // euro is in 1252, the smiley is not
   const char unterminated[3] = {'a', 'b', 'c'};
+  // clang-format off
   const Row rows[] = {
       {V("%c%c%c", 'A', 0x80, 0xFF), "A\x80\xFF", "%c is an 8-bit character, stored as it is"},
       {V("%C|%lc|%wc|%C", 0x20AC, u'z', u'y', 0x263A), "\x80|z|y|?", "%C is wide: 1252 or '?'"},
@@ -88,6 +93,7 @@ TEST(Vsprintf, CharactersAndStrings) {
       {V("[%6s][%-6s][%.2s][%.3s]", "ab", "ab", "abc", unterminated), "[    ab][ab    ][ab][abc]", "width, precision"},
       {V("100%% %y \xE9%"), "100% y \xE9", "%%, unknown letters and 1252 text in the format"},
   };
+  // clang-format on
   Check(rows, std::size(rows));
 }
 

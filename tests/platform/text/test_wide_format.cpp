@@ -36,6 +36,7 @@ void Check(const Row* rows, size_t count) {
 }
 
 TEST(WideFormat, Integers) {
+  // clang-format off
   const Row rows[] = {
       {F(u"%d|%i", 42, -42), u"42|-42"},
       {F(u"[%5d][%-5d]", 42, 42), u"[   42][42   ]"},
@@ -61,12 +62,14 @@ TEST(WideFormat, Integers) {
       {F(u"%*d|%-*d|%*d", 4, 1, 3, 2, -3, 3), u"   1|2  |3  "},  // negative '*' width: left
       {F(u"%.*d|%.*d", 3, 5, -1, 6), u"005|6"},  // negative '*' precision: none
   };
+  // clang-format on
   Check(rows, std::size(rows));
 }
 
 TEST(WideFormat, CharactersAndStrings) {
   const char narrowEuro[] = "\x80";
   const char unterminated[3] = {'a', 'b', 'c'};
+  // clang-format off
   const Row rows[] = {
       {F(u"%c%c", u'A', 0x20AC), u"A\u20AC"},      // %c is a wide character
       {F(u"%C%hc", 'a', 0x80), u"a\u20AC"},        // %C and %hc are 8-bit, in 1252
@@ -84,6 +87,7 @@ TEST(WideFormat, CharactersAndStrings) {
       {F(u"100%% %5%"), u"100% %"},
       {F(u"%y%"), u"y"},  // an unknown letter stands for itself; a trailing '%' is dropped
   };
+  // clang-format on
   Check(rows, std::size(rows));
 }
 
@@ -93,6 +97,7 @@ TEST(WideFormat, FloatingPoint) {
   const uint64_t indefiniteBits = 0xFFF8000000000000ull;  // what the x87 makes of 0/0
   std::memcpy(&indefinite, &indefiniteBits, sizeof indefinite);
   const double inf = std::numeric_limits<double>::infinity();
+  // clang-format off
   const Row rows[] = {
       {F(u"%e|%E", 1234.5, 1234.5), u"1.234500e+003|1.234500E+003"},  // three exponent digits
       {F(u"%e", 1e300), u"1.000000e+300"},
@@ -111,6 +116,7 @@ TEST(WideFormat, FloatingPoint) {
       {F(u"%f|%f|[%8f]", nan, indefinite, nan), u"1.#QNAN|-1.#IND|[ 1.#QNAN]"},
       {F(u"%f %d", 1.0, 9), u"1.000000 9"},  // a double takes eight bytes of arguments
   };
+  // clang-format on
   Check(rows, std::size(rows));
 }
 
@@ -123,6 +129,7 @@ TEST(WideFormat, TruncationFollowsWindows) {
     bool terminated;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {5, u"abc", 3, u"abc", true, "fits with room for the terminator"},
       {3, u"abc", 3, u"abc", false, "fits exactly: no terminator"},
@@ -131,6 +138,7 @@ TEST(WideFormat, TruncationFollowsWindows) {
       {0, u"ab", -1, u"", false, "no room at all"},
       {0, u"", 0, u"", false, "nothing to write into nothing"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     char16_t buffer[8];
     std::fill(std::begin(buffer), std::end(buffer), u'#');
@@ -181,6 +189,7 @@ TEST(WideFormat, ReadsExactlyTheArgumentsAsked) {
     int quads;
     int doubles;
   };
+  // clang-format off
   const Case cases[] = {
       {u"plain text, 100%% sure", 0, 0, 0},
       {u"%d %u %x %c %C %p", 6, 0, 0},
@@ -190,6 +199,7 @@ TEST(WideFormat, ReadsExactlyTheArgumentsAsked) {
       {u"%*.*f", 2, 0, 1},
       {u"%y %q %", 0, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     CountingArgs counts;
     FormatArgs args{&counts, CountingArgs::Word, CountingArgs::Quad, CountingArgs::Double};

@@ -45,6 +45,7 @@ void Check(const Row* rows, size_t count) {
 }
 
 TEST(Wsprintf, Integers) {
+  // clang-format off
   const Row rows[] = {
       {W(u"%d|%i|%u", -5, -5, -5), u"-5|-5|4294967291", "signed and unsigned"},
       {W(u"%x|%X|%#x|%#X|%#x", 255, 255, 255, 255, 0), u"ff|FF|0xff|0XFF|0", "hex, '#' adds 0x"},
@@ -61,12 +62,14 @@ TEST(Wsprintf, Integers) {
       {W(u"%p|%10p", reinterpret_cast<void*>(0x1234), reinterpret_cast<void*>(0xABCDEF01)),
        u"00001234|  ABCDEF01", "%p: eight upper-case digits"},
   };
+  // clang-format on
   Check(rows, std::size(rows));
 }
 
 TEST(Wsprintf, CharactersAndStrings) {
   const char narrow[] = "n\x80\xE9";
   const char unterminated[3] = {'a', 'b', 'c'};
+  // clang-format off
   const Row rows[] = {
       {W(u"%c%c", u'A', 0x263A), u"A\u263A", "%c is wide"},
       {W(u"%C%hc|%hC", 'a', 0x80, 0x80), u"a\u20AC|\u20AC", "%C, %hc and %hC are 8-bit, in 1252"},
@@ -79,12 +82,14 @@ TEST(Wsprintf, CharactersAndStrings) {
        "width and precision"},
       {W(u"%.3S|%.0s|", unterminated, u"abc"), u"abc||", "the precision bounds what is read"},
   };
+  // clang-format on
   Check(rows, std::size(rows));
 }
 
 // Conversions and flags wsprintf does not have print as text and read no
 // slot: there are no slots here, so reading one would crash.
 TEST(Wsprintf, WhatWsprintfLacksIsTextAndReadsNothing) {
+  // clang-format off
   const Row rows[] = {
       {W(u"%f %e %g %E %G"), u"f e g E G", "no floating point"},
       {W(u"%o|%n|%a"), u"o|n|a", "no octal, no %n"},
@@ -93,6 +98,7 @@ TEST(Wsprintf, WhatWsprintfLacksIsTextAndReadsNothing) {
       {W(u"100%%|%y|%"), u"100%|y|", "%% and unknown letters; a trailing '%' is dropped"},
       {W(u"no conversions at all"), u"no conversions at all", "plain text"},
   };
+  // clang-format on
   Check(rows, std::size(rows));
 }
 

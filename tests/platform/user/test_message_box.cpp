@@ -16,6 +16,7 @@ TEST(MessageBox, PrintsOneLineOnStandardError) {
     std::string line;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {u"LoadFromFile failed", u"", "[MessageBox] LoadFromFile failed\n", "empty caption"},
       {u"LoadFromFile failed", nullptr, "[MessageBox] LoadFromFile failed\n", "null caption"},
@@ -23,10 +24,10 @@ TEST(MessageBox, PrintsOneLineOnStandardError) {
       {nullptr, u"Title", "[MessageBox] Title: \n", "null text prints as empty"},
       {u"\u00C4rger \u20AC", u"Caf\u00E9", "[MessageBox] Caf\xC3\xA9: \xC3\x84rger \xE2\x82\xAC\n", "UTF-8"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     int result = 0;
-    const std::string out =
-        CaptureStderr([&] { result = MessageBoxW(nullptr, c.text, c.caption, MB_ICONERROR); });
+    const std::string out = CaptureStderr([&] { result = MessageBoxW(nullptr, c.text, c.caption, MB_ICONERROR); });
     EXPECT_EQ(out, c.line) << c.why;
     EXPECT_EQ(result, IDOK) << c.why;
   }
@@ -37,6 +38,7 @@ TEST(MessageBox, AnswersWithTheFirstButton) {
     UINT type;
     int answer;
   };
+  // clang-format off
   const Case cases[] = {
       {MB_OK, IDOK},
       {MB_OKCANCEL, IDOK},
@@ -46,6 +48,7 @@ TEST(MessageBox, AnswersWithTheFirstButton) {
       {MB_RETRYCANCEL | MB_ICONWARNING, IDRETRY},
       {MB_CANCELTRYCONTINUE, IDCANCEL},
   };
+  // clang-format on
   for (const Case& c : cases) {
     int result = 0;
     CaptureStderr([&] { result = MessageBoxW(nullptr, u"?", u"", c.type); });

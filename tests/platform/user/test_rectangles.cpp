@@ -18,6 +18,7 @@ struct MoveCase {
   const char* why;
 };
 
+// clang-format off
 const MoveCase Moves[] = {
     {{10, 20, 30, 40}, 5, -3, {15, 17, 35, 37}, {5, 23, 35, 37}, "both directions"},
     {{0, 0, 0, 0}, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, "no movement"},
@@ -25,6 +26,7 @@ const MoveCase Moves[] = {
     {{INT_MAX, 0, INT_MAX, 0}, 1, 0, {INT_MIN, 0, INT_MIN, 0}, {INT_MAX - 1, 0, INT_MIN, 0},
      "coordinates wrap instead of overflowing"},
 };
+// clang-format on
 
 TEST(Rectangles, OffsetAndInflateMoveTheEdges) {
   for (const MoveCase& row : Moves) {
@@ -50,6 +52,7 @@ struct PointCase {
   const char* why;
 };
 
+// clang-format off
 const PointCase Points[] = {
     {{10, 20}, TRUE, "top-left corner is inside"},
     {{29, 39}, TRUE, "last pixel before right and bottom"},
@@ -58,6 +61,7 @@ const PointCase Points[] = {
     {{9, 25}, FALSE, "left of the rectangle"},
     {{15, 19}, FALSE, "above the rectangle"},
 };
+// clang-format on
 
 TEST(Rectangles, PtInRectIncludesLeftAndTopButNotRightAndBottom) {
   const RECT r{10, 20, 30, 40};

@@ -51,6 +51,7 @@ TEST(WindowClasses, BadRecordsAreRefused) {
     const char* why;
     void (*spoil)(WNDCLASSW&);
   };
+  // clang-format off
   const Case cases[] = {
       {"no procedure", [](WNDCLASSW& c) { c.lpfnWndProc = nullptr; }},
       {"no name", [](WNDCLASSW& c) { c.lpszClassName = nullptr; }},
@@ -59,6 +60,7 @@ TEST(WindowClasses, BadRecordsAreRefused) {
       {"negative class bytes", [](WNDCLASSW& c) { c.cbClsExtra = -4; }},
       {"negative window bytes", [](WNDCLASSW& c) { c.cbWndExtra = -1; }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     WNDCLASSW spoilt = good;
     c.spoil(spoilt);
@@ -124,11 +126,13 @@ TEST(SystemMetrics, ScreenAndHandheldValues) {
     int index;
     int value;
   };
+  // clang-format off
   const Case cases[] = {
       {SM_CXSCREEN, ScreenWidth()}, {SM_CYSCREEN, ScreenHeight()}, {SM_CXBORDER, 1},
       {SM_CYBORDER, 1}, {SM_CYCAPTION, 26}, {SM_CXVSCROLL, 13}, {SM_CXICON, 32}, {SM_CXSMICON, 16},
       {SM_CYFULLSCREEN, ScreenHeight() - 26}, {SM_MOUSEPRESENT, 0}, {SM_CMONITORS, 1}, {18, 0}, {9999, 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.value) << "index " << c.index;
   EXPECT_TRUE(MessageBeep(0));
   EXPECT_TRUE(MessageBeep(0xFFFFFFFF));

@@ -97,6 +97,7 @@ TEST(Controls, EditRulesForTyping) {
     const char16_t* expected;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {0, u"ab\bc", u"ac", "backspace takes the last"},
       {0, u"\b\ba", u"a", "backspace on nothing"},
@@ -106,6 +107,7 @@ TEST(Controls, EditRulesForTyping) {
       {ES_LOWERCASE, u"aBc", u"abc", "lower case"},
       {ES_READONLY, u"abc", u"", "read-only"},
   };
+  // clang-format on
   int id = 10;
   for (const Case& c : cases) {
     const HWND edit = CreateChild(u"EDIT", main, id++, RECT{0, 0, 100, 20}, WS_VISIBLE | c.style);

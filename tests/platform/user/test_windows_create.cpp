@@ -47,7 +47,7 @@ TEST(CreateWindow, SendsCreationMessagesWithTheCreationBlock) {
   EXPECT_EQ(seen.className, u"Main");
   EXPECT_FALSE(seen.visibleThen) << "a window is shown after WM_CREATE";
   EXPECT_TRUE(IsWindowVisible(window));
-  const std::vector<UINT> expected = {WM_NCCREATE, WM_CREATE,   WM_SIZE,     WM_MOVE,
+  const std::vector<UINT> expected = {WM_NCCREATE,   WM_CREATE,   WM_SIZE,    WM_MOVE,
                                       WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS};
   EXPECT_EQ(Sequence(window), expected);
   EXPECT_EQ(GetFocus(), window) << "DefWindowProcW's WM_ACTIVATE gives the focus";
@@ -113,8 +113,8 @@ TEST(CreateWindow, TheBridgeKeepsItsProcedureInAProperty) {
 TEST(CreateWindow, DefaultSizeIsTheWholeScreen) {
   RunEnvironment env;
   RegisterRecordingClass(u"Default");
-  const HWND window = CreateWindowExW(0, u"Default", u"", 0, CW_USEDEFAULT, 99, CW_USEDEFAULT, 99, nullptr, nullptr,
-                                      nullptr, nullptr);
+  const HWND window =
+      CreateWindowExW(0, u"Default", u"", 0, CW_USEDEFAULT, 99, CW_USEDEFAULT, 99, nullptr, nullptr, nullptr, nullptr);
   RECT rect;
   ASSERT_TRUE(GetWindowRect(window, &rect));
   EXPECT_EQ(rect.left, 0);
@@ -155,10 +155,12 @@ TEST(DestroyWindow, ParentHearsFirstChildrenFinishFirst) {
   for (const Received& r : Log()) {
     if (r.message == WM_DESTROY || r.message == WM_NCDESTROY) order.emplace_back(r.window, r.message);
   }
+  // clang-format off
   const std::vector<std::pair<HWND, UINT>> expected = {
       {parent, WM_DESTROY},         {child, WM_DESTROY},   {grandchild, WM_DESTROY},
       {grandchild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY},
   };
+  // clang-format on
   EXPECT_EQ(order, expected);
   EXPECT_EQ(childAliveDuringParentDestroy, std::vector<bool>{true});
   EXPECT_FALSE(IsWindow(parent));

@@ -110,10 +110,12 @@ class RunEnvironment {
   // process.
   static void ClearWindowsAndMessages() {
     std::vector<HWND> windows;
-    EnumWindows([](HWND window, LPARAM list) {
-      reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-      return TRUE;
-    }, reinterpret_cast<LPARAM>(&windows));
+    EnumWindows(
+        [](HWND window, LPARAM list) {
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
     for (HWND window : windows) DestroyWindow(window);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -11,8 +11,10 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// clang-format off
 #define EXPECT_RECT(actual, l, t, r, b) EXPECT_TRUE(SameRect(actual, RECT{l, t, r, b})) \
     << #actual " is " << (actual).left << "," << (actual).top << "," << (actual).right << "," << (actual).bottom
+// clang-format on
 
 TEST(WindowGeometry, FramesClientAreasAndScreenCoordinates) {
   RunEnvironment env;
@@ -84,12 +86,14 @@ TEST(WindowGeometry, MovesAndSizesSendWmMoveAndWmSize) {
     int sizes;
     RECT expected;  // in the parent's client area
   };
+  // clang-format off
   const Case cases[] = {
       {"move and size", 0, 1, 1, {5, 6, 35, 46}},
       {"the same again", 0, 0, 0, {5, 6, 35, 46}},
       {"size only", SWP_NOMOVE, 0, 1, {5, 6, 45, 56}},
       {"neither", SWP_NOMOVE | SWP_NOSIZE, 0, 0, {5, 6, 45, 56}},
   };
+  // clang-format on
   const int widths[] = {30, 30, 40, 1};
   const int heights[] = {40, 40, 50, 1};
   int row = 0;
@@ -153,12 +157,14 @@ TEST(WindowGeometry, WindowFromPointSkipsWhatTheStylusPassesThrough) {
     HWND expected;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {{25, 25}, deep, "the deepest child"},      {{15, 15}, panel, "inside the panel, beside its child"},
       {{5, 5}, main, "the main window itself"},   {{160, 10}, main, "a hidden child is not there"},
       {{160, 60}, main, "nor a disabled one"},    {{160, 110}, main, "a plain STATIC lets the stylus through"},
       {{160, 160}, clickable, "SS_NOTIFY catches it"}, {{300, 300}, nullptr, "off every window"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(WindowFromPoint(c.point), c.expected) << c.why;
 }
 

@@ -63,7 +63,7 @@ TEST(ScriptInput, OnlyATapThatEndsInsideClicks) {
       "tap 200 200\n"           // beside every control
       "tap 30 80\n"             // the check box, twice
       "tap 30 80\n"
-      "tap 30 110\n"            // a plain check box: the program checks it
+      "tap 30 110\n"  // a plain check box: the program checks it
       "close\n");
   RunEnvironment env(script.path.c_str());
   const HWND main = CreateMainWindow();
@@ -153,6 +153,7 @@ TEST(DialogItems, TextAndNumbersThroughTheIds) {
     UINT value;
     BOOL translated;
   };
+  // clang-format off
   const Case cases[] = {
       {u"42", FALSE, 42, TRUE},           {u"  42  ", TRUE, 42, TRUE},        {u"-42", TRUE, static_cast<UINT>(-42), TRUE},
       {u"-42", FALSE, 0, FALSE},          {u"+7", FALSE, 7, TRUE},            {u"4294967295", FALSE, 4294967295u, TRUE},
@@ -161,10 +162,12 @@ TEST(DialogItems, TextAndNumbersThroughTheIds) {
       {u"12abc", TRUE, 0, FALSE},         {u"", TRUE, 0, FALSE},              {u"-", TRUE, 0, FALSE},
       {u"1 2", FALSE, 0, FALSE},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetDlgItemTextW(main, 5, c.text);
     BOOL translated = 2;
-    EXPECT_EQ(GetDlgItemInt(main, 5, &translated, c.isSigned), c.value) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    EXPECT_EQ(GetDlgItemInt(main, 5, &translated, c.isSigned), c.value)
+        << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
     EXPECT_EQ(translated, c.translated);
   }
   BOOL translated = TRUE;

@@ -35,6 +35,7 @@ TEST(PostedMessages, ComeInOrderAndByFilter) {
     UINT expected;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {b, 0, 0, WM_USER + 2, "only b's"},
       {reinterpret_cast<HWND>(-1), 0, 0, WM_USER + 3, "only those without a window"},
@@ -42,6 +43,7 @@ TEST(PostedMessages, ComeInOrderAndByFilter) {
       {a, 0, 0, WM_USER + 1, "a's own, in order"},
       {a, 0, 0, WM_USER + 4, "a filter takes the children too"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     ASSERT_TRUE(PeekMessageW(&message, c.filter, c.first, c.last, PM_REMOVE)) << c.why;
     EXPECT_EQ(message.message, c.expected) << c.why;
@@ -134,11 +136,13 @@ TEST(TranslateMessage, CharactersOfKeysOnTheUsLayout) {
     bool shift;
     char16_t expected;  // 0: no WM_CHAR
   };
+  // clang-format off
   const Case cases[] = {
       {'A', false, u'a'}, {'A', true, u'A'}, {'7', false, u'7'}, {'7', true, u'&'},
       {VK_SPACE, false, u' '}, {VK_RETURN, false, u'\r'}, {VK_BACK, false, u'\b'}, {VK_OEM_COMMA, true, u'<'},
       {VK_NUMPAD0 + 3, false, u'3'}, {VK_LEFT, false, 0}, {VK_F1, false, 0}, {VK_SHIFT, false, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     PumpWaiting();
     if (c.shift) DeliverKey(VK_SHIFT, true);

@@ -66,11 +66,13 @@ TEST(Painting, InvalidateRectGivesWmPaintWithThatRectangle) {
     RECT expected;
     const char* why;
   };
+  // clang-format off
   const Case cases[] = {
       {{{10, 10, 20, 30}}, TRUE, {10, 10, 20, 30}, "one rectangle"},
       {{{10, 10, 20, 20}, {50, 60, 70, 80}}, FALSE, {10, 10, 70, 80}, "two make their bounding box"},
       {{{-20, 90, 30, 200}}, FALSE, {0, 90, 30, 100}, "clipped to the client area"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Paints().clear();
     for (const RECT& rect : c.invalid) ASSERT_TRUE(InvalidateRect(window, &rect, c.erase));

@@ -32,7 +32,8 @@ TEST(Timers, FireInOrderOfDueTimeOnTheFrozenClock) {
   const UINT_PTR procTimer = SetTimer(nullptr, 0, 40, NoteTimerProc);
   ASSERT_NE(procTimer, 0u);
   CurrentHandler() = [](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-    if (message == WM_TIMER) Fired().push_back(std::string(1, static_cast<char>(wParam)) + "@" + std::to_string(GetTickCount()));
+    if (message == WM_TIMER)
+      Fired().push_back(std::string(1, static_cast<char>(wParam)) + "@" + std::to_string(GetTickCount()));
     return std::nullopt;
   };
   MSG message;
@@ -41,7 +42,7 @@ TEST(Timers, FireInOrderOfDueTimeOnTheFrozenClock) {
     DispatchMessageW(&message);
   }
   // At 120 and 150 two are due at once: the one set first goes first.
-  const std::vector<std::string> expected = {"A@30", "P@40",  "B@50",  "A@60",  "P@80", "A@90",
+  const std::vector<std::string> expected = {"A@30",  "P@40",  "B@50",  "A@60",  "P@80", "A@90",
                                              "B@100", "A@120", "P@120", "A@150", "B@150"};
   EXPECT_EQ(Fired(), expected);
   EXPECT_TRUE(KillTimer(window, 'A'));

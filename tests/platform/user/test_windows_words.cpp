@@ -32,10 +32,12 @@ TEST(WindowWords, StandardIndexesAndExtraBytes) {
     LONG first;
     LONG second;
   };
+  // clang-format off
   const Case cases[] = {
       {GWL_USERDATA, 0x12345678, -1}, {GWL_ID, 99, 100}, {GWL_EXSTYLE, WS_EX_CLIENTEDGE, 0},
       {0, 0x01020304, 5}, {4, -7, 8}, {8, 1, 2}, {3, 0x0A0B0C0D, 0} /* any offset whose four bytes fit */,
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetWindowLongW(child, c.index, c.first);
     EXPECT_EQ(SetWindowLongW(child, c.index, c.second), c.first) << "index " << c.index;
@@ -59,7 +61,8 @@ TEST(WindowWords, AHostProcedureReplacesTheClassOne) {
   RunEnvironment env;
   RegisterRecordingClass(u"Subclassed");
   const HWND window = CreateTopLevel(u"Subclassed");
-  const LONG previous = SetWindowLongW(window, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(SubclassProc)));
+  const LONG previous =
+      SetWindowLongW(window, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(SubclassProc)));
   EXPECT_EQ(previous, static_cast<LONG>(reinterpret_cast<uintptr_t>(RecordingProc)));
   EXPECT_EQ(SendMessageW(window, WM_USER, 0, 0), 77);
   EXPECT_EQ(g_subclassCalls, 1);

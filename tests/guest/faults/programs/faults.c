@@ -48,6 +48,7 @@ struct Case {
   void (*run)(void);
 };
 
+// clang-format off
 static const struct Case Cases[] = {
     {"null_read", NullRead},
     {"null_write", NullWrite},
@@ -63,6 +64,7 @@ static const struct Case Cases[] = {
     {"return", Return},
     {"nest_forever", NestForever},
 };
+// clang-format on
 
 enum Place { InWinMain, InCreate, InSent };
 

@@ -2,8 +2,8 @@
    iterations and a running mean and variance. */
 #include "fp_program.h"
 
-double Inputs[12] = {1.5, -2.25, 3.0e10, 7.0e-12, 0.1, -0.3, 123456.789, -9.87654321e-5,
-                     1.0 / 3.0, 2.718281828459045, -1.0e100, 4.0e-100};
+double Inputs[12] = {1.5,        -2.25,          3.0e10,    7.0e-12,           0.1,      -0.3,
+                     123456.789, -9.87654321e-5, 1.0 / 3.0, 2.718281828459045, -1.0e100, 4.0e-100};
 double Terms = 400.0;
 
 /* Globals rather than locals: the guest stack is small. */

@@ -3,8 +3,8 @@
    maximum; comparisons against integers and against zero. */
 #include "fp_program.h"
 
-double Values[14] = {0.0, -0.0, 1.0, -1.0, 1.0000000000000002, 0.9999999999999999, 1e300, -1e300,
-                     1e-300, 3.5, 3.5, -2.75, 65536.0, 0.1};
+double Values[14] = {0.0, -0.0,  1.0,     -1.0, 1.0000000000000002, 0.9999999999999999, 1e300, -1e300, 1e-300, 3.5,
+                     3.5, -2.75, 65536.0, 0.1};
 int Integers[6] = {0, 1, -1, 3, 65536, -3};
 double Sorted[14];
 volatile float SingleA, SingleB;

@@ -3,14 +3,14 @@
    FISTP, narrowing to single precision and back. */
 #include "fp_program.h"
 
-double Reals[16] = {0.0, -0.0, 0.4, -0.4, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 2147483647.0, -2147483648.0,
-                    123456.75, -98765.25, 4.5e15, -7.25e12};
+double Reals[16] = {0.0, -0.0, 0.4,          -0.4,          0.5,       -0.5,      1.5,    -1.5,
+                    2.5, -2.5, 2147483647.0, -2147483648.0, 123456.75, -98765.25, 4.5e15, -7.25e12};
 int Ints[8] = {0, 1, -1, 2147483647, -2147483647 - 1, 16777217, -16777219, 123456789};
 unsigned Unsigneds[4] = {0u, 1u, 0x80000000u, 0xFFFFFFFFu};
 /* Only integers a double holds exactly: the emulation rounds a 64-bit
    integer to double as it loads it, the hardware only when it stores. */
-long long Longs[6] = {0, -1, 9007199254740991LL, -9007199254740991LL, 0x7FFFFFFFFFFFFC00LL,
-                      -0x7FFFFFFFFFFFFC00LL - 0x400};
+long long Longs[6] = {
+    0, -1, 9007199254740991LL, -9007199254740991LL, 0x7FFFFFFFFFFFFC00LL, -0x7FFFFFFFFFFFFC00LL - 0x400};
 unsigned long long Unsigned64s[3] = {0ull, 0x8000000000000000ull, 0xFFFFFFFFFFFFF800ull};
 volatile float Single;
 volatile double Back;
@@ -37,7 +37,7 @@ unsigned RunProgram(void) {
   }
   for (int i = 0; i < 8; ++i) {
     sum = FoldDouble(sum, (double)Ints[i]);
-    Single = (float)Ints[i];  /* 16777217 and -16777219 round */
+    Single = (float)Ints[i]; /* 16777217 and -16777219 round */
     sum = FoldFloat(sum, Single);
     sum = FoldDouble(sum, Ints[i] * 0.5);
   }

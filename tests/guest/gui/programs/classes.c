@@ -34,9 +34,7 @@ static LRESULT CALLBACK NarrowProc(HWND window, UINT message, WPARAM wParam, LPA
       EndPaint(window, &paint);
       return 0;
     }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -51,8 +49,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   ATOM narrowAtom = RegisterClassA(&narrow);
   printf("narrow registered %d, record kept %d\n", narrowAtom != 0,
          narrow.lpfnWndProc == NarrowProc && narrow.hInstance == instance && narrow.lpszMenuName != NULL);
-  HWND shown = CreateWindowExA(0, "NarrowClass", "narrow", WS_POPUP | WS_VISIBLE, 50, 50, 80, 60, NULL, NULL,
-                               instance, (LPVOID)0x1234);
+  HWND shown = CreateWindowExA(0, "NarrowClass", "narrow", WS_POPUP | WS_VISIBLE, 50, 50, 80, 60, NULL, NULL, instance,
+                               (LPVOID)0x1234);
   RECT rect;
   GetWindowRect(shown, &rect);
   printf("narrow window at %ld,%ld to %ld,%ld\n", rect.left, rect.top, rect.right, rect.bottom);

@@ -12,16 +12,22 @@ static const WCHAR Word[] = L"Tarn";
    Bottom-up images store the bottom row first; rows are padded to 4 bytes. */
 static const BYTE Bits8[] = {4, 5, 6, 7, 0, 1, 2, 3};
 static const WORD Bits16[] = {0x0000, 0x7C1F, 0x7FE0, 0x03FF, 0x7C00, 0x03E0, 0x001F, 0x7FFF};
-static const BYTE Bits24[] = {0, 0, 0, 255, 0, 255, 0, 255, 255, 255, 255, 0,
-                              0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255};
+static const BYTE Bits24[] = {0, 0, 0,   255, 0,   255, 0,   255, 255, 255, 255, 0,
+                              0, 0, 255, 0,   255, 0,   255, 0,   0,   255, 255, 255};
 static const DWORD Bits32[] = {0x000000, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
 
 static struct {
   BITMAPINFOHEADER header;
   RGBQUAD colors[8];
 } Info = {{sizeof(BITMAPINFOHEADER), 4, 2, 1, 8, BI_RGB, 0, 0, 0, 8, 0},
-          {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0},
-           {0, 0, 0, 0}, {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 0, 0}}};
+          {{0, 0, 255, 0},
+           {0, 255, 0, 0},
+           {255, 0, 0, 0},
+           {255, 255, 255, 0},
+           {0, 0, 0, 0},
+           {255, 0, 255, 0},
+           {0, 255, 255, 0},
+           {255, 255, 0, 0}}};
 
 static void DrawImage(HDC dc, int x, int bits, const void* data) {
   Info.header.biBitCount = (WORD)bits;
@@ -108,9 +114,7 @@ static LRESULT CALLBACK DrawProc(HWND window, UINT message, WPARAM wParam, LPARA
       EndPaint(window, &paint);
       return 0;
     }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -40,20 +40,14 @@ static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARA
       Fill = RGB(0, 160, 0);
       InvalidateRect(window, NULL, TRUE);
       return 0;
-    case WM_CHAR:
-      printf("char %c\n", (char)wParam);
-      return 0;
+    case WM_CHAR: printf("char %c\n", (char)wParam); return 0;
     case WM_TIMER:
       printf("timer %u tick %d\n", wParam, ++TimerTicks);
       if (TimerTicks == 3) KillTimer(window, wParam);
       return 0;
-    case WM_USER:
-      return SendMessageW(window, WM_USER + 1, 0, 0) + 1;
-    case WM_USER + 1:
-      return 41;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_USER: return SendMessageW(window, WM_USER + 1, 0, 0) + 1;
+    case WM_USER + 1: return 41;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -67,15 +61,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   wc.lpszClassName = L"GuiTest";
   wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
   ATOM atom = RegisterClassW(&wc);
-  printf("registered %d, record changed %d %d %d\n", atom != 0, wc.lpfnWndProc != MainProc,
-         wc.hInstance != instance, wc.lpszMenuName == NULL);
+  printf("registered %d, record changed %d %d %d\n", atom != 0, wc.lpfnWndProc != MainProc, wc.hInstance != instance,
+         wc.lpszMenuName == NULL);
   WNDCLASSW again = {0};
   again.lpfnWndProc = SecondProc;
   again.lpszClassName = L"GuiTest";
   printf("second registration %d\n", RegisterClassW(&again));
 
   Main = CreateWindowExW(0, L"GuiTest", L"gui", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, NULL, NULL, instance, NULL);
-  HWND button = CreateWindowExW(0, L"BUTTON", L"Go", WS_CHILD | WS_VISIBLE, 20, 150, 60, 30, Main, (HMENU)7, instance, NULL);
+  HWND button =
+      CreateWindowExW(0, L"BUTTON", L"Go", WS_CHILD | WS_VISIBLE, 20, 150, 60, 30, Main, (HMENU)7, instance, NULL);
   RECT rect;
   GetWindowRect(Main, &rect);
   printf("window at %ld,%ld\n", rect.left, rect.top);

@@ -23,18 +23,12 @@ static void ReadBack(HWND window) {
 
 static LRESULT CALLBACK KeysProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_KEYDOWN:
-      printf("keydown 0x%x\n", wParam);
-      return 0;
-    case WM_CHAR:
-      printf("char %u\n", wParam);
-      return 0;
+    case WM_KEYDOWN: printf("keydown 0x%x\n", wParam); return 0;
+    case WM_CHAR: printf("char %u\n", wParam); return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == ReadId && HIWORD(wParam) == BN_CLICKED) ReadBack(window);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -44,7 +38,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   HWND main = OpenTestWindow(instance, KeysProc, L"KeysTest", (HBRUSH)(COLOR_WINDOW + 1), 200, 200);
   CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 150, 24, main,
                   (HMENU)EditId, instance, NULL);
-  CreateWindowExW(0, L"BUTTON", L"Read", WS_CHILD | WS_VISIBLE, 10, 50, 60, 30, main, (HMENU)ReadId, instance,
-                  NULL);
+  CreateWindowExW(0, L"BUTTON", L"Read", WS_CHILD | WS_VISIBLE, 10, 50, 60, 30, main, (HMENU)ReadId, instance, NULL);
   return RunMessageLoop();
 }

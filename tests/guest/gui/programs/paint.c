@@ -29,9 +29,7 @@ static LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPAR
       InvalidateRect(window, &left, FALSE);
       return 0;
     }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -32,16 +32,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   (void)previous, (void)commandLine, (void)show;
   RegisterTestClass(instance, PlaceProc, L"PlaceTest", NULL);
 
-  HWND main = CreateWindowExW(0, L"PlaceTest", L"main", WS_POPUP | WS_VISIBLE, 100, 100, 120, 100, NULL, NULL,
-                              instance, NULL);
-  HWND defaulted = CreateWindowExW(0, L"PlaceTest", L"default", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, 30, 20,
-                                   NULL, NULL, instance, NULL);
-  HWND negative = CreateWindowExW(0, L"PlaceTest", L"negative", WS_POPUP, -40, 250, 30, 20, NULL, NULL, instance,
-                                  NULL);
-  HWND child = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 40, 50, 24, main,
-                               (HMENU)3, instance, NULL);
-  HWND loose = CreateWindowExW(0, L"BUTTON", L"", WS_POPUP | WS_VISIBLE | BS_PUSHBUTTON, 160, 250, 40, 30, NULL,
-                               NULL, instance, NULL);
+  HWND main =
+      CreateWindowExW(0, L"PlaceTest", L"main", WS_POPUP | WS_VISIBLE, 100, 100, 120, 100, NULL, NULL, instance, NULL);
+  HWND defaulted = CreateWindowExW(0, L"PlaceTest", L"default", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, 30, 20, NULL,
+                                   NULL, instance, NULL);
+  HWND negative = CreateWindowExW(0, L"PlaceTest", L"negative", WS_POPUP, -40, 250, 30, 20, NULL, NULL, instance, NULL);
+  HWND child = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 40, 50, 24, main, (HMENU)3,
+                               instance, NULL);
+  HWND loose = CreateWindowExW(0, L"BUTTON", L"", WS_POPUP | WS_VISIBLE | BS_PUSHBUTTON, 160, 250, 40, 30, NULL, NULL,
+                               instance, NULL);
   Report("main", main);
   Report("default", defaulted);
   Report("negative", negative);

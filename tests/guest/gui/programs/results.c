@@ -19,13 +19,9 @@ static LRESULT CALLBACK FirstProc(HWND window, UINT message, WPARAM wParam, LPAR
       printf("first leave with %ld\n", inner);
       return inner + 1000;
     }
-    case WM_USER + 2:
-      printf("first inner\n");
-      return 7;
-    case WM_CTLCOLORSTATIC:
-      return (LRESULT)Orange;
-    case WM_ERASEBKGND:
-      return 0;  // not erased: BeginPaint must say so
+    case WM_USER + 2: printf("first inner\n"); return 7;
+    case WM_CTLCOLORSTATIC: return (LRESULT)Orange;
+    case WM_ERASEBKGND: return 0;  // not erased: BeginPaint must say so
     case WM_PAINT: {
       PAINTSTRUCT paint;
       RECT client;
@@ -38,9 +34,7 @@ static LRESULT CALLBACK FirstProc(HWND window, UINT message, WPARAM wParam, LPAR
       EndPaint(window, &paint);
       return 0;
     }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -66,8 +60,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   RegisterTestClass(instance, FirstProc, L"ResultFirst", CreateSolidBrush(RGB(255, 0, 0)));
   RegisterTestClass(instance, SecondProc, L"ResultSecond", NULL);
   RegisterTestClass(instance, RefuseProc, L"ResultRefuse", NULL);
-  First = CreateWindowExW(0, L"ResultFirst", L"first", WS_POPUP | WS_VISIBLE, 0, 0, 150, 100, NULL, NULL, instance,
-                          NULL);
+  First =
+      CreateWindowExW(0, L"ResultFirst", L"first", WS_POPUP | WS_VISIBLE, 0, 0, 150, 100, NULL, NULL, instance, NULL);
   Second = CreateWindowExW(0, L"ResultSecond", L"second", WS_POPUP, 0, 0, 20, 20, NULL, NULL, instance, NULL);
   CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 20, 60, 30, First, (HMENU)4, instance, NULL);
   HWND refused = CreateWindowExW(0, L"ResultRefuse", L"no", WS_POPUP, 0, 0, 20, 20, NULL, NULL, instance, NULL);

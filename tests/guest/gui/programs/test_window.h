@@ -16,8 +16,8 @@ static inline void RegisterTestClass(HINSTANCE instance, WNDPROC procedure, LPCW
   RegisterClassW(&wc);
 }
 
-static inline HWND OpenTestWindow(HINSTANCE instance, WNDPROC procedure, LPCWSTR className, HBRUSH background, int width,
-                                  int height) {
+static inline HWND OpenTestWindow(HINSTANCE instance, WNDPROC procedure, LPCWSTR className, HBRUSH background,
+                                  int width, int height) {
   RegisterTestClass(instance, procedure, className, background);
   return CreateWindowExW(0, className, className, WS_POPUP | WS_VISIBLE, 0, 0, width, height, NULL, NULL, instance,
                          NULL);

@@ -32,8 +32,7 @@ static LRESULT CALLBACK TimersProc(HWND window, UINT message, WPARAM wParam, LPA
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
   RegisterTestClass(instance, TimersProc, L"TimersTest", NULL);
-  Main = CreateWindowExW(0, L"TimersTest", L"timers", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, NULL, NULL, instance,
-                         NULL);
+  Main = CreateWindowExW(0, L"TimersTest", L"timers", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, NULL, NULL, instance, NULL);
   Start = GetTickCount();
   SetTimer(Main, 1, 30, NULL);
   SetTimer(Main, 2, 70, NULL);

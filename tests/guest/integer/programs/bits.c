@@ -26,9 +26,7 @@ static uint8_t Rotr8(uint8_t x, uint32_t n) {
   return (uint8_t)((x >> n) | (x << ((8 - n) & 7)));
 }
 
-static uint32_t Swap32(uint32_t x) {
-  return (x >> 24) | ((x >> 8) & 0xFF00u) | ((x << 8) & 0xFF0000u) | (x << 24);
-}
+static uint32_t Swap32(uint32_t x) { return (x >> 24) | ((x >> 8) & 0xFF00u) | ((x << 8) & 0xFF0000u) | (x << 24); }
 
 static uint32_t Reverse32(uint32_t x) {
   uint32_t r = 0;

@@ -3,6 +3,7 @@
    32 x 32 -> 64 products, over edge values and generated ones. */
 #include "program.h"
 
+// clang-format off
 static const uint64_t Edges[] = {
     0,
     1,
@@ -25,6 +26,7 @@ static const uint64_t Edges[] = {
     0xFFFFFFFFFFFFFFFEull,
     0xFFFFFFFFFFFFFFFFull,
 };
+// clang-format on
 
 #define EDGE_COUNT (sizeof Edges / sizeof Edges[0])
 

@@ -66,6 +66,7 @@ static int32_t Expression(void) {
   return value;
 }
 
+// clang-format off
 static const char *const Expressions[] = {
     "1+2*3",
     "(1+2)*3",
@@ -75,6 +76,7 @@ static const char *const Expressions[] = {
     "7-(-7)*(-7)/3",
     "123456/(12-3*4+5)",
 };
+// clang-format on
 
 uint32_t RunProgram(void) {
   uint32_t sum = CHECKSUM_START;

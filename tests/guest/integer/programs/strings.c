@@ -9,7 +9,7 @@ struct Record {
   uint32_t id;
   char name[24];
   uint16_t scores[9]; /* an odd size, so copies end in a partial word */
-  uint8_t tail[2];  /* no padding: copies need not keep padding bytes */
+  uint8_t tail[2];    /* no padding: copies need not keep padding bytes */
 };
 
 static struct Record Records[12];
@@ -61,9 +61,9 @@ uint32_t RunProgram(void) {
   }
   for (uint32_t i = 0; i < sizeof Block; ++i) Block[i] = (uint8_t)(i * 7 + (i >> 3));
   for (uint32_t shift = 1; shift < 9; ++shift) {
-    memmove(Block + shift, Block, 200);     /* destination above: copied downward */
+    memmove(Block + shift, Block, 200);             /* destination above: copied downward */
     memmove(Block + 300, Block + 300 + shift, 200); /* destination below */
-    memmove(Block + 100, Block + 100, 33);  /* onto itself */
+    memmove(Block + 100, Block + 100, 33);          /* onto itself */
     sum = MixBytes(sum, Block, sizeof Block);
   }
   memcpy(Block + 1, Block + 260, 255);

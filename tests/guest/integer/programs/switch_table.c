@@ -26,12 +26,27 @@ static uint32_t Apply(uint32_t selector, uint32_t a, uint32_t b) {
 }
 
 enum {
-  OpHalt, OpPush, OpAdd, OpSub, OpMul, OpDup, OpSwap, OpDrop,
-  OpJumpIfNotZero, OpLoad, OpStore, OpXor, OpShiftLeft, OpShiftRight, OpEmit, OpOver,
+  OpHalt,
+  OpPush,
+  OpAdd,
+  OpSub,
+  OpMul,
+  OpDup,
+  OpSwap,
+  OpDrop,
+  OpJumpIfNotZero,
+  OpLoad,
+  OpStore,
+  OpXor,
+  OpShiftLeft,
+  OpShiftRight,
+  OpEmit,
+  OpOver,
 };
 
 /* Squares and a running xor: for r0 = 40 down to 1, emit r0*r0 ^ (r1 << 1)
    and keep it in r1. */
+// clang-format off
 static const uint8_t Bytecode[] = {
     OpPush, 40, OpStore, 0,                   /* r0 = 40 */
     OpPush, 0, OpStore, 1,                    /* r1 = 0 */
@@ -45,6 +60,7 @@ static const uint8_t Bytecode[] = {
     OpLoad, 1, OpShiftRight, OpEmit,
     OpHalt,
 };
+// clang-format on
 
 static uint32_t Stack[16];
 static uint32_t Registers[4];
@@ -54,6 +70,7 @@ static uint32_t RunBytecode(uint32_t sum) {
   uint32_t sp = 0;
   for (;;) {
     uint8_t op = Bytecode[pc++];
+    // clang-format off
     switch (op) {
       case OpHalt: return sum;
       case OpPush: Stack[sp++] = Bytecode[pc++]; break;
@@ -82,6 +99,7 @@ static uint32_t RunBytecode(uint32_t sum) {
       case OpOver: Stack[sp] = Stack[sp - 2]; ++sp; break;
       default: return Mix(sum, 0xBAD0000u + op);
     }
+    // clang-format on
   }
 }
 

@@ -41,7 +41,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   char back[64];
   memset(back, 0, sizeof back);
   BOOL read = ReadFile(file, back, sizeof back, &done, NULL);
-  printf("read: %d, %lu bytes, %s\n", read, done, done == DATA_SIZE && memcmp(back, Data, DATA_SIZE) == 0 ? "same" : "different");
+  printf("read: %d, %lu bytes, %s\n", read, done,
+         done == DATA_SIZE && memcmp(back, Data, DATA_SIZE) == 0 ? "same" : "different");
   read = ReadFile(file, back, sizeof back, &done, NULL);
   printf("read at the end: %d, %lu bytes\n", read, done);
   CloseHandle(file);

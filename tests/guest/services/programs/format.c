@@ -14,6 +14,7 @@ typedef struct {
   uintptr_t words[6];
 } NarrowRow;
 
+// clang-format off
 static const NarrowRow NarrowRows[] = {
     {"[%d]", {42}},
     {"[%5d|%-5d|%05d]", {42, 42, 42}},
@@ -33,12 +34,14 @@ static const NarrowRow NarrowRows[] = {
     {"[%%|%q|%]", {0}},
     {"[caf\xE9 \x80]", {0}},
 };
+// clang-format on
 
 typedef struct {
   const WCHAR *format;
   uintptr_t words[6];
 } WideRow;
 
+// clang-format off
 static const WideRow WideRows[] = {
     {L"[%d|%5d|%-5d|%05d]", {(uintptr_t)-3, 3, 3, 3}},
     {L"[%u|%x|%X|%#x]", {4000000000u, 0xAB, 0xAB, 0xAB}},
@@ -48,6 +51,7 @@ static const WideRow WideRows[] = {
     {L"[%f|%o|%*d|%%]", {0}},
     {L"[caf\x00E9 \x20AC]", {0}},
 };
+// clang-format on
 
 #define COUNT(table) (sizeof table / sizeof table[0])
 #define WORDS(w) w[0], w[1], w[2], w[3], w[4], w[5]

@@ -55,8 +55,8 @@ static void BadFrees(HANDLE heap) {
   BOOL again = HeapFree(heap, 0, block);
   DWORD againError = GetLastError();
   BOOL null = HeapFree(heap, 0, NULL);
-  printf("bad frees: inside a block %d (error %lu), first %d, again %d (error %lu), null %d\n", inside,
-         insideError, first, again, againError, null);
+  printf("bad frees: inside a block %d (error %lu), first %d, again %d (error %lu), null %d\n", inside, insideError,
+         first, again, againError, null);
 }
 
 static void PrivateHeap(void) {
@@ -68,8 +68,8 @@ static void PrivateHeap(void) {
   void *small = HeapAlloc(heap, 0, 1000);
   void *tooLarge = HeapAlloc(heap, 0, 128 * 1024);
   BOOL destroyed = HeapDestroy(heap);
-  printf("private heap: small %s, over its maximum %s, destroyed %d\n", small ? "yes" : "no",
-         tooLarge ? "yes" : "no", destroyed);
+  printf("private heap: small %s, over its maximum %s, destroyed %d\n", small ? "yes" : "no", tooLarge ? "yes" : "no",
+         destroyed);
 }
 
 static void LocalMemory(void) {
@@ -95,8 +95,8 @@ static void Runtime(void) {
   free(counts);
   free(empty);
   free(NULL);
-  printf("runtime: realloc kept %d and %d, calloc zeroed %d, overflowing calloc %s, malloc(0) %s\n", kept, prefix,
-         zero, overflow ? "a block" : "NULL", empty ? "a block" : "NULL");
+  printf("runtime: realloc kept %d and %d, calloc zeroed %d, overflowing calloc %s, malloc(0) %s\n", kept, prefix, zero,
+         overflow ? "a block" : "NULL", empty ? "a block" : "NULL");
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {

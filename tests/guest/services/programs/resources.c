@@ -42,17 +42,17 @@ static void Find(HMODULE module, const char *what, LPCWSTR name, LPCWSTR type) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
   Wide(instance, 1, 64);
-  Wide(instance, 3, 64);   /* the empty slot */
-  Wide(instance, 15, 64);  /* last of block 1 */
-  Wide(instance, 16, 64);  /* first of block 2 */
-  Wide(instance, 17, 8);   /* 40 characters into 8 */
-  Wide(instance, 99, 64);  /* no such block */
-  Wide(NULL, 1, 64);       /* no module: no fall-back to the program */
+  Wide(instance, 3, 64);  /* the empty slot */
+  Wide(instance, 15, 64); /* last of block 1 */
+  Wide(instance, 16, 64); /* first of block 2 */
+  Wide(instance, 17, 8);  /* 40 characters into 8 */
+  Wide(instance, 99, 64); /* no such block */
+  Wide(NULL, 1, 64);      /* no module: no fall-back to the program */
 
   Narrow(instance, 2, 64, 0); /* Windows-1252 above 0x7F */
   Narrow(instance, 4, 64, 0);
   Narrow(instance, 3, 64, 0);
-  Narrow(instance, 17, 8, 1); /* does not fit: fails instead of cutting */
+  Narrow(instance, 17, 8, 1);  /* does not fit: fails instead of cutting */
   Narrow(instance, 17, 40, 0); /* just fits */
   Narrow(instance, 17, 0, 0);
   Narrow(NULL, 1, 64, 0);

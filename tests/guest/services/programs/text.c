@@ -42,7 +42,7 @@ static void Locale(void) {
   WCHAR wide[32];
   printf("LCID: 0x%04lX\n", GetUserDefaultLCID());
   const LCTYPE items[] = {LOCALE_SENGLANGUAGE, LOCALE_SENGCOUNTRY, LOCALE_SDECIMAL, LOCALE_STHOUSAND,
-                          LOCALE_SSHORTDATE, LOCALE_SMONTHNAME1, LOCALE_SDAYNAME7};
+                          LOCALE_SSHORTDATE,   LOCALE_SMONTHNAME1, LOCALE_SDAYNAME7};
   for (unsigned i = 0; i < sizeof items / sizeof items[0]; ++i) {
     int a = GetLocaleInfoA(LOCALE_USER_DEFAULT, items[i], narrow, sizeof narrow);
     int w = GetLocaleInfoW(LOCALE_USER_DEFAULT, items[i], wide, 32);
