@@ -8,7 +8,8 @@
 #include "cpu/cpu_state.h"
 #include "loader/guest_module.h"
 
-// The host's instance handle, given to every guest window class and window.
+// The host's instance handle, given to every guest window class and window;
+// WinMain sets it.
 extern HINSTANCE HostInstance;
 
 // Pushed as the guest's return address; a run ends when EIP equals it. It is
