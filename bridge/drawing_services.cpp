@@ -105,7 +105,7 @@ constexpr ServiceRow Rows[] = {
 }  // namespace
 
 const ServiceIndex& DrawingServiceIndex() {
-  static const ServiceIndex index = BuildServiceIndex(0x20000, 0x2001B, {std::span<const ServiceRow>(Rows)});
+  static const ServiceIndex index = BuildServiceIndex(DrawingServiceNumbers, {std::span<const ServiceRow>(Rows)});
   return index;
 }
 

@@ -1,10 +1,10 @@
 #include "bridge/service_rows.h"
 
-ServiceIndex BuildServiceIndex(uint32_t first, uint32_t last,
-                               std::initializer_list<std::span<const ServiceRow>> groups) {
+ServiceIndex BuildServiceIndex(ServiceNumbers numbers, std::initializer_list<std::span<const ServiceRow>> groups) {
+  const uint32_t first = numbers.first;
   ServiceIndex index;
   index.first = first;
-  index.rows.assign(last - first + 1, nullptr);
+  index.rows.assign(numbers.last - first + 1, nullptr);
   for (std::span<const ServiceRow> group : groups) {
     for (const ServiceRow& row : group) {
       const uint32_t at = row.number - first;

@@ -44,8 +44,7 @@ struct ServiceIndex {
   std::vector<uint32_t> misplaced;      // numbers outside the range or given twice
 };
 
-ServiceIndex BuildServiceIndex(uint32_t first, uint32_t last,
-                               std::initializer_list<std::span<const ServiceRow>> groups);
+ServiceIndex BuildServiceIndex(ServiceNumbers numbers, std::initializer_list<std::span<const ServiceRow>> groups);
 
 inline const ServiceRow* FindServiceRow(const ServiceIndex& index, uint32_t number) {
   const uint32_t at = number - index.first;

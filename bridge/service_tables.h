@@ -21,6 +21,16 @@ void ExitService(CpuState& cpu, uint32_t serviceNumber);      // ends the proces
 void SystemServices(CpuState& cpu, uint32_t serviceNumber);   // memory, modules, files, strings, time
 void DrawingServices(CpuState& cpu, uint32_t serviceNumber);  // device contexts, GDI objects, text
 
+// The numbers of the three tables, written once for the routing below and
+// for the index each table builds from its rows.
+struct ServiceNumbers {
+  uint32_t first;
+  uint32_t last;  // inclusive
+};
+inline constexpr ServiceNumbers WindowServiceNumbers{1, 81};
+inline constexpr ServiceNumbers SystemServiceNumbers{0x10001, 0x1003E};
+inline constexpr ServiceNumbers DrawingServiceNumbers{0x20000, 0x2001B};
+
 struct ServiceRange {
   uint32_t first;
   uint32_t last;  // inclusive
@@ -31,10 +41,10 @@ struct ServiceRange {
 // nothing: EAX stays as it was and the guest goes on after the trap.
 // clang-format off
 inline constexpr ServiceRange ServiceRanges[] = {
-    /* 1 - 81          */ {1, 81, WindowServices},
+    /* 1 - 81          */ {WindowServiceNumbers.first, WindowServiceNumbers.last, WindowServices},
     /* 0x10000         */ {Service::ExitProcess, Service::ExitProcess, ExitService},
-    /* 0x10001-0x1003E */ {0x10001, 0x1003E, SystemServices},
-    /* 0x20000-0x2001B */ {0x20000, 0x2001B, DrawingServices},
+    /* 0x10001-0x1003E */ {SystemServiceNumbers.first, SystemServiceNumbers.last, SystemServices},
+    /* 0x20000-0x2001B */ {DrawingServiceNumbers.first, DrawingServiceNumbers.last, DrawingServices},
 };
 // clang-format on
 

@@ -4,7 +4,7 @@
 
 const ServiceIndex& SystemServiceIndex() {
   // clang-format off
-  static const ServiceIndex index = BuildServiceIndex(0x10001, 0x1003E, {
+  static const ServiceIndex index = BuildServiceIndex(SystemServiceNumbers, {
       MemoryServiceRows(),
       ModuleServiceRows(),
       FileServiceRows(),

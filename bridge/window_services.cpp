@@ -5,7 +5,7 @@
 
 const ServiceIndex& WindowServiceIndex() {
   // clang-format off
-  static const ServiceIndex index = BuildServiceIndex(1, 81, {
+  static const ServiceIndex index = BuildServiceIndex(WindowServiceNumbers, {
       RectangleServiceRows(),
       FormatServiceRows(),
       StringResourceServiceRows(),
