@@ -108,7 +108,9 @@ LRESULT DispatchMessageW(const MSG* message) {
     // must not make the platform jump to any address it names.
     const TIMERPROC proc = reinterpret_cast<TIMERPROC>(static_cast<uintptr_t>(message->lParam));
     if (IsLiveTimerProc(message->hwnd, message->wParam, proc)) {
-      proc(message->hwnd, WM_TIMER, message->wParam, GetTickCount());
+      // The time the timer fired, as Windows gives it: on a slow host the
+      // dispatch may come well after.
+      proc(message->hwnd, WM_TIMER, message->wParam, message->time);
     }
     return 0;
   }

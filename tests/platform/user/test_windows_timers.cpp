@@ -51,6 +51,25 @@ TEST(Timers, FireInOrderOfDueTimeOnTheFrozenClock) {
   EXPECT_FALSE(KillTimer(nullptr, procTimer));
 }
 
+DWORD& SeenTimerTime() {
+  static DWORD time = 0;
+  return time;
+}
+
+void WINAPI RecordTimerTime(HWND, UINT, UINT_PTR, DWORD time) { SeenTimerTime() = time; }
+
+TEST(Timers, AProcedureGetsTheTimeOfItsMessageNotOfItsDispatch) {
+  RunEnvironment env;
+  const UINT_PTR id = SetTimer(nullptr, 0, 40, RecordTimerTime);
+  MSG message;
+  ASSERT_EQ(GetMessageW(&message, nullptr, 0, 0), TRUE);
+  ASSERT_EQ(message.time, 40u);
+  AdvanceVirtualClock(7);  // the dispatch comes later, as on a slow host
+  DispatchMessageW(&message);
+  EXPECT_EQ(SeenTimerTime(), 40u);
+  KillTimer(nullptr, id);
+}
+
 TEST(Timers, ReplacingKillingAndTheShortestInterval) {
   RunEnvironment env;
   RegisterRecordingClass(u"Replaced");
