@@ -1,8 +1,4 @@
 // GetSystemTime, GetLocalTime, GetTickCount and Sleep on the virtual clock.
-// A 64-bit time_t lets the host's zone rules answer past 2038.
-#define _FILE_OFFSET_BITS 64
-#define _TIME_BITS 64
-
 #include <time.h>
 
 #include <cstdlib>

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint32_t BetaBase = 0x10100000;
-constexpr uint32_t BetaSize = 0x3000;
 
 TEST_F(LoaderTest, CircularTreeBindsEveryImportAndSharesBeta) {
   GuestModule main;
