@@ -151,15 +151,26 @@ function(tarn_check_layer_includes root)
   endif()
 endfunction()
 
-# The library of `folder`: tarn_<folder>, static from the folder's own .cpp
-# files (header-only when it has none), linked to the libraries of its row.
+# The library of `folder`: tarn_<folder> (platform/kernel: tarn_platform_kernel),
+# static from the .cpp files the folder owns, subfolders without a row of
+# their own included (header-only when it has none), linked to the
+# libraries of its row.
 function(tarn_layer_library folder)
   string(REPLACE "/" "_" name "tarn_${folder}")
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE found RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  set(sources)
+  foreach(file IN LISTS found)
+    tarn_owning_layer(${file} owner)
+    if(owner STREQUAL folder)
+      list(APPEND sources ${CMAKE_SOURCE_DIR}/${file})
+    endif()
+  endforeach()
   set(uses)
   foreach(used IN LISTS TarnUses_${folder})
-    if(used STREQUAL "generated")
-      continue()  # headers the build writes; the folder that uses them makes them
+    # Rows with headers only: what the build writes, and a room's own root
+    # (platform/winapi.h for platform/kernel), whose library links the room.
+    if(used STREQUAL "generated" OR folder MATCHES "^${used}/")
+      continue()
     endif()
     string(REPLACE "/" "_" usedName "tarn_${used}")
     list(APPEND uses ${usedName})
