@@ -21,4 +21,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 
 # qemu-arm finds the armhf loader and libraries under the cross root.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/${triple})
+find_program(TARN_QEMU_ARM qemu-arm REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TARN_QEMU_ARM} -L /usr/${triple})

@@ -4,7 +4,9 @@
 // ordinary way; it keeps to that and reads nothing but the running context.
 #include "run/guest_fault.h"
 
+#include <setjmp.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -46,9 +48,11 @@ HostFault ReadHostFault(int signal, const void* context) {
 #elif defined(__arm__)
   fault.pc = static_cast<uint32_t>(uc->uc_mcontext.arm_pc);
   fault.sp = static_cast<uint32_t>(uc->uc_mcontext.arm_sp);
-  // The fault status's write bit does not survive user-mode emulation
-  // reliably, so the access stays unknown rather than guessed.
-  (void)signal;
+  // A data abort (trap 14) passes the fault status register, whose bit 11
+  // (WnR, ARMv6 on) is set for a write. User-mode emulation passes neither,
+  // and then the access stays unknown rather than guessed.
+  if (signal == SIGSEGV && uc->uc_mcontext.trap_no == 14)
+    fault.access = (uc->uc_mcontext.error_code & (1u << 11)) != 0 ? FaultAccess::Write : FaultAccess::Read;
 #else
   (void)signal;
   (void)uc;
@@ -131,6 +135,42 @@ size_t DescribeGuestFault(const CpuState& cpu, uint32_t address, FaultAccess acc
     return FormatClamped(out, size, "guest access violation: %s 0x%08X in service 0x%X", words, at,
                          static_cast<unsigned>(MemRead32(cpu.Eip + 2)));
   return FormatClamped(out, size, "guest access violation: %s 0x%08X", words, at);
+}
+
+namespace {
+
+sigjmp_buf ProbeReturn;
+FaultAccess ProbedAccess = FaultAccess::Unknown;
+
+void OnProbeFault(int signal, siginfo_t*, void* context) {
+  ProbedAccess = ReadHostFault(signal, context).access;
+  siglongjmp(ProbeReturn, 1);
+}
+
+// Writes to an inaccessible page under a handler of its own and reads back
+// what the fault record said; the usual handler is put back after.
+bool ProbeFaultAccess() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) return false;
+  struct sigaction probe {};
+  struct sigaction previous {};
+  probe.sa_sigaction = OnProbeFault;
+  probe.sa_flags = SA_SIGINFO;
+  sigemptyset(&probe.sa_mask);
+  sigaction(SIGSEGV, &probe, &previous);
+  if (sigsetjmp(ProbeReturn, 1) == 0) {
+    *static_cast<volatile uint8_t*>(page) = 1;
+  }
+  sigaction(SIGSEGV, &previous, nullptr);
+  munmap(page, 4096);
+  return ProbedAccess == FaultAccess::Write;
+}
+
+}  // namespace
+
+bool HostTellsFaultAccess() {
+  static const bool tells = ProbeFaultAccess();
+  return tells;
 }
 
 void InstallGuestFaultHandler() {

@@ -36,6 +36,11 @@ struct GuestRunScope {
 // What the host's fault record says about the access.
 enum class FaultAccess { Read, Write, Unknown };
 
+// Whether this host's fault record says if an access was a read or a write
+// (a kernel does; user-mode emulation may not, and the reports then say
+// "read or write (the host cannot tell which) at"). Found once by a fault.
+bool HostTellsFaultAccess();
+
 // Installs the handler for SIGSEGV and SIGBUS, on a stack of its own so that
 // an exhausted host stack still reports. Later calls do nothing.
 void InstallGuestFaultHandler();

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "host_launcher.h"
+
 extern char** environ;
 
 namespace test_support {
@@ -52,7 +54,7 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
 
   // Everything the child needs is built here: between fork and exec it
   // only redirects, changes folder and executes.
-  std::vector<std::string> argvText = {program};
+  std::vector<std::string> argvText = HostCommandWords(program);
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argvText) argv.push_back(arg.data());

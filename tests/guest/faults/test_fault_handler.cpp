@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "access_words.h"
 #include "cpu/guest_stop.h"
+#include "host_launcher.h"
 #include "run/guest_fault.h"
 
 namespace {
@@ -31,8 +33,9 @@ TEST(FaultHandler, AFaultOutsideEveryRunIsAnInternalError) {
         page[0] = 1;
       },
       ::testing::KilledBySignal(SIGABRT),
-      "tarn: internal error: access violation, write to 0x[0-9A-F]{8}, in host code at 0x[0-9A-F]{8} outside any "
-      "guest run");
+      fault_test::AsThisHostSays("tarn: internal error: access violation, write to 0x[0-9A-F]{8}, in host code at "
+                                 "0x[0-9A-F]{8} outside any guest run",
+                                 true));
 }
 
 // The handler reads the bytes at EIP to see whether a service is at fault,
@@ -52,9 +55,10 @@ TEST(FaultHandler, AFaultInsideARunIsTheGuestsWithItsRegisters) {
         (void)page[0];
       },
       ::testing::ExitedWithCode(static_cast<int>(ExitGuestFault)),
-      "tarn: guest access violation: read from 0x[0-9A-F]{8} at EIP 0x[0-9A-F]{8}\n"
-      "tarn:   EAX=00000000 .*EBX=B0B0B0B0 .*\n"
-      "tarn:   host code at 0x[0-9A-F]{8}\n");
+      fault_test::AsThisHostSays("tarn: guest access violation: read from 0x[0-9A-F]{8} at EIP 0x[0-9A-F]{8}\n"
+                                 "tarn:   EAX=00000000 .*EBX=B0B0B0B0 .*\n"
+                                 "tarn:   host code at 0x[0-9A-F]{8}\n",
+                                 true));
 }
 
 // A NOP where the outer run stands, a service trap where the nested one did.
@@ -79,7 +83,7 @@ TEST(FaultHandler, TheOuterRunIsBlamedAgainOnceANestedRunHasReturned) {
         page[0] = 1;
       },
       // Blamed, the nested context would name its service and its own EIP.
-      ::testing::ExitedWithCode(static_cast<int>(ExitGuestFault)), expected);
+      ::testing::ExitedWithCode(static_cast<int>(ExitGuestFault)), fault_test::AsThisHostSays(expected, true));
   // And with every run over, nothing is left registered.
   EXPECT_EQ(RunningGuest, nullptr);
 }
@@ -102,7 +106,15 @@ TEST(FaultHandler, AFaultWhileReportingIsTheHostsNotASilentDeath) {
         std::atomic_signal_fence(std::memory_order_seq_cst);
         page[0] = 1;
       },
-      ::testing::KilledBySignal(SIGABRT), "tarn: internal error: access violation, read from 0x[0-9A-F]{8}");
+      ::testing::KilledBySignal(SIGABRT),
+      fault_test::AsThisHostSays("tarn: internal error: access violation, read from 0x[0-9A-F]{8}", true));
+}
+
+// A kernel's fault record says which access it was, on x86 and on ARM;
+// only user-mode emulation (a cross build's launcher) may leave it out.
+TEST(FaultHandler, AKernelsFaultRecordTellsAReadFromAWrite) {
+  if (!test_support::HostLauncher().empty()) GTEST_SKIP() << "run under an emulator, which need not tell";
+  EXPECT_TRUE(HostTellsFaultAccess());
 }
 
 struct DescribeRow {

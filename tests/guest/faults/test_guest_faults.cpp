@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "access_words.h"
 #include "child_process.h"
 #include "temp_dir.h"
 
@@ -144,7 +145,7 @@ TEST_P(GuestEnd, ReportsAndKeepsWhatTheGuestWrote) {
   }
   // One line of what happened, one of registers, and for a fault the host
   // code address.
-  const std::string headline = std::string("tarn: ") + row.headline;
+  const std::string headline = fault_test::AsThisHostSays(std::string("tarn: ") + row.headline);
   const size_t at = run.errors.find(headline);
   ASSERT_NE(at, std::string::npos) << "expected \"" << headline << "\" for " << row.why << "\n" << run.errors;
   const std::string report = run.errors.substr(at);

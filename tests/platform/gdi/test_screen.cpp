@@ -10,6 +10,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/kernel/process.h"
 #include "platform/winapi.h"
+#include "host_launcher.h"
 #include "tests/platform/platform_test_util.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -52,17 +53,17 @@ int CheckScreenFromEnvironment(const char* value, int width, int height, const c
 }
 
 TEST(GdiScreen, DefaultSizeIsTheHandheldsAndWhite) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test_support::UseFreshProcessDeathTests();
   EXPECT_EXIT(std::exit(CheckScreenFromEnvironment(nullptr, 240, 320, "")), testing::ExitedWithCode(0), "");
 }
 
 TEST(GdiScreen, TarnScreenSetsTheSize) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test_support::UseFreshProcessDeathTests();
   EXPECT_EXIT(std::exit(CheckScreenFromEnvironment("320x240", 320, 240, "")), testing::ExitedWithCode(0), "");
 }
 
 TEST(GdiScreen, ABadSizeIsNamedAndTheDefaultUsed) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test_support::UseFreshProcessDeathTests();
   EXPECT_EXIT(
       std::exit(CheckScreenFromEnvironment(
           "big", 240, 320, "tarn: TARN_SCREEN=\"big\" is not WIDTHxHEIGHT (1 to 8192 each); the screen is 240x320\n")),

@@ -5,6 +5,7 @@
 
 #include "platform/winapi.h"
 #include "tests/platform/gdi/test_gdi_fixture.h"
+#include "host_launcher.h"
 #include "tests/platform/platform_test_util.h"
 
 namespace {
@@ -337,7 +338,7 @@ int DrawWithoutFonts() {
 }
 
 TEST(GdiText, MissingFontIsReportedOnceAndMeasuresWithAFixedWidth) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test_support::UseFreshProcessDeathTests();
   EXPECT_EXIT(std::exit(DrawWithoutFonts()), testing::ExitedWithCode(0), "");
 }
 
