@@ -1,8 +1,9 @@
 # The two commands a user needs: `make test` and `make demo`.
 BUILD := build
+ARMHF_BUILD := build-armhf
 JOBS := $(shell nproc)
 
-.PHONY: all build test demo bench clean soak fuzz test-asan
+.PHONY: all build test demo bench clean soak fuzz test-asan build-armhf test-armhf demo-armhf
 
 all: build
 
@@ -40,5 +41,21 @@ fuzz:
 test-asan:
 	@scripts/test-asan
 
+# The host part cross-compiled for 32-bit ARM Linux (armhf) with clang into
+# build-armhf, and the whole suite run there under qemu-arm; the guest
+# images are built by the x86 toolchain as always. demo-armhf runs the demo
+# under qemu-arm.
+build-armhf:
+	@scripts/setup --armhf
+	@cmake -S . -B $(ARMHF_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-linux.cmake >/dev/null
+	@cmake --build $(ARMHF_BUILD) -- -j$(JOBS)
+
+test-armhf: build-armhf
+	@cd $(ARMHF_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+demo-armhf: build-armhf
+	@scripts/demo $(ARMHF_BUILD)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ARMHF_BUILD)
