@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "ce_path.h"
@@ -27,6 +28,15 @@ test_support::ChildRun RunTarn(const std::string& image) {
   return test_support::RunChild(TARN_BINARY, {image}, options);
 }
 
+// The checksum guest_main.c writes to the debug output, if it did.
+bool ReportedChecksum(const std::string& errors, uint32_t& checksum) {
+  const size_t at = errors.find("checksum 0x");
+  unsigned value = 0;
+  if (at == std::string::npos || std::sscanf(errors.c_str() + at, "checksum 0x%8x", &value) != 1) return false;
+  checksum = value;
+  return true;
+}
+
 std::string Image(const ChecksumCase& c, const char* suffix) {
   return std::string(TARN_GUEST_PROGRAMS) + "/" + c.program->name + "_" + c.level + suffix + ".exe";
 }
@@ -49,13 +59,18 @@ std::vector<ChecksumCase> ChecksumCases(std::span<const ChecksumProgram> program
   return cases;
 }
 
-TEST_P(GuestProgram, ExitStatusUnderTarnIsTheFoldOfTheTablesChecksum) {
+TEST_P(GuestProgram, RunOfTheTarnBinaryReportsTheTablesChecksumAndExitsWithItsFold) {
   SCOPED_TRACE(GetParam().program->exercises);
   const uint32_t expected = GetParam().program->checksum;
   const std::string image = Image(GetParam(), "");
   const test_support::ChildRun run = RunTarn(image);
   ASSERT_TRUE(run.finished) << image << " still running after " << TimeLimitSeconds << " s";
 
+  uint32_t reported = 0;
+  if (ReportedChecksum(run.errors, reported))
+    EXPECT_EQ(reported, expected) << std::hex << image << ": guest 0x" << reported << ", table 0x" << expected;
+  else
+    ADD_FAILURE() << image << " wrote no checksum\n" << run.errors;
   EXPECT_EQ(run.status, static_cast<int>(FoldChecksum(expected)))
       << image << "; the table's checksum 0x" << std::hex << expected << "\n"
       << run.errors;

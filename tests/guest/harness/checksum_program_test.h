@@ -1,8 +1,8 @@
 // The checksum programs of one folder against the folder's table of their
-// checksums: the exit status of the real tarn binary, and the full 32-bit
-// checksum of a run in this process. On an x86 host each row is also held
-// to the checksum its native build prints. Each folder lists its programs
-// and instantiates the tests:
+// checksums: the debug output and the exit status of the real tarn binary,
+// and the checksum of a run in this process. On an x86 host each row is
+// also held to the checksum its native build prints. Each folder lists its
+// programs and instantiates the tests:
 //
 //   constexpr ChecksumProgram Programs[] = {{"sort", 0x104b123b, "indexed loads and stores"}, ...};
 //   CHECKSUM_PROGRAM_TESTS(Integer, Programs);
