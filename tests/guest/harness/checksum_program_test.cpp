@@ -3,25 +3,23 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "ce_path.h"
+#include "checksum_fold.h"
 #include "child_process.h"
-#include "native_checksum.h"
 #include "memory/guest_memory.h"
 #include "run/run_guest.h"
 #include "loader/pe_loader.h"
 
+#ifdef TARN_NATIVE_PROGRAMS
+#include "native_checksum.h"
+#endif
+
 namespace {
 
 constexpr int TimeLimitSeconds = 120;
-
-// What guest_main.c hands to ExitProcess.
-int FoldChecksum(uint32_t sum) {
-  const uint32_t folded = (sum ^ (sum >> 8) ^ (sum >> 16) ^ (sum >> 24)) & 0xFF;
-  return static_cast<int>(1 + folded % 249);
-}
 
 test_support::ChildRun RunTarn(const std::string& image) {
   test_support::ChildOptions options;
@@ -30,7 +28,14 @@ test_support::ChildRun RunTarn(const std::string& image) {
   return test_support::RunChild(TARN_BINARY, {image}, options);
 }
 
-std::string Native(const ChecksumCase& c) { return std::string(TARN_NATIVE_PROGRAMS) + "/" + c.program->name; }
+// The checksum guest_main.c writes to the debug output, if it did.
+bool ReportedChecksum(const std::string& errors, uint32_t& checksum) {
+  const size_t at = errors.find("checksum 0x");
+  unsigned value = 0;
+  if (at == std::string::npos || std::sscanf(errors.c_str() + at, "checksum 0x%8x", &value) != 1) return false;
+  checksum = value;
+  return true;
+}
 
 std::string Image(const ChecksumCase& c, const char* suffix) {
   return std::string(TARN_GUEST_PROGRAMS) + "/" + c.program->name + "_" + c.level + suffix + ".exe";
@@ -39,10 +44,13 @@ std::string Image(const ChecksumCase& c, const char* suffix) {
 }  // namespace
 
 void PrintTo(const ChecksumCase& c, std::ostream* out) { *out << c.program->name << " at -" << c.level; }
+void PrintTo(const ChecksumProgram& program, std::ostream* out) { *out << program.name; }
 
 std::string ChecksumCaseName(const testing::TestParamInfo<ChecksumCase>& info) {
   return std::string(info.param.program->name) + "_" + info.param.level;
 }
+
+std::string ChecksumProgramName(const testing::TestParamInfo<ChecksumProgram>& info) { return info.param.name; }
 
 std::vector<ChecksumCase> ChecksumCases(std::span<const ChecksumProgram> programs) {
   std::vector<ChecksumCase> cases;
@@ -51,25 +59,28 @@ std::vector<ChecksumCase> ChecksumCases(std::span<const ChecksumProgram> program
   return cases;
 }
 
-TEST_P(GuestProgram, ExitStatusUnderTarnMatchesTheNativeChecksum) {
+TEST_P(GuestProgram, RunOfTheTarnBinaryReportsTheTablesChecksumAndExitsWithItsFold) {
   SCOPED_TRACE(GetParam().program->exercises);
-  uint32_t expected = 0;
-  ASSERT_TRUE(test_support::NativeChecksum(Native(GetParam()), expected)) << "the native build did not run";
-
+  const uint32_t expected = GetParam().program->checksum;
   const std::string image = Image(GetParam(), "");
   const test_support::ChildRun run = RunTarn(image);
   ASSERT_TRUE(run.finished) << image << " still running after " << TimeLimitSeconds << " s";
-  EXPECT_EQ(run.status, FoldChecksum(expected)) << image << "; native checksum " << std::hex << expected << "\n"
-                                                << run.errors;
+
+  uint32_t reported = 0;
+  if (ReportedChecksum(run.errors, reported))
+    EXPECT_EQ(reported, expected) << std::hex << image << ": guest 0x" << reported << ", table 0x" << expected;
+  else
+    ADD_FAILURE() << image << " wrote no checksum\n" << run.errors;
+  EXPECT_EQ(run.status, static_cast<int>(FoldChecksum(expected)))
+      << image << "; the table's checksum 0x" << std::hex << expected << "\n"
+      << run.errors;
   // and Tarn had nothing of its own to report.
   EXPECT_EQ(run.errors.find("tarn:"), std::string::npos) << run.errors;
 }
 
-TEST_P(GuestProgram, ChecksumOfARunInProcessMatchesTheNativeOne) {
+TEST_P(GuestProgram, ChecksumOfARunInProcessIsTheTablesOne) {
   SCOPED_TRACE(GetParam().program->exercises);
-  uint32_t expected = 0;
-  ASSERT_TRUE(test_support::NativeChecksum(Native(GetParam()), expected)) << "the native build did not run";
-
+  const uint32_t expected = GetParam().program->checksum;
   setenv("TARN_WINDOWS_DIR", TARN_STUB_FOLDER, 1);
   const std::string image = Image(GetParam(), "_returns");
   GuestModule main;
@@ -83,5 +94,19 @@ TEST_P(GuestProgram, ChecksumOfARunInProcessMatchesTheNativeOne) {
   alarm(0);
 
   EXPECT_EQ(MemRead32(checksum), expected)
-      << std::hex << "guest 0x" << MemRead32(checksum) << ", native 0x" << expected;
+      << std::hex << image << ": guest 0x" << MemRead32(checksum) << ", table 0x" << expected;
 }
+
+#ifdef TARN_NATIVE_PROGRAMS
+// The native build on the real x86 keeps the table honest: a program that
+// changes must change its row.
+TEST_P(GuestProgramTable, RowHoldsTheChecksumOfTheNativeBuild) {
+  const ChecksumProgram& program = GetParam();
+  const std::string native = std::string(TARN_NATIVE_PROGRAMS) + "/" + program.name;
+  uint32_t computed = 0;
+  ASSERT_TRUE(test_support::NativeChecksum(native, computed)) << native << " did not run";
+  EXPECT_EQ(computed, program.checksum) << std::hex << program.name << ": the native build computes 0x" << computed
+                                        << ", the table has 0x" << program.checksum << "; put 0x" << computed
+                                        << " in its row";
+}
+#endif

@@ -1,10 +1,14 @@
-# C programs that end by handing a checksum to the test: each is built as a
-# native program, whose checksum is the expected one, and as an x86 guest at
-# -O0 and at -O2 (linked with the guest C runtime), twice over: guest_main.c
-# ends with ExitProcess for runs of the tarn binary, guest_main_returns.c
-# returns from WinMain for runs inside the test process. The mains, the .def
-# and the test runner sit in this folder, the programs in the calling
-# folder's programs/ folder; their header can include checksum_program.h.
+# C programs that end by handing a checksum to the test, whose expected value
+# is a row of the calling folder's table in its test source. Each is built as
+# an x86 guest at -O0 and at -O2 (linked with the guest C runtime), twice
+# over: guest_main.c ends with ExitProcess for runs of the tarn binary,
+# guest_main_returns.c returns from WinMain for runs inside the test process.
+# On an x86 host each is also built natively for i386, and a test holds the
+# table to the checksum the native build prints; on any other host a native
+# build would compute on another processor and prove nothing of the x86, so
+# there is none. The mains, the .def and the test runner sit in this folder,
+# the programs in the calling folder's programs/ folder; their header can
+# include checksum_program.h.
 #
 # tarn_checksum_programs(<test> AREA <area> [NATIVE_FLAGS <flags>...]
 #   PROGRAMS <names>... SOURCES <test sources>...)
@@ -13,6 +17,11 @@
 # <current binary dir>/native. The GoogleTest program <test> is built from
 # SOURCES and the runner, which instantiate it with the table of PROGRAMS.
 set(TARN_CHECKSUM_HARNESS ${CMAKE_CURRENT_LIST_DIR})
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|x86_64|AMD64|amd64)$")
+  set(TARN_X86_HOST ON)
+else()
+  set(TARN_X86_HOST OFF)
+endif()
 
 function(tarn_checksum_programs test)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "AREA" "NATIVE_FLAGS;PROGRAMS;SOURCES")
@@ -24,12 +33,14 @@ function(tarn_checksum_programs test)
   foreach(program ${arg_PROGRAMS})
     set(source ${CMAKE_CURRENT_SOURCE_DIR}/programs/${program}.c)
 
-    set(native ${prefix}native_${program})
-    add_executable(${native} ${source} ${harness}/native_main.c)
-    target_include_directories(${native} PRIVATE ${harness})
-    target_compile_options(${native} PRIVATE ${TARN_WARNINGS} ${arg_NATIVE_FLAGS})
-    set_target_properties(${native} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${native_out} OUTPUT_NAME ${program})
-    list(APPEND images ${native})
+    if(TARN_X86_HOST)
+      set(native ${prefix}native_${program})
+      add_executable(${native} ${source} ${harness}/native_main.c)
+      target_include_directories(${native} PRIVATE ${harness})
+      target_compile_options(${native} PRIVATE ${TARN_WARNINGS} -march=i386 ${arg_NATIVE_FLAGS})
+      set_target_properties(${native} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${native_out} OUTPUT_NAME ${program})
+      list(APPEND images ${native})
+    endif()
 
     foreach(level O0 O2)
       set(name ${program}_${level})
@@ -52,6 +63,8 @@ function(tarn_checksum_programs test)
   target_compile_definitions(${test} PRIVATE
     TARN_BINARY="$<TARGET_FILE:tarn>"
     TARN_GUEST_PROGRAMS="${out}"
-    TARN_NATIVE_PROGRAMS="${native_out}"
     TARN_STUB_FOLDER="${TARN_WINDOWS_DIR}")
+  if(TARN_X86_HOST)
+    target_compile_definitions(${test} PRIVATE TARN_NATIVE_PROGRAMS="${native_out}")
+  endif()
 endfunction()

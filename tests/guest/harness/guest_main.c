@@ -1,21 +1,23 @@
 /* The guest side of a checksum program: WinMain runs the program, keeps the
-   checksum in the exported Checksum, and ends the process with the
-   checksum folded into an exit status. Built with TARN_GUEST_RETURNS it
-   returns from WinMain instead, for tests that run the guest in process
-   and read Checksum afterwards. */
+   checksum in the exported Checksum, writes it to the debug output and ends
+   the process with the checksum folded into an exit status. Built with
+   TARN_GUEST_RETURNS it returns from WinMain instead, for tests that run the
+   guest in process and read Checksum afterwards. */
 #include <windows.h>
 
+#include "checksum_fold.h"
 #include "checksum_program.h"
 
 uint32_t Checksum;
 
 #ifndef TARN_GUEST_RETURNS
-/* The xor of the four bytes, moved into 1..249: 0 is what a guest that
-   returns without calling ExitProcess leaves, and 250 and up are Tarn's own
-   statuses for a guest it had to stop. */
-static UINT FoldChecksum(uint32_t sum) {
-  uint32_t folded = (sum ^ (sum >> 8) ^ (sum >> 16) ^ (sum >> 24)) & 0xFF;
-  return 1 + folded % 249;
+/* "checksum 0x0123abcd": an exit status holds one byte of it, the test of
+   the tarn binary reads all four here. */
+static void ReportChecksum(uint32_t sum) {
+  static const char Digits[] = "0123456789abcdef";
+  char line[] = "checksum 0x00000000\n";
+  for (int i = 0; i < 8; ++i) line[11 + i] = Digits[(sum >> (28 - 4 * i)) & 0xF];
+  OutputDebugStringA(line);
 }
 #endif
 
@@ -26,6 +28,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   (void)show;
   Checksum = RunProgram();
 #ifndef TARN_GUEST_RETURNS
+  ReportChecksum(Checksum);
   ExitProcess(FoldChecksum(Checksum));
 #endif
   return 0;

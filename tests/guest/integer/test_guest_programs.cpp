@@ -1,5 +1,5 @@
-// The integer C guest programs against their native builds (the runner is
-// the folder harness's), and the runtime's float-to-integer helpers.
+// The integer C guest programs against their checksums (the runner is the
+// folder harness's), and the runtime's float-to-integer helpers.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,16 +17,17 @@ namespace {
 
 using test_support::CePath;
 
-// One row per program in programs/; each is built at -O0 and -O2.
+// One row per program in programs/: its checksum at -O0 and at -O2, what it
+// exercises.
 // clang-format off
-const ChecksumProgram Programs[] = {
-    {"recursion", "deep call chains, returns through many frames, 32-bit division"},
-    {"switch_table", "jump tables through memory, a byte-code interpreter loop"},
-    {"int64", "the runtime's 64-bit multiply, divide and remainder helpers, double-width shifts"},
-    {"bits", "bit scans, rotates, byte swaps, parity, sign extension, bit-fields"},
-    {"strings", "REP MOVS, STOS, CMPS and SCAS through the runtime's memory and string functions"},
-    {"sort", "indexed loads and stores, calls through function pointers"},
-    {"hash", "table lookups, byte loads, remainders by constants"},
+constexpr ChecksumProgram Programs[] = {
+    {"recursion",    0x0614a213, "deep call chains, returns through many frames, 32-bit division"},
+    {"switch_table", 0x84126202, "jump tables through memory, a byte-code interpreter loop"},
+    {"int64",        0x3abde5af, "the runtime's 64-bit multiply, divide and remainder helpers, double-width shifts"},
+    {"bits",         0xfd87f054, "bit scans, rotates, byte swaps, parity, sign extension, bit-fields"},
+    {"strings",      0xd3db28d0, "REP MOVS, STOS, CMPS and SCAS through the runtime's memory and string functions"},
+    {"sort",         0x104b123b, "indexed loads and stores, calls through function pointers"},
+    {"hash",         0x47f7949e, "table lookups, byte loads, remainders by constants"},
 };
 // clang-format on
 
