@@ -17,11 +17,6 @@
 # <current binary dir>/native. The GoogleTest program <test> is built from
 # SOURCES and the runner, which instantiate it with the table of PROGRAMS.
 set(TARN_CHECKSUM_HARNESS ${CMAKE_CURRENT_LIST_DIR})
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86|x86_64|AMD64|amd64)$")
-  set(TARN_X86_HOST ON)
-else()
-  set(TARN_X86_HOST OFF)
-endif()
 
 function(tarn_checksum_programs test)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "AREA" "NATIVE_FLAGS;PROGRAMS;SOURCES")
