@@ -174,6 +174,12 @@ uint64_t FpuSeed() {
   return text != nullptr ? std::strtoull(text, nullptr, 0) : DefaultFpuSeed;
 }
 
+uint64_t RowSeed(uint64_t seed, const char* name) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char* p = name; *p != 0; ++p) hash = (hash ^ static_cast<uint8_t>(*p)) * 0x100000001B3ull;
+  return seed ^ hash;
+}
+
 void ToReal80(double value, uint8_t out[10]) {
   uint64_t bits;
   std::memcpy(&bits, &value, 8);
