@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all build test demo bench clean soak fuzz test-asan
+.PHONY: all build test demo bench clean soak fuzz test-asan record-oracle
 
 all: build
 
@@ -21,6 +21,11 @@ demo: build
 # TARN_SOAK_REPLAY choose what it runs (see scripts/soak).
 soak: build
 	@scripts/soak $(BUILD)
+
+# Records the CPU's results for the differential cases into tests/diff/recorded,
+# which hosts without an x86 processor replay (x86 only; see scripts/record-oracle).
+record-oracle: build
+	@scripts/record-oracle $(BUILD)
 
 # Not part of test: times the integer and the x87 benchmarks natively, under
 # tarn and under qemu-i386, then tarn's message rate, the demo's start-up and

@@ -1,9 +1,8 @@
 #include "tests/diff/integer/case_runner.h"
 
 #include "tests/diff/common/report_text.h"
-#include "tests/diff/integer/diff_areas.h"
 #include "tests/diff/integer/diff_compare.h"
-#include "tests/diff/integer/diff_states.h"
+#include "tests/diff/integer/integer_record.h"
 #include "tests/diff/integer/interpreter_runner.h"
 #include "tests/diff/integer/native_runner.h"
 
@@ -19,22 +18,16 @@ std::string TableRowName(const ::testing::TestParamInfo<TableRow>& info) {
 }
 
 std::string RunDiffCase(const DiffCase& diffCase) {
-  std::vector<uint8_t> bytes;
-  if (!ParseHexBytes(diffCase.bytes, bytes))
-    return Format("case \"%s\": bad instruction bytes \"%s\"", diffCase.text, diffCase.bytes);
-  std::string mapped = MapDiffAreas();
-  if (!mapped.empty()) return mapped;
-  uint32_t end = WriteCode(bytes.data(), bytes.size());
-  std::vector<InitialState> states = InitialStates(diffCase);
-  if (states.empty()) return Format("case \"%s\" names no initial states", diffCase.text);
-
+  PreparedRow prepared = PrepareRow(diffCase);
+  if (!prepared.error.empty()) return prepared.error;
+  const std::vector<InitialState>& states = prepared.states;
   std::string report;
   int differing = 0;
   for (size_t i = 0; i < states.size(); ++i) {
     const InitialState& start = states[i];
-    RunResult native = RunNative(start.state, end, start.scratchSeed);
-    RunResult interpreter = RunInterpreter(start.state, end, start.scratchSeed);
-    RunContext context = {diffCase.text, &bytes, start.state, diffCase.flags, diffCase.nativeSignal};
+    RunResult native = RunNative(start.state, prepared.end, start.scratchSeed);
+    RunResult interpreter = RunInterpreter(start.state, prepared.end, start.scratchSeed);
+    RunContext context = {diffCase.text, &prepared.bytes, start.state, diffCase.flags, diffCase.nativeSignal};
     std::string difference = CompareRuns(context, native, interpreter);
     if (difference.empty()) continue;
     if (++differing <= ReportedStates)
