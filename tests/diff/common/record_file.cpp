@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "tests/diff/common/report_text.h"
@@ -143,25 +142,27 @@ std::string WriteRecordFile(const std::string& path, const std::string& text) {
   return {};
 }
 
-std::string LoadRecordFile(const std::string& path, RecordFile& file) {
-  std::ifstream in(path, std::ios::binary);
+std::string LoadRecordFile(const std::string& path, RecordFile& file, std::string_view onlyRow) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     file = RecordFile{};
     file.path = path;
     return "cannot read " + path + ": run `make record-oracle` on an x86 machine to make it";
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseRecordText(path, text.str(), file);
+  std::string text(static_cast<size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  return ParseRecordText(path, std::move(text), file, onlyRow);
 }
 
-std::string ParseRecordText(const std::string& path, std::string text, RecordFile& file) {
+std::string ParseRecordText(const std::string& path, std::string text, RecordFile& file, std::string_view onlyRow) {
   file = RecordFile{};
   file.path = path;
   file.text = std::move(text);
   std::string_view rest = file.text;
   file.sections.push_back({});
   uint32_t number = 0;
+  bool skipping = false;
   while (!rest.empty()) {
     size_t newline = rest.find('\n');
     std::string_view line = rest.substr(0, newline);
@@ -170,8 +171,10 @@ std::string ParseRecordText(const std::string& path, std::string text, RecordFil
     if (line.empty() || line[0] == '#') continue;
     if (StartsWith(line, "row ")) {
       file.sections.push_back({line.substr(4), {}, {}});
+      skipping = !onlyRow.empty() && line.substr(4) != onlyRow;
       continue;
     }
+    if (skipping) continue;
     if (StartsWith(line, "base ") && file.sections.back().entries.empty()) {
       file.sections.back().base = line.substr(5);
       continue;

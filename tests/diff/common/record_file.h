@@ -87,11 +87,13 @@ struct RecordFile {
   std::vector<RecordSection> sections;
 };
 
-// Loads and splits a file. An empty string on success, otherwise what is
-// wrong with it (the path and the line).
-std::string LoadRecordFile(const std::string& path, RecordFile& file);
+// Loads and splits a file; with onlyRow, the entries of the other rows are
+// left out. An empty string on success, otherwise what is wrong with it
+// (the path and the line).
+std::string LoadRecordFile(const std::string& path, RecordFile& file, std::string_view onlyRow = {});
 // The same for text in hand; path names it in messages.
-std::string ParseRecordText(const std::string& path, std::string text, RecordFile& file);
+std::string ParseRecordText(const std::string& path, std::string text, RecordFile& file,
+                            std::string_view onlyRow = {});
 
 // Null when the file has no such section or entry.
 const RecordSection* FindSection(const RecordFile& file, std::string_view name);

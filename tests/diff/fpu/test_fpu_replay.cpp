@@ -30,7 +30,7 @@ TEST_P(FpuReplayTest, MatchesTheRecordedCpu) {
   ASSERT_EQ(MapFpuAreas(), "");
   const FpuForm& form = *GetParam();
   RecordFile file;
-  std::string error = LoadRecordFile(RecordedPath(FpuTableFileName(TableOf(form))), file);
+  std::string error = LoadRecordFile(RecordedPath(FpuTableFileName(TableOf(form))), file, form.name);
   ASSERT_EQ(error, "");
   FpuReplay replay = ReplayFpuRow(form, file);
   std::printf("%s: %u cases compared with %s, %d differ\n", form.name, replay.compared, file.path.c_str(),
