@@ -3,7 +3,7 @@ BUILD := build
 ARMHF_BUILD := build-armhf
 JOBS := $(shell nproc)
 
-.PHONY: all build test demo bench clean soak fuzz test-asan build-armhf test-armhf demo-armhf
+.PHONY: all build test demo bench clean soak fuzz test-asan build-armhf test-armhf demo-armhf record-oracle
 
 all: build
 
@@ -22,6 +22,11 @@ demo: build
 # TARN_SOAK_REPLAY choose what it runs (see scripts/soak).
 soak: build
 	@scripts/soak $(BUILD)
+
+# Records the CPU's results for the differential cases into tests/diff/recorded,
+# which hosts without an x86 processor replay (x86 only; see scripts/record-oracle).
+record-oracle: build
+	@scripts/record-oracle $(BUILD)
 
 # Not part of test: times the integer and the x87 benchmarks natively, under
 # tarn and under qemu-i386, then tarn's message rate, the demo's start-up and

@@ -7,6 +7,10 @@
 #include "tests/diff/fpu/fpu_form.h"
 #include "tests/diff/fpu/fpu_runners.h"
 
+// How many differing cases of a row a report shows: enough to see a
+// pattern; the rest are counted.
+constexpr int ReportedMismatches = 8;
+
 // Empty when the runs agree in every compared byte (the status word under
 // the row's mask); otherwise one line per differing field, both values.
 std::string CompareRuns(const FpuForm& form, const FpuRunResult& native, const FpuRunResult& interpreter);

@@ -1,10 +1,7 @@
-#include <sys/mman.h>
-
 #include <cstring>
 
 #include "memory/guest_memory.h"
-#include "tests/diff/common/fault_guard.h"
-#include "tests/diff/common/fixed_pages.h"
+#include "tests/diff/common/native_guard.h"
 #include "tests/diff/fpu/fpu_runners.h"
 
 namespace {
@@ -32,17 +29,12 @@ void EnterTrampoline() { reinterpret_cast<void (*)()>(static_cast<uintptr_t>(Fpu
 
 }  // namespace
 
-std::string MapFpuAreas() {
-  static std::string failure = [] {
-    std::string error = MapFixedPage(FpuCodeBase, FpuCodeSize, PROT_READ | PROT_WRITE | PROT_EXEC);
-    if (error.empty()) error = MapFixedPage(FpuDataBase, FpuDataSize, PROT_READ | PROT_WRITE);
-    if (error.empty()) WriteTrampoline();
-    return error;
-  }();
-  return failure;
-}
-
 FpuRunResult RunFpuNative(uint32_t end) {
+  [[maybe_unused]] static const bool written = [] {
+    if (!MapFpuAreas().empty()) return false;
+    WriteTrampoline();
+    return true;
+  }();
   FpuRunResult result;
   FaultInfo fault;
   static_cast<RunEnd&>(result) = RunNativeGuarded(EnterTrampoline, end, fault);

@@ -33,7 +33,12 @@ double SimpleValue(Random& random) {
     case 0: return Between(random, -16, 16);
     case 1: return Between(random, -64, 64) / 2.0;
     case 2: return Between(random, -64, 64) / 4.0;
-    default: return std::ldexp(OneIn(random, 2) ? 1.0 : -1.0, Between(random, -30, 30));
+    default: {
+      // One draw after the other: the order of a call's arguments is the
+      // compiler's choice, and the cases must be the same on every host.
+      int exponent = Between(random, -30, 30);
+      return std::ldexp(OneIn(random, 2) ? 1.0 : -1.0, exponent);
+    }
   }
 }
 
@@ -70,7 +75,8 @@ double FistValue(Random& random, double limit) {
     default: {
       // Any fraction, at any magnitude below the limit.
       int top = std::ilogb(limit) - 1;
-      magnitude = std::fabs(RandomNormal(random, 0)) * std::ldexp(1.0, Between(random, -4, top));
+      double fraction = std::fabs(RandomNormal(random, 0));
+      magnitude = fraction * std::ldexp(1.0, Between(random, -4, top));
       break;
     }
   }
@@ -123,7 +129,8 @@ double RealValue(Domain domain, int index, Random& random) {
     case Domain::Scale: return index == 0 ? WideValue(random, 300) : Between(random, -320, 320) / 8.0;
     case Domain::Integral: {
       // Every magnitude up to 2^59, the largest below 10^18.
-      double value = std::floor(std::fabs(RandomNormal(random, 0)) * std::ldexp(1.0, Between(random, -1, 58)));
+      double fraction = std::fabs(RandomNormal(random, 0));
+      double value = std::floor(fraction * std::ldexp(1.0, Between(random, -1, 58)));
       return OneIn(random, 2) ? -value : value;
     }
     case Domain::Wide:
@@ -165,6 +172,12 @@ void EncodeMemory(MemKind kind, double real, int64_t integer, uint8_t out[10]) {
 uint64_t FpuSeed() {
   const char* text = std::getenv("FPU_DIFF_SEED");
   return text != nullptr ? std::strtoull(text, nullptr, 0) : DefaultFpuSeed;
+}
+
+uint64_t RowSeed(uint64_t seed, const char* name) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char* p = name; *p != 0; ++p) hash = (hash ^ static_cast<uint8_t>(*p)) * 0x100000001B3ull;
+  return seed ^ hash;
 }
 
 void ToReal80(double value, uint8_t out[10]) {

@@ -13,13 +13,13 @@ struct FpuRunResult : RunEnd {
   uint8_t data[FpuCompareSize];
 };
 
-// Maps the code and data pages and writes the trampoline; an empty string on
-// success, otherwise what failed. Safe to call repeatedly.
+// Maps the code and data pages; an empty string on success, otherwise what
+// failed. Safe to call repeatedly.
 std::string MapFpuAreas();
 
-// Calls the sequence through the trampoline, which saves the host's x87 state
-// with FNSAVE and restores it with FRSTOR, under the fault guard; end is the
-// address of the sequence's RET.
+// x86 hosts only. Calls the sequence through a trampoline at FpuCodeBase,
+// which saves the host's x87 state with FNSAVE and restores it with FRSTOR,
+// under the fault guard; end is the address of the sequence's RET.
 FpuRunResult RunFpuNative(uint32_t end);
 
 // Steps a fresh context (InitCpu, FpuInit) from FpuSequenceBase until EIP is

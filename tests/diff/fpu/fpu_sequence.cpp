@@ -1,10 +1,13 @@
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "memory/guest_memory.h"
+#include "tests/diff/common/fixed_pages.h"
 #include "tests/diff/fpu/fpu_form.h"
-#include "tests/diff/fpu/fpu_layout.h"
+#include "tests/diff/fpu/fpu_runners.h"
 
 namespace {
 
@@ -37,6 +40,15 @@ void EmitFormBytes(std::vector<uint8_t>& out, const char* text) {
 }
 
 }  // namespace
+
+std::string MapFpuAreas() {
+  static std::string failure = [] {
+    std::string error = MapFixedPage(FpuCodeBase, FpuCodeSize, PROT_READ | PROT_WRITE | PROT_EXEC);
+    if (error.empty()) error = MapFixedPage(FpuDataBase, FpuDataSize, PROT_READ | PROT_WRITE);
+    return error;
+  }();
+  return failure;
+}
 
 uint32_t MemSize(MemKind kind) {
   switch (kind) {

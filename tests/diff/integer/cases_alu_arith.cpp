@@ -3,7 +3,7 @@
 // the groups 80 81 82 83, register and memory operands, with and without
 // 0x66. Then INC, DEC, TEST, NEG and NOT.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 #include "tests/diff/integer/cases_alu_rows.h"
 
 namespace {

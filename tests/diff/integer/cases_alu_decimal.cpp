@@ -4,7 +4,7 @@
 // stack page holds one result per case. A memory difference at offset
 // 0x800 - 4 * (n + 1) below the scratch base is the row's case n.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 #include "tests/diff/integer/cases_alu_rows.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SHLD and SHRD, 16 and 32 bits, by imm8 and by CL, register and memory
 // destinations, over the counts whose result the architecture defines.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 #include "tests/diff/integer/cases_alu_rows.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <signal.h>
 
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 #include "tests/diff/integer/cases_alu_rows.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // memory operand, and by 1. The flags the hardware leaves undefined depend
 // on the count, so each row carries the mask of its count.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 #include "tests/diff/integer/cases_alu_rows.h"
 
 namespace {

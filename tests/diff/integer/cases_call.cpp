@@ -1,7 +1,7 @@
 // CALL and RET, near: both runs execute at the same address, so the pushed
 // return addresses and the EIP after RET match byte for byte.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // Left out: BSWAP under 0x66, whose result the architecture leaves
 // undefined (the interpreter swaps all 32 bits).
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // in the low 64 KiB that no Linux process maps, so only not-taken 0x66 rows
 // are run.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

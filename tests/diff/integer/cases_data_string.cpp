@@ -9,7 +9,7 @@
 // with a non-zero count (its addresses lie in the low 64 KiB, which Linux
 // does not map).
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // PUSHF and POPF in both sizes, LAHF and SAHF: EFLAGS images through the
 // stack and AH.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

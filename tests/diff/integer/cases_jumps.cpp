@@ -2,7 +2,7 @@
 // both displacement sizes and both directions, and JMP. Every row ends at the
 // end of its bytes whichever way the branch goes; EAX tells which way it went.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

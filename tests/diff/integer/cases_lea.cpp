@@ -3,7 +3,7 @@
 // 0x67 rows are the only way to run 16-bit addressing natively: a 16-bit
 // address lies in the low 64 KiB, which a Linux process cannot map.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // every width, the 0x66 prefix, SIB forms, moffs and segment overrides that
 // change nothing in a flat address space.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

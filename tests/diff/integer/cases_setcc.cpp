@@ -1,7 +1,7 @@
 // SETcc for all sixteen conditions over all 64 status-flag combinations,
 // into a low byte, a high byte and memory.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and XCHG, whose register-memory forms the store stage carries out. Every
 // push lands in the scratch page, which is compared byte for byte.
 #include "cpu/cpu_state.h"
-#include "tests/diff/integer/case_runner.h"
+#include "tests/diff/integer/case_tables.h"
 
 namespace {
 

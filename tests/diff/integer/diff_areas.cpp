@@ -5,17 +5,12 @@
 #include <cstring>
 
 #include "tests/diff/common/fixed_pages.h"
-#include "tests/diff/integer/native_entry.h"
 
 std::string MapDiffAreas() {
   static std::string failure = [] {
     std::string error = MapFixedPage(DIFF_CODE_BASE, DIFF_CODE_SIZE, PROT_READ | PROT_WRITE | PROT_EXEC);
     if (error.empty()) error = MapFixedPage(DIFF_CONTROL_BASE, 0x1000, PROT_READ | PROT_WRITE);
     if (error.empty()) error = MapFixedPage(DIFF_SCRATCH_BASE, DIFF_SCRATCH_SIZE, PROT_READ | PROT_WRITE);
-    if (error.empty()) {
-      uint32_t capture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&DiffCaptureNative));
-      std::memcpy(reinterpret_cast<void*>(DIFF_CAPTURE_ADDRESS), &capture, 4);
-    }
     return error;
   }();
   return failure;

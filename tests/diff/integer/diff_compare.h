@@ -20,6 +20,10 @@ struct RunContext {
   int allowedSignal = 0;
 };
 
+// How many differing states of one case a report shows: enough to see the
+// pattern of a fault without burying it.
+constexpr int ReportedStates = 3;
+
 // Empty when the runs agree: same outcome, all eight registers, EIP, EFLAGS
 // under the mask and the whole scratch page. Otherwise a report that shows
 // the bytes, the initial state and both results side by side and names every

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "memory/guest_memory.h"
-#include "tests/diff/common/fault_guard.h"
+#include "tests/diff/common/native_guard.h"
 #include "tests/diff/integer/diff_areas.h"
 #include "tests/diff/integer/native_entry.h"
 
@@ -15,6 +15,9 @@ RunResult RunPrepared(const MachineState& initial, uint32_t codeEnd) {
   std::memcpy(GuestPointer(DIFF_IN_EFLAGS), &initial.eflags, 4);
   uint32_t entry = DIFF_CODE_BASE;
   std::memcpy(GuestPointer(DIFF_ENTRY_ADDRESS), &entry, 4);
+  // The jump that follows the bytes goes through this slot.
+  uint32_t capture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&DiffCaptureNative));
+  std::memcpy(GuestPointer(DIFF_CAPTURE_ADDRESS), &capture, 4);
 
   RunResult result;
   FaultInfo fault;

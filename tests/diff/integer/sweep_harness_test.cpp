@@ -1,5 +1,5 @@
 // What the sweep adds to the harness: runs from a prepared scratch image and
-// a signal a case may raise or not.
+// a signal a case may raise or not; and both runners from one seed's pattern.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -36,6 +36,22 @@ TEST(SweepHarness, BothRunsStartFromThePreparedImage) {
     EXPECT_EQ(result->scratch[0], 0xA5);  // the rest of the page is the image too
     EXPECT_EQ(result->scratch[StackTop - 4 - DIFF_SCRATCH_BASE], 0x44);
   }
+}
+
+// Both runs of one state see the same scratch bytes: a load gives the same
+// value natively and in the interpreter.
+TEST(SweepHarness, BothRunsSeeThePatternOfTheSameSeed) {
+  ASSERT_EQ(MapDiffAreas(), "");
+  MachineState state = {{0, 0, 0, 0, StackTop, 0, 0, 0}, BaseEflags};
+  state.gpr[EBX] = ScratchData + 0x21;
+  std::vector<uint8_t> bytes = {0x8B, 0x03};  // mov eax, [ebx]
+  uint32_t end = WriteCode(bytes.data(), bytes.size());
+  RunResult native = RunNative(state, end, 9);
+  RunResult interpreted = RunInterpreter(state, end, 9);
+  ASSERT_EQ(native.outcome, Outcome::Completed);
+  ASSERT_EQ(interpreted.outcome, Outcome::Completed);
+  EXPECT_EQ(interpreted.gpr[EAX], native.gpr[EAX]);
+  EXPECT_NE(RunInterpreter(state, end, 10).gpr[EAX], native.gpr[EAX]);
 }
 
 class AllowedSignal : public ::testing::Test {

@@ -66,7 +66,7 @@ int main() {
   const uint32_t total = static_cast<uint32_t>(cases);
   const uint32_t slice = total < 10 ? total : total / 10;
   uint32_t differing = 0;
-  SweepSummary all = RunSweep(seed, 0, 0);
+  SweepSummary all = StartSummary(seed, 0, 0);
   for (uint32_t first = 0; first < total; first += slice) {
     uint32_t count = total - first < slice ? total - first : slice;
     SweepSummary part = RunSweep(seed, first, count);

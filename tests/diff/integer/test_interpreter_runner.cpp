@@ -1,5 +1,6 @@
 // The interpreter runner stops on every way a run can go wrong, so that a
 // broken instruction fails its case instead of hanging or killing the test.
+// Nothing native: every host runs these.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -9,7 +10,6 @@
 #include "tests/diff/integer/diff_areas.h"
 #include "tests/diff/integer/diff_states.h"
 #include "tests/diff/integer/interpreter_runner.h"
-#include "tests/diff/integer/native_runner.h"
 
 namespace {
 
@@ -59,20 +59,6 @@ TEST_F(InterpreterRunner, HostFaultInsideTheInterpreterIsReported) {
   EXPECT_EQ(result.faultAddress, 0x40u);
   state.gpr[EBX] = ScratchData;
   EXPECT_EQ(Run({0x8B, 0x03}, state).outcome, Outcome::Completed);
-}
-
-// Both runs of one state see the same scratch bytes: a load gives the same
-// value natively and in the interpreter.
-TEST_F(InterpreterRunner, SeesTheSameScratchPatternAsTheNativeRun) {
-  state.gpr[EBX] = ScratchData + 0x21;
-  std::vector<uint8_t> bytes = {0x8B, 0x03};  // mov eax, [ebx]
-  uint32_t end = WriteCode(bytes.data(), bytes.size());
-  RunResult native = RunNative(state, end, 9);
-  RunResult interpreted = RunInterpreter(state, end, 9);
-  ASSERT_EQ(native.outcome, Outcome::Completed);
-  ASSERT_EQ(interpreted.outcome, Outcome::Completed);
-  EXPECT_EQ(interpreted.gpr[EAX], native.gpr[EAX]);
-  EXPECT_NE(RunInterpreter(state, end, 10).gpr[EAX], native.gpr[EAX]);
 }
 
 }  // namespace
