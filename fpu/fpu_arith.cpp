@@ -12,7 +12,7 @@ enum class Operand { Real32, Int32, Real64, Int16 };
 template <Operand Format>
 void LoadOperand(FpuState& fpu, uint32_t address) {
   double& slot = fpu.regs[FpuOperandSlot];
-  if constexpr (Format == Operand::Real32) slot = FpuReadReal32(address);
+  if constexpr (Format == Operand::Real32) FpuSetBits(slot, FpuReadReal32Bits(address));  // a signalling NaN kept
   if constexpr (Format == Operand::Int32) slot = FpuReadInt32(address);
   if constexpr (Format == Operand::Real64) FpuSetBits(slot, FpuRead64(address));  // the double's bits, unchanged
   if constexpr (Format == Operand::Int16) slot = FpuReadInt16(address);

@@ -4,10 +4,12 @@
 // on i386 passes doubles through memory and returns them on the x87 stack.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "fpu/fpu_compare.h"
+#include "fpu/fpu_nan.h"
 #include "fpu/fpu_state.h"
 #include "memory/guest_memory.h"
 
@@ -69,36 +71,64 @@ inline uint64_t FpuRead64(uint32_t address) {
 }
 inline void FpuWrite64(uint32_t address, uint64_t value) { std::memcpy(GuestPointer(address), &value, 8); }
 
-// Memory operands converted to doubles (exact except the 64-bit integer,
-// which rounds to nearest).
-inline double FpuReadReal32(uint32_t address) {
-  float single;
-  std::memcpy(&single, GuestPointer(address), 4);
-  return static_cast<double>(single);
+// A 32-bit real widened exactly, as bits: a signalling NaN stays
+// signalling (the host's conversion would quiet it), so the arithmetic forms
+// can let a QNaN in ST0 win over it as the x87 does.
+inline uint64_t FpuReadReal32Bits(uint32_t address) {
+  const uint32_t bits = MemRead32(address);
+  if ((bits & 0x7FFFFFFFu) <= 0x7F800000u) {
+    float single;
+    std::memcpy(&single, &bits, 4);
+    return FpuBits(static_cast<double>(single));
+  }
+  return (static_cast<uint64_t>(bits & 0x80000000u) << 32) | FpuInfinityBits |
+         (static_cast<uint64_t>(bits & 0x007FFFFFu) << 29);
 }
+// FLD m32real: the same, with a signalling NaN quieted as the load does.
+inline void FpuLoadReal32(FpuState& fpu, uint32_t address) {
+  uint64_t bits = FpuReadReal32Bits(address);
+  if (FpuIsNaNBits(bits)) bits |= FpuQuietBit;
+  FpuPushBits(fpu, bits);
+}
+// Integer operands converted to doubles (exact except the 64-bit integer,
+// which rounds to nearest).
 inline double FpuReadInt16(uint32_t address) { return static_cast<int16_t>(MemRead16(address)); }
 inline double FpuReadInt32(uint32_t address) { return static_cast<int32_t>(MemRead32(address)); }
 inline double FpuReadInt64(uint32_t address) { return static_cast<double>(static_cast<int64_t>(FpuRead64(address))); }
+// IEEE narrowing: round to nearest, an infinity beyond the single range. A
+// NaN keeps its sign and the top of its payload and is quieted, which the
+// hosts' conversions need not do alike.
 inline void FpuWriteReal32(uint32_t address, double value) {
-  // IEEE narrowing: round to nearest, an infinity beyond the single range.
-  const float single = static_cast<float>(value);
-  std::memcpy(GuestPointer(address), &single, 4);
+  uint32_t bits;
+  if (!std::isnan(value)) {
+    const float single = static_cast<float>(value);
+    std::memcpy(&bits, &single, 4);
+  } else {
+    const uint64_t wide = FpuBits(value);
+    bits = static_cast<uint32_t>(wide >> 32 & 0x80000000u) | 0x7FC00000u | static_cast<uint32_t>(wide >> 29 & 0x003FFFFFu);
+  }
+  MemWrite32(address, bits);
 }
 
 // --- arithmetic and compare --------------------------------------------
 
 // The arithmetic rows of D8, DC and DE by reg: 0 st0 + x, 1 st0 * x,
 // 4 st0 - x, 5 x - st0, 6 st0 / x, 7 x / st0. x is the operand or ST(i);
-// D8 stores the result in ST0, DC and DE in ST(i).
+// D8 stores the result in ST0, DC and DE in ST(i). A NaN result is made
+// again by the x87's rules, the one test ordinary values pay for.
 template <uint32_t Reg>
 inline double FpuCombine(double st0, double x) {
   static_assert(Reg != 2 && Reg != 3, "2 and 3 are the compare rows");
-  if constexpr (Reg == 0) return st0 + x;
-  if constexpr (Reg == 1) return st0 * x;
-  if constexpr (Reg == 4) return st0 - x;
-  if constexpr (Reg == 5) return x - st0;
-  if constexpr (Reg == 6) return st0 / x;
-  if constexpr (Reg == 7) return x / st0;
+  double result;
+  if constexpr (Reg == 0) result = st0 + x;
+  if constexpr (Reg == 1) result = st0 * x;
+  if constexpr (Reg == 4) result = st0 - x;
+  if constexpr (Reg == 5) result = x - st0;
+  if constexpr (Reg == 6) result = st0 / x;
+  if constexpr (Reg == 7) result = x / st0;
+  if (std::isnan(result)) [[unlikely]]
+    FpuSetBits(result, FpuNaNResult(FpuBits(st0), FpuBits(x)));
+  return result;
 }
 // Shared arithmetic of the memory forms of D8, DA, DC and DE on ST0 and the
 // operand slot.
