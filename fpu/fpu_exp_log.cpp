@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr DoubleDouble Ln2 = {std::bit_cast<double>(0x3FE62E42FEFA39EFull), std::bit_cast<double>(0x3C7ABC9E3B39803Full)};
+constexpr DoubleDouble Ln2 = {std::bit_cast<double>(0x3FE62E42FEFA39EFull),
+                              std::bit_cast<double>(0x3C7ABC9E3B39803Full)};
 constexpr double Sqrt2 = 1.4142135623730951;
 
 // e^t for |t| <= ln 2 / 2, from the Taylor series nested as

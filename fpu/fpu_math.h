@@ -16,5 +16,5 @@ double FpuCosine(double x);
 FpuSineCosine FpuSineAndCosine(double x);
 double FpuTangent(double x);
 double FpuArctangent2(double y, double x);
-double FpuTwoToThe(double x);  // 2^x
+double FpuTwoToThe(double x);   // 2^x
 double FpuLogarithm(double x);  // natural

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "fpu/fpu_state.h"
+
 constexpr uint64_t FpuSignBit = 0x8000000000000000ull;
 constexpr uint64_t FpuQuietBit = 0x0008000000000000ull;
 constexpr uint64_t FpuInfinityBits = 0x7FF0000000000000ull;
@@ -22,3 +24,7 @@ uint64_t FpuNaNResult(uint64_t a);
 // a signalling one, else the larger significand, else the positive one;
 // quieted. Without a NaN operand, the indefinite.
 uint64_t FpuNaNResult(uint64_t a, uint64_t b);
+// The arithmetic's slow path: regs[dest] <- the NaN of an operation on ST0
+// and regs[other]; the second form takes other = dest and then pops.
+void FpuStoreNaNResult(FpuState& fpu, int32_t dest, int32_t other);
+void FpuStoreNaNResultAndPop(FpuState& fpu, int32_t dest);

@@ -28,7 +28,8 @@ constexpr uint32_t TwoOverPi[40] = {
 // Constants as the double nearest and the double nearest the rest.
 constexpr DoubleDouble HalfPi = {std::bit_cast<double>(0x3FF921FB54442D18ull),
                                  std::bit_cast<double>(0x3C91A62633145C07ull)};
-constexpr DoubleDouble Pi = {std::bit_cast<double>(0x400921FB54442D18ull), std::bit_cast<double>(0x3CA1A62633145C07ull)};
+constexpr DoubleDouble Pi = {std::bit_cast<double>(0x400921FB54442D18ull),
+                             std::bit_cast<double>(0x3CA1A62633145C07ull)};
 constexpr DoubleDouble QuarterPi = {std::bit_cast<double>(0x3FE921FB54442D18ull),
                                     std::bit_cast<double>(0x3C81A62633145C07ull)};
 constexpr DoubleDouble ThreeQuarterPi = {std::bit_cast<double>(0x4002D97C7F3321D2ull),

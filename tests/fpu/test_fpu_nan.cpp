@@ -30,17 +30,8 @@ constexpr uint64_t S2 = 0x7FF0000000000002ull;
 constexpr uint64_t SLarge = 0x7FF4000000000000ull;  // a larger significand than any Q above
 constexpr uint64_t S456N = 0xFFF4000000000456ull;
 
-struct TwoOperandCase {
-  const char* what;
-  uint32_t opcode;
-  uint32_t modrm;
-  uint64_t st0;
-  uint64_t st1;
-  int32_t at;  // the result's ST(i) afterwards
-  uint64_t expected;
-};
 // clang-format off
-const TwoOperandCase TwoOperandCases[] = {
+const TwoRegisterCase TwoOperandCases[] = {
     {"0 / 0 is the negative indefinite",                   0xD8, 0xF1, Zero, Zero, 0, Indefinite},
     {"inf - inf",                                          0xD8, 0xE1, Inf, Inf, 0, Indefinite},
     {"-inf + inf",                                         0xD8, 0xC1, NegInf, Inf, 0, Indefinite},
@@ -62,13 +53,9 @@ const TwoOperandCase TwoOperandCases[] = {
 // clang-format on
 
 TEST_F(FpuNaN, RegisterArithmetic) {
-  for (const TwoOperandCase& c : TwoOperandCases) {
+  for (const TwoRegisterCase& c : TwoOperandCases) {
     SCOPED_TRACE(c.what);
-    FpuInit(fpu());
-    PushBits(c.st1);
-    PushBits(c.st0);
-    Register(c.opcode, c.modrm);
-    EXPECT_EQ(StBits(c.at), c.expected) << std::hex << StBits(c.at);
+    EXPECT_EQ(Run(c), c.expected) << std::hex << StBits(c.at);
     EXPECT_EQ(fpu().statusWord, 0u);
   }
 }
