@@ -14,7 +14,13 @@ void LoadOperand(FpuState& fpu, uint32_t address) {
   double& slot = fpu.regs[FpuOperandSlot];
   if constexpr (Format == Operand::Real32) slot = FpuWidenReal32(MemRead32(address));  // not a NaN
   if constexpr (Format == Operand::Int32) slot = FpuReadInt32(address);
-  if constexpr (Format == Operand::Real64) FpuSetBits(slot, FpuRead64(address));  // the double's bits, unchanged
+  if constexpr (Format == Operand::Real64) {
+    // The bits unchanged, copied as a double, which the compilers keep in a
+    // floating-point register for the arithmetic (as bits they do not).
+    double value;
+    std::memcpy(&value, GuestPointer(address), 8);
+    slot = value;
+  }
   if constexpr (Format == Operand::Int16) slot = FpuReadInt16(address);
 }
 
