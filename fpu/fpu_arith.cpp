@@ -12,9 +12,15 @@ enum class Operand { Real32, Int32, Real64, Int16 };
 template <Operand Format>
 void LoadOperand(FpuState& fpu, uint32_t address) {
   double& slot = fpu.regs[FpuOperandSlot];
-  if constexpr (Format == Operand::Real32) slot = FpuReadReal32(address);
+  if constexpr (Format == Operand::Real32) slot = FpuWidenReal32(MemRead32(address));  // not a NaN
   if constexpr (Format == Operand::Int32) slot = FpuReadInt32(address);
-  if constexpr (Format == Operand::Real64) FpuSetBits(slot, FpuRead64(address));  // the double's bits, unchanged
+  if constexpr (Format == Operand::Real64) {
+    // The bits unchanged, copied as a double, which the compilers keep in a
+    // floating-point register for the arithmetic (as bits they do not).
+    double value;
+    std::memcpy(&value, GuestPointer(address), 8);
+    slot = value;
+  }
   if constexpr (Format == Operand::Int16) slot = FpuReadInt16(address);
 }
 
@@ -25,8 +31,7 @@ void SlotArith(FpuState& fpu) {
     FpuCompare(fpu, fpu.top, FpuOperandSlot);
     if constexpr (Reg == 3) FpuDiscardTop(fpu);
   } else {
-    double& st0 = FpuTop(fpu);
-    st0 = FpuCombine<Reg>(st0, fpu.regs[FpuOperandSlot]);
+    FpuArith<Reg, false>(fpu, fpu.top, FpuOperandSlot);
   }
 }
 
@@ -36,9 +41,15 @@ constexpr void (*SlotRows[8])(FpuState& fpu) = {
 };
 // clang-format on
 
-// Memory forms: the operand into the slot, then ST0 with it.
+// Memory forms: the operand into the slot, then ST0 with it. A 32-bit NaN
+// operand takes the way out of line, which keeps it signalling.
 template <Operand Format, uint32_t Reg>
 void MemoryArith(FpuState& fpu, uint32_t, uint32_t address) {
+  if constexpr (Format == Operand::Real32) {
+    const uint32_t bits = MemRead32(address);
+    if (FpuIsNaN32(bits)) [[unlikely]]
+      return FpuOperandArithNaN32(fpu, bits, Reg);
+  }
   LoadOperand<Format>(fpu, address);
   SlotArith<Reg>(fpu);
 }
@@ -46,16 +57,14 @@ void MemoryArith(FpuState& fpu, uint32_t, uint32_t address) {
 // D8 register forms: the result goes to ST0.
 template <uint32_t Reg>
 void ArithIntoSt0(FpuState& fpu, uint32_t modrm, uint32_t) {
-  double& st0 = FpuTop(fpu);
-  st0 = FpuCombine<Reg>(st0, FpuSt(fpu, static_cast<int32_t>(modrm & 7)));
+  FpuArith<Reg, false>(fpu, fpu.top, FpuStackIndex(fpu, static_cast<int32_t>(modrm & 7)));
 }
 
 // DC and DE register forms: the result goes to ST(i); DE then pops.
 template <uint32_t Reg, bool Pop>
 void ArithIntoSt(FpuState& fpu, uint32_t modrm, uint32_t) {
-  double& target = FpuSt(fpu, static_cast<int32_t>(modrm & 7));
-  target = FpuCombine<Reg>(FpuTop(fpu), target);
-  if constexpr (Pop) FpuDiscardTop(fpu);
+  const int32_t target = FpuStackIndex(fpu, static_cast<int32_t>(modrm & 7));
+  FpuArith<Reg, Pop>(fpu, target, target);
 }
 
 template <bool Pop>

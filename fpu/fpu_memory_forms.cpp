@@ -9,7 +9,7 @@ namespace {
 
 void Nothing(FpuState&, uint32_t, uint32_t) {}
 
-void LoadReal32(FpuState& fpu, uint32_t, uint32_t address) { FpuPushValue(fpu, FpuReadReal32(address)); }
+void LoadReal32(FpuState& fpu, uint32_t, uint32_t address) { FpuLoadReal32(fpu, address); }
 void LoadReal64(FpuState& fpu, uint32_t, uint32_t address) { FpuPushBits(fpu, FpuRead64(address)); }
 void LoadReal80(FpuState& fpu, uint32_t, uint32_t address) { FpuLoadExtended(fpu, address); }
 void LoadInt16(FpuState& fpu, uint32_t, uint32_t address) { FpuPushValue(fpu, FpuReadInt16(address)); }
@@ -19,7 +19,10 @@ void LoadInt64(FpuState& fpu, uint32_t, uint32_t address) { FpuPushValue(fpu, Fp
 // The stores, then their popping forms.
 template <bool Pop>
 void StoreReal32(FpuState& fpu, uint32_t, uint32_t address) {
-  FpuWriteReal32(address, FpuTop(fpu));
+  const double value = FpuTop(fpu);
+  if (std::isnan(value)) [[unlikely]]
+    return FpuStoreNaN32(fpu, address, Pop);
+  FpuWriteReal32(address, value);
   if constexpr (Pop) FpuDiscardTop(fpu);
 }
 template <bool Pop>

@@ -1,10 +1,13 @@
 // D9 E0-E7, F0-F7 and F8-FF: the sign operations, FTST and FXAM, the
 // partial remainder, square root, rounding, scaling and the transcendental
-// functions, on ST0 and ST1 with the C library's double functions.
+// functions, on ST0 and ST1. The transcendental functions are our own
+// (fpu_math.h); the rest are IEEE operations that every host rounds alike.
+// A NaN result is made again by the x87's rules from the operands.
 // Operands are read before anything is written, and pushes come last.
 #include <cmath>
 
 #include "fpu/fpu_handlers.h"
+#include "fpu/fpu_math.h"
 #include "fpu/fpu_ops.h"
 
 namespace {
@@ -13,8 +16,25 @@ using GroupOp = void (*)(FpuState& fpu);
 
 constexpr uint64_t SignBit = 0x8000000000000000ull;
 constexpr double Two63 = 9223372036854775808.0;
+// ln 2 as the double nearest, which FYL2X divides by.
+constexpr double Ln2 = 0.6931471805599453;
 
 void Nothing(FpuState&) {}
+
+// result into slot, or the x87's NaN for an operation on a (and b) if the
+// result is a NaN.
+void Store(double& slot, double result, double a) {
+  if (std::isnan(result))
+    FpuSetBits(slot, FpuNaNResult(FpuBits(a)));
+  else
+    slot = result;
+}
+void Store(double& slot, double result, double a, double b) {
+  if (std::isnan(result))
+    FpuSetBits(slot, FpuNaNResult(FpuBits(a), FpuBits(b)));
+  else
+    slot = result;
+}
 
 // FCHS and FABS work on the sign bit, as the processor does, so a NaN's
 // sign changes too and nothing is quieted.
@@ -58,25 +78,32 @@ void Examine(FpuState& fpu) {
 
 void TwoToXMinusOne(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
-  st0 = std::pow(2.0, st0) - 1.0;
+  const double x = st0;
+  Store(st0, FpuTwoToThe(x) - 1.0, x);
 }
 
 void YLog2X(FpuState& fpu) {
+  const double x = FpuTop(fpu);
   double& st1 = FpuSt(fpu, 1);
-  st1 = (st1 / std::log(2.0)) * std::log(FpuTop(fpu));
+  const double y = st1;
+  Store(st1, (y / Ln2) * FpuLogarithm(x), x, y);
   FpuDiscardTop(fpu);
 }
 
+// Of a NaN or an infinity the x87 pushes the NaN result again, not 1.0.
 void PartialTangent(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
-  st0 = std::tan(st0);
+  const double x = st0;
+  Store(st0, FpuTangent(x), x);
   fpu.statusWord &= ~FpuC2;
-  FpuPushValue(fpu, 1.0);
+  FpuPushBits(fpu, std::isnan(st0) ? FpuBits(st0) : FpuBits(1.0));
 }
 
 void PartialArctangent(FpuState& fpu) {
+  const double x = FpuTop(fpu);
   double& st1 = FpuSt(fpu, 1);
-  st1 = std::atan2(st1, FpuTop(fpu));
+  const double y = st1;
+  Store(st1, FpuArctangent2(y, x), x, y);
   fpu.statusWord &= ~FpuC2;
   FpuDiscardTop(fpu);
 }
@@ -89,16 +116,17 @@ void PartialArctangent(FpuState& fpu) {
 // zero ST1) the remainder is a NaN and the three bits are cleared.
 void PartialRemainder(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
+  const double dividend = st0;
   const double divisor = FpuSt(fpu, 1);
-  const double remainder = std::fmod(st0, divisor);
+  const double remainder = std::fmod(dividend, divisor);
   uint32_t quotientBits = 0;
   if (!std::isnan(remainder)) {
     const double magnitude = std::fabs(divisor);
-    const double modEight = std::fmod(std::fabs(st0), 8.0 * magnitude);
+    const double modEight = std::fmod(std::fabs(dividend), 8.0 * magnitude);
     // modEight = k * |ST1| + |remainder| exactly, with k in 0..7.
     quotientBits = static_cast<uint32_t>(std::floor((modEight - std::fabs(remainder)) / magnitude + 0.5)) & 7;
   }
-  st0 = remainder;
+  Store(st0, remainder, dividend, divisor);
   FpuSetFlag(fpu, FpuC0, (quotientBits & 4) != 0);
   FpuSetFlag(fpu, FpuC3, (quotientBits & 2) != 0);
   FpuSetFlag(fpu, FpuC1, (quotientBits & 1) != 0);
@@ -107,15 +135,20 @@ void PartialRemainder(FpuState& fpu) {
 
 void SquareRoot(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
-  st0 = std::sqrt(st0);
+  const double x = st0;
+  Store(st0, std::sqrt(x), x);
 }
 
+// Of a NaN or an infinity both results are the NaN.
 void SineCosine(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
-  const double value = st0;
-  st0 = std::sin(value);
+  const double x = st0;
+  const FpuSineCosine both = FpuSineAndCosine(x);
+  double cosine;
+  Store(st0, both.sine, x);
+  Store(cosine, both.cosine, x);
   fpu.statusWord &= ~FpuC2;
-  FpuPushValue(fpu, std::cos(value));
+  FpuPushBits(fpu, FpuBits(cosine));
 }
 
 // Through a signed 64-bit integer, which truncates for rounding control 3
@@ -123,6 +156,10 @@ void SineCosine(FpuState& fpu) {
 // more is already integral (or has no integer) and stays as it is.
 void RoundToInteger(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
+  if (std::isnan(st0)) {
+    FpuSetBits(st0, FpuNaNResult(FpuBits(st0)));  // a signalling NaN is quieted
+    return;
+  }
   const double rounded = FpuRoundToIntegral(fpu, st0);
   if (!(rounded >= -Two63 && rounded < Two63)) return;
   st0 = static_cast<double>(static_cast<int64_t>(rounded));
@@ -132,28 +169,35 @@ void RoundToInteger(FpuState& fpu) {
 // product with an exact power of two would, and stays right where 2^n alone
 // would overflow or vanish. Beyond +-4096 every finite ST0 has overflowed
 // or vanished, so n is clamped there; an infinite ST1 scales by infinity
-// or zero, and a NaN gives a NaN.
+// or zero (zero times infinity being invalid).
 void Scale(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
+  const double x = st0;
   const double n = FpuSt(fpu, 1);
-  if (std::isnan(n) || std::isinf(n)) {
-    st0 = st0 * std::pow(2.0, n);
-    return;
+  double result;
+  if (std::isnan(n)) {
+    result = n;
+  } else if (std::isinf(n)) {
+    result = x * (n > 0.0 ? n : 0.0);
+  } else {
+    constexpr double Limit = 4096.0;
+    const double clamped = n > Limit ? Limit : (n < -Limit ? -Limit : n);
+    result = std::ldexp(x, static_cast<int>(clamped));
   }
-  constexpr double Limit = 4096.0;
-  const double clamped = n > Limit ? Limit : (n < -Limit ? -Limit : n);
-  st0 = std::ldexp(st0, static_cast<int>(clamped));
+  Store(st0, result, x, n);
 }
 
 void Sine(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
-  st0 = std::sin(st0);
+  const double x = st0;
+  Store(st0, FpuSine(x), x);
   fpu.statusWord &= ~FpuC2;
 }
 
 void Cosine(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
-  st0 = std::cos(st0);
+  const double x = st0;
+  Store(st0, FpuCosine(x), x);
   fpu.statusWord &= ~FpuC2;
 }
 

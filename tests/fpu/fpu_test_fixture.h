@@ -37,6 +37,18 @@ constexpr uint64_t QuietNaNBits = 0x7FF8000000000000ull;
 constexpr uint64_t SignallingNaNBits = 0x7FF0000000000123ull;
 constexpr uint64_t InfinityBits = 0x7FF0000000000000ull;
 
+// One register-form instruction on ST0 and ST1 given as bits, and the bits
+// it leaves in ST(at).
+struct TwoRegisterCase {
+  const char* what;
+  uint32_t opcode;
+  uint32_t modrm;
+  uint64_t st0;
+  uint64_t st1;
+  int32_t at;
+  uint64_t expected;
+};
+
 class FpuTest : public ::testing::Test {
  protected:
   CpuState cpu{};
@@ -75,6 +87,15 @@ class FpuTest : public ::testing::Test {
     return bits;
   }
   int32_t StTag(int i) { return cpu.Fpu.tags[FpuStackIndex(cpu.Fpu, i)]; }
+
+  // Runs c on a fresh unit and returns the bits of ST(c.at) afterwards.
+  uint64_t Run(const TwoRegisterCase& c) {
+    FpuInit(cpu.Fpu);
+    PushBits(c.st1);
+    PushBits(c.st0);
+    Register(c.opcode, c.modrm);
+    return StBits(c.at);
+  }
 
   void Put16(uint32_t value, uint32_t offset = 0) { MemWrite16(At(offset), value); }
   void Put32(uint32_t value, uint32_t offset = 0) { MemWrite32(At(offset), value); }

@@ -201,8 +201,8 @@ TEST_F(FpuArith, IeeeResultsWithoutTouchingTheStatusWord) {
   FpuInit(fpu());
   Put64(Bits(0.0));
   Push(0.0);
-  Memory(0xDC, 6);  // 0 / 0
-  EXPECT_TRUE(std::isnan(St(0)));
+  Memory(0xDC, 6);  // 0 / 0: the negative real indefinite on every host
+  EXPECT_EQ(StBits(0), 0xFFF8000000000000ull);
   EXPECT_EQ(fpu().statusWord, 0u);
 }
 

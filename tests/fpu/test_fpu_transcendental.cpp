@@ -12,6 +12,7 @@ using FpuSingle = FpuTest;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr uint32_t Codes = FpuC0 | FpuC1 | FpuC2 | FpuC3;
+constexpr uint64_t Indefinite = 0xFFF8000000000000ull;
 
 TEST_F(FpuSingle, SignOperationsActOnTheSignBit) {
   struct Case {
@@ -125,29 +126,53 @@ TEST_F(FpuSingle, FpremRemainderAndQuotientBits) {
 }
 
 TEST_F(FpuSingle, FpremWithoutAQuotientGivesANaNAndClearsTheBits) {
-  const double pairs[][2] = {{5.0, 0.0}, {Inf, 2.0}, {NaN, 2.0}, {2.0, NaN}};
-  for (const auto& pair : pairs) {
-    SCOPED_TRACE(testing::Message() << pair[0] << " / " << pair[1]);
+  struct Case {
+    double st0;
+    double st1;
+    uint64_t expected;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {5.0, 0.0, Indefinite},  // invalid: the indefinite
+      {Inf, 2.0, Indefinite},
+      {NaN, 2.0, QuietNaNBits},  // a NaN operand passes
+      {2.0, NaN, QuietNaNBits},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.st0 << " / " << c.st1);
     FpuInit(fpu());
     fpu().statusWord = Codes;
-    Push(pair[1]);
-    Push(pair[0]);
+    Push(c.st1);
+    Push(c.st0);
     Register(0xD9, 0xF8);
-    EXPECT_TRUE(std::isnan(St(0)));
+    EXPECT_EQ(StBits(0), c.expected) << std::hex << StBits(0);
     EXPECT_EQ(ConditionCodes(), 0u);
   }
 }
 
 TEST_F(FpuSingle, FsincosLeavesCosineOnTopOfSine) {
-  for (double value : {0.0, 0.5, -2.0}) {
-    SCOPED_TRACE(value);
+  struct Case {
+    double value;
+    uint64_t cosine;
+    uint64_t sine;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {0.0, Bits(1.0), Bits(0.0)},
+      {0.5, 0x3FEC1528065B7D50ull, 0x3FDEAEE8744B05F0ull},
+      {-2.0, 0xBFDAA22657537205ull, 0xBFED18F6EAD1B446ull},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
     FpuInit(fpu());
     fpu().statusWord = FpuC2;
-    Push(value);
+    Push(c.value);
     Register(0xD9, 0xFB);
     EXPECT_EQ(fpu().top, 6);
-    EXPECT_EQ(St(0), std::cos(value));
-    EXPECT_EQ(St(1), std::sin(value));
+    EXPECT_EQ(StBits(0), c.cosine);
+    EXPECT_EQ(StBits(1), c.sine);
     EXPECT_EQ(StTag(0), TagValid);
     EXPECT_EQ(ConditionCodes(), 0u);
   }
@@ -162,7 +187,7 @@ TEST_F(FpuSingle, FptanPushesOneAboveTheTangent) {
   EXPECT_EQ(Bits(St(1)), Bits(0.0));
   EXPECT_EQ(ConditionCodes(), 0u);
   Register(0xD9, 0xF2);  // tan(1.0) on top of the old tangent
-  EXPECT_EQ(St(1), std::tan(1.0));
+  EXPECT_EQ(StBits(1), 0x3FF8EB245CBEE3A6ull);
 }
 
 TEST_F(FpuSingle, FpatanAndFyl2xResultEndsInSt0) {
@@ -171,7 +196,7 @@ TEST_F(FpuSingle, FpatanAndFyl2xResultEndsInSt0) {
   Push(1.0);  // ST0
   Register(0xD9, 0xF3);
   EXPECT_EQ(fpu().top, 7);
-  EXPECT_EQ(St(0), std::atan2(1.0, 1.0));
+  EXPECT_EQ(StBits(0), 0x3FE921FB54442D18ull);  // pi/4
   EXPECT_EQ(ConditionCodes(), 0u);
 
   FpuInit(fpu());
@@ -188,17 +213,18 @@ TEST_F(FpuSingle, OneOperandFunctions) {
     const char* what;
     uint32_t modrm;
     double value;
-    double expected;
+    uint64_t expected;
     bool clearsC2;
   };
   // clang-format off
   const Case cases[] = {
-      {"F2XM1 1.0", 0xF0, 1.0, 1.0, false},
-      {"F2XM1 -1.0", 0xF0, -1.0, -0.5, false},
-      {"FSQRT 2", 0xFA, 2.0, std::sqrt(2.0), false},
-      {"FSIN 0.5", 0xFE, 0.5, std::sin(0.5), true},
-      {"FCOS 0.5", 0xFF, 0.5, std::cos(0.5), true},
-      {"FSIN of a huge argument goes to the library as it is", 0xFE, 1e22, std::sin(1e22), true},
+      {"F2XM1 1.0", 0xF0, 1.0, Bits(1.0), false},
+      {"F2XM1 -1.0", 0xF0, -1.0, Bits(-0.5), false},
+      {"FSQRT 2", 0xFA, 2.0, 0x3FF6A09E667F3BCDull, false},
+      {"FSQRT of a negative value is the indefinite", 0xFA, -1.0, Indefinite, false},
+      {"FSIN 0.5", 0xFE, 0.5, 0x3FDEAEE8744B05F0ull, true},
+      {"FCOS 0.5", 0xFF, 0.5, 0x3FEC1528065B7D50ull, true},
+      {"FSIN of a huge argument is the sine of that double", 0xFE, 1e22, 0xBFEB453AB76BF397ull, true},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -207,14 +233,10 @@ TEST_F(FpuSingle, OneOperandFunctions) {
     fpu().statusWord = FpuC2 | FpuC1;
     Push(c.value);
     Register(0xD9, c.modrm);
-    EXPECT_EQ(St(0), c.expected);
+    EXPECT_EQ(StBits(0), c.expected) << std::hex << StBits(0);
     EXPECT_EQ(fpu().top, 7);
     EXPECT_EQ(ConditionCodes(), c.clearsC2 ? FpuC1 : FpuC2 | FpuC1);
   }
-  FpuInit(fpu());
-  Push(-1.0);
-  Register(0xD9, 0xFA);  // FSQRT of a negative value: the library's NaN
-  EXPECT_TRUE(std::isnan(St(0)));
 }
 
 struct RoundCase {
@@ -285,10 +307,7 @@ TEST_F(FpuSingle, FscaleMultipliesByAPowerOfTwo) {
     Push(c.st1);
     Push(c.st0);
     Register(0xD9, 0xFD);
-    if (c.expected == QuietNaNBits)
-      EXPECT_TRUE(std::isnan(St(0)));
-    else
-      EXPECT_EQ(StBits(0), c.expected) << St(0);
+    EXPECT_EQ(StBits(0), c.expected) << St(0);
     EXPECT_EQ(Bits(St(1)), Bits(c.st1));
     EXPECT_EQ(fpu().top, 6);
   }
@@ -296,7 +315,7 @@ TEST_F(FpuSingle, FscaleMultipliesByAPowerOfTwo) {
   Push(Inf);
   Push(0.0);
   Register(0xD9, 0xFD);  // zero times an infinite scale is invalid
-  EXPECT_TRUE(std::isnan(St(0)));
+  EXPECT_EQ(StBits(0), Indefinite);
 }
 
 }  // namespace
