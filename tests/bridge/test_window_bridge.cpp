@@ -13,7 +13,6 @@
 #include "run/guest_fault.h"
 #include "run/instruction_count.h"
 #include "run/run_guest.h"
-#include "run/thread_block.h"
 #include "service_fixture.h"
 
 namespace {
@@ -229,9 +228,7 @@ alignas(16) uint8_t ProbeCode[] = {
 
 TEST(RunGuestProcedure, InsideARunTakesTheRunningStackJustBelowItsEspAndItsThreadBlock) {
   CpuState outer{};
-  ResetCpu(outer);
-  ASSERT_TRUE(AllocateStack(outer, 0x10000));
-  ASSERT_TRUE(EnterGuestThread(outer));
+  ASSERT_TRUE(StartProcedureContext(outer));  // outside every run: a stack of its own
   outer.Gpr[ESP] -= 0x40;
   const uint32_t esp = outer.Gpr[ESP];
   const GuestRunScope running(outer);  // the host is in a service trap of this run

@@ -114,9 +114,7 @@ TEST(ThreadBlock, ARunOfItsOwnIsTheStackThatTheBlockDescribes) {
 
 TEST(ProcedureContext, InsideARunSharesTheRunningStackFromItsEspAndTheThreadBlock) {
   CpuState outer{};
-  ResetCpu(outer);
-  ASSERT_TRUE(AllocateStack(outer, 0x40000));
-  ASSERT_TRUE(EnterGuestThread(outer));
+  ASSERT_TRUE(StartProcedureContext(outer));  // outside every run: a stack of its own
   outer.Gpr[ESP] -= 0x1234;
   const GuestRunScope running(outer);  // as if in a service trap of this run
   CpuState nested{};

@@ -97,13 +97,7 @@ std::vector<Case> AllCases() {
   return cases;
 }
 
-// The hexadecimal number after `key`, or false.
-bool HexAfter(const std::string& text, const std::string& key, uint32_t& value) {
-  const size_t at = text.find(key);
-  if (at == std::string::npos) return false;
-  value = static_cast<uint32_t>(std::strtoul(text.c_str() + at + key.size(), nullptr, 16));
-  return true;
-}
+using fault_test::HexAfter;
 
 class GuestEnd : public ::testing::TestWithParam<Case> {
  protected:

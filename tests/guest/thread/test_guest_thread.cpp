@@ -48,13 +48,7 @@ std::vector<std::string> GuestLines(const std::string& text) {
   return lines;
 }
 
-// The hexadecimal number after `key`, or false.
-bool HexAfter(const std::string& text, const std::string& key, uint32_t& value) {
-  const size_t at = text.find(key);
-  if (at == std::string::npos) return false;
-  value = static_cast<uint32_t>(std::strtoul(text.c_str() + at + key.size(), nullptr, 16));
-  return true;
-}
+using fault_test::HexAfter;
 
 TEST_F(GuestThread, AProgramReadsTheThreadAndProcessBlocksThroughFsInWinMainAndInAProcedure) {
   const test_support::ChildRun run = Run("thread_block");

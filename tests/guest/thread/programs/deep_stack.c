@@ -6,16 +6,12 @@
 #include <string.h>
 #include <windows.h>
 
+#include "thread_programs.h"
+
 #define MAIN_BYTES (200 * 1024)
 #define PROCEDURE_BYTES (50 * 1024)
 #define DEPTH 3
 #define MESSAGE_LEVEL (WM_USER + 5)
-
-static DWORD Fs(DWORD offset) {
-  DWORD value;
-  __asm__ volatile("movl %%fs:(%1), %0" : "=r"(value) : "r"(offset));
-  return value;
-}
 
 static void Fill(volatile BYTE *bytes, DWORD size, DWORD seed) {
   for (DWORD i = 0; i < size; ++i) bytes[i] = (BYTE)(i * 7 + seed);
@@ -53,12 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   volatile BYTE bytes[MAIN_BYTES];
   Fill(bytes, MAIN_BYTES, 0);
   printf("WinMain: %u KiB %s\n", MAIN_BYTES / 1024, OnStack(bytes, MAIN_BYTES) ? "on the stack" : "off it");
-  WNDCLASSW wc = {0};
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = L"Deep";
-  RegisterClassW(&wc);
-  Window = CreateWindowExW(0, L"Deep", L"deep", WS_POPUP, 0, 0, 100, 100, NULL, NULL, instance, NULL);
+  Window = CreateOwnWindow(instance, L"Deep", WindowProc);
   LRESULT levels = SendMessageW(Window, MESSAGE_LEVEL, 1, (LPARAM)bytes);
   printf("levels run: %ld\n", (long)levels);
   printf("WinMain: array %s\n", Intact(bytes, MAIN_BYTES, 0) ? "intact" : "overwritten");

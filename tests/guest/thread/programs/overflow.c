@@ -5,18 +5,11 @@
 #include <stdio.h>
 #include <windows.h>
 
-#include "own_name.h"
-
-#define MESSAGE_RUN_CASE (WM_USER + 7)
+#include "run_case.h"
+#include "thread_programs.h"
 
 static volatile int Zero;
 static volatile int Sink;
-
-static DWORD Fs(DWORD offset) {
-  DWORD value;
-  __asm__ volatile("movl %%fs:(%1), %0" : "=r"(value) : "r"(offset));
-  return value;
-}
 
 static int Recurse(int depth) {
   volatile int frame[8];
@@ -30,27 +23,9 @@ static void Overflow(void) {
   Sink = Recurse(0);
 }
 
-static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == MESSAGE_RUN_CASE) {
-    Overflow();
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
-  if (OwnNameHas("_sent.exe")) {
-    WNDCLASSW wc = {0};
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"Overflow";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, L"Overflow", L"overflow", WS_POPUP, 0, 0, 100, 100, NULL, NULL, instance, NULL);
-    SendMessageW(window, MESSAGE_RUN_CASE, 0, 0);
-  } else {
-    Overflow();
-  }
+  RunCase(instance, Overflow);
   printf("the recursion returned\n");
   return 0;
 }

@@ -5,16 +5,12 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "thread_programs.h"
+
 #pragma comment(linker, "/STACK:0x280000")
 
 #define ASKED_STACK 0x280000
 #define MESSAGE_CHECK (WM_USER + 3)
-
-static DWORD Fs(DWORD offset) {
-  DWORD value;
-  __asm__ volatile("movl %%fs:(%1), %0" : "=r"(value) : "r"(offset));
-  return value;
-}
 
 static DWORD Word(DWORD address) { return *(volatile DWORD *)address; }
 static BYTE Byte(DWORD address) { return *(volatile BYTE *)address; }
@@ -74,12 +70,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   CheckThread("WinMain", instance);
   MainSelf = Fs(0x18), MainBase = Fs(0x04), MainLimit = Fs(0x08);
   Check("WinMain: the stack is what the header asks", MainBase - MainLimit == ASKED_STACK, MainBase - MainLimit);
-  WNDCLASSW wc = {0};
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = L"Thread";
-  RegisterClassW(&wc);
-  HWND window = CreateWindowExW(0, L"Thread", L"thread", WS_POPUP, 0, 0, 100, 100, NULL, NULL, instance, NULL);
+  HWND window = CreateOwnWindow(instance, L"Thread", WindowProc);
   SendMessageW(window, MESSAGE_CHECK, (WPARAM)&local, 0);
   return 0;
 }

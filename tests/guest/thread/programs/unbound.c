@@ -5,9 +5,8 @@
 #include <stdio.h>
 #include <windows.h>
 
-#include "own_name.h"
-
-#define MESSAGE_RUN_CASE (WM_USER + 7)
+#include "run_case.h"
+#include "thread_programs.h"
 
 /* In kernel32.dll as missing.def says; the stub DLL has neither. */
 __declspec(dllimport) int NoSuchFunction(void);
@@ -18,33 +17,11 @@ static volatile int Sink;
 static void CallByName(void) { Sink = NoSuchFunction(); }
 static void CallByOrdinal(void) { Sink = NoSuchOrdinal(); }
 
-static void (*Chosen)(void);
-static int InProcedure;
-
-static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == MESSAGE_RUN_CASE) {
-    Chosen();
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
-  InProcedure = OwnNameHas("_sent.exe");
-  Chosen = OwnNameHas("ordinal") ? CallByOrdinal : CallByName;
-  printf("calling from 0x%08lX\n", (DWORD)Chosen);
-  if (InProcedure) {
-    WNDCLASSW wc = {0};
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"Unbound";
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, L"Unbound", L"unbound", WS_POPUP, 0, 0, 100, 100, NULL, NULL, instance, NULL);
-    SendMessageW(window, MESSAGE_RUN_CASE, 0, 0);
-  } else {
-    Chosen();
-  }
+  void (*call)(void) = OwnNameHas("ordinal") ? CallByOrdinal : CallByName;
+  printf("calling from 0x%08lX\n", (DWORD)call);
+  RunCase(instance, call);
   printf("the call returned\n");
   return 0;
 }
