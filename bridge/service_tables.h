@@ -7,6 +7,7 @@
 
 #include "cpu/cpu_state.h"
 #include "generated/service_numbers.h"
+#include "loader/unbound_imports.h"
 #include "memory/guest_memory.h"
 
 // Argument k (1, 2, ...) of a service call: the stack slot at ESP + 4k. The
@@ -20,6 +21,10 @@ void WindowServices(CpuState& cpu, uint32_t serviceNumber);   // windows, messag
 void ExitService(CpuState& cpu, uint32_t serviceNumber);      // ends the process
 void SystemServices(CpuState& cpu, uint32_t serviceNumber);   // memory, modules, files, strings, time
 void DrawingServices(CpuState& cpu, uint32_t serviceNumber);  // device contexts, GDI objects, text
+
+// The thunks of unbound imports (loader/unbound_imports.h): ends the
+// program naming the import.
+void UnboundImportService(CpuState& cpu, uint32_t serviceNumber);
 
 // The numbers of the three tables, written once for the routing below and
 // for the index each table builds from its rows.
@@ -45,6 +50,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x10000         */ {Service::ExitProcess, Service::ExitProcess, ExitService},
     /* 0x10001-0x1003E */ {SystemServiceNumbers.first, SystemServiceNumbers.last, SystemServices},
     /* 0x20000-0x2001B */ {DrawingServiceNumbers.first, DrawingServiceNumbers.last, DrawingServices},
+    /* 0x3FFFF         */ {UnboundImportNumber, UnboundImportNumber, UnboundImportService},
 };
 // clang-format on
 

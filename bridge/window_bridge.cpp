@@ -5,14 +5,11 @@
 #include "bridge/crc32.h"
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
-#include "fpu/fpu_state.h"
 #include "run/run_guest.h"
 
 std::vector<GuestClassEntry> GuestClasses;
 
 namespace {
-
-constexpr uint32_t NestedStackSize = 4096;
 
 bool IsAtom(LPCWSTR name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
 
@@ -94,15 +91,14 @@ HWND CreateGuestWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWO
 uint32_t RunGuestProcedure(uint32_t proc, uint32_t window, uint32_t message, uint32_t wParam, uint32_t lParam,
                            bool& ran) {
   CpuState cpu{};
-  InitCpu(cpu);
-  FpuInit(cpu.Fpu);
-  // A run without its stack or FS block would write near address 0.
-  if (cpu.FsBlock == nullptr || !AllocateStack(cpu, NestedStackSize)) {
+  // Only a run outside every run takes memory: one inside a service runs on
+  // the stack of the context in that service. Without a stack the run would
+  // write near address 0.
+  if (!StartProcedureContext(cpu)) {
     std::fprintf(stderr,
                  "tarn: no memory for a guest procedure's stack: procedure 0x%08X, window 0x%08X, message 0x%04X "
                  "gets default processing\n",
                  proc, window, message);
-    ReleaseCpuMemory(cpu);
     ran = false;
     return 0;
   }

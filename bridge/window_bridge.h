@@ -1,6 +1,6 @@
 // The window bridge: guest window classes registered with one native
 // procedure, BridgeWndProc, which runs the guest's procedure for every
-// message in a nested interpreter run on a CPU context of its own.
+// message in a nested interpreter run with registers of its own.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +45,11 @@ LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 inline constexpr WCHAR GuestProcProperty[] = u"TarnWndProc";
 
 // Runs the guest standard-call procedure at `proc` with the four arguments
-// of a window procedure on a fresh CPU context until it returns; its EAX.
-// False in `ran` (and 0) when no context could be had: the caller then
-// falls back to what the host would do.
+// of a window procedure until it returns; its EAX. The procedure has
+// registers of its own and runs on the stack and thread block of the run
+// whose service the host is in (StartProcedureContext). False in `ran` (and
+// 0) when no context could be had: the caller then falls back to what the
+// host would do.
 uint32_t RunGuestProcedure(uint32_t proc, uint32_t window, uint32_t message, uint32_t wParam, uint32_t lParam,
                            bool& ran);
 

@@ -1,9 +1,5 @@
 #include "cpu/cpu_state.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
 #include "cpu/guest_stop.h"
 #include "cpu/step.h"
 #include "platform/winapi.h"
@@ -20,79 +16,40 @@ static void* AllocateBlock(uint32_t size) {
   return VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }
 
-static void ReleaseBlock(void*& block) {
-  if (block != nullptr) {
-    VirtualFree(block, 0, MEM_RELEASE);
-    block = nullptr;
-  }
-}
-
-// Every stack region the process holds. A released one is kept, cleared and
-// with its guard in place, for the next context of the same size: the nested
-// run of a window message then costs no change of mappings or protections.
-struct StackRegion {
-  void* block;  // the committed part, above the guard
-  uint32_t committed;
-  bool kept;
-};
-static std::vector<StackRegion> StackRegions;
-constexpr size_t MostKeptStacks = 8;
-
-static void* TakeKeptStack(uint32_t committed) {
-  for (StackRegion& region : StackRegions) {
-    if (region.kept && region.committed == committed) {
-      region.kept = false;
-      return region.block;
-    }
-  }
-  return nullptr;
-}
-
 // The stack block with its guard page below it: one region, reserved
-// inaccessible, whose part above the guard is committed; a kept one of the
-// same size when there is one. Null when either step fails, or when the size
-// leaves no room for the guard.
+// inaccessible, whose part above the guard is committed. Null when either
+// step fails, or when the size leaves no room for the guard.
 static void* AllocateGuardedStack(uint32_t size) {
   constexpr uint32_t pageMask = StackGuardSize - 1;
   if (size == 0 || size > UINT32_MAX - StackGuardSize - pageMask) return nullptr;
   const uint32_t committed = (size + pageMask) & ~pageMask;
-  if (void* kept = TakeKeptStack(committed)) return kept;
   auto* region = static_cast<uint8_t*>(VirtualAlloc(nullptr, StackGuardSize + committed, MEM_RESERVE, PAGE_NOACCESS));
   if (region == nullptr) return nullptr;
   if (VirtualAlloc(region + StackGuardSize, committed, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
     VirtualFree(region, 0, MEM_RELEASE);
     return nullptr;
   }
-  StackRegions.push_back({region + StackGuardSize, committed, false});
   return region + StackGuardSize;
 }
 
-static void ReleaseGuardedStack(void*& block) {
-  if (block == nullptr) return;
-  const size_t kept = static_cast<size_t>(
-      std::count_if(StackRegions.begin(), StackRegions.end(), [](const StackRegion& r) { return r.kept; }));
-  for (auto region = StackRegions.begin(); region != StackRegions.end(); ++region) {
-    if (region->block != block || region->kept) continue;
-    if (kept < MostKeptStacks) {
-      std::memset(block, 0, region->committed);  // handed out zero-filled, as a new one is
-      region->kept = true;
-    } else {
-      VirtualFree(static_cast<uint8_t*>(block) - StackGuardSize, 0, MEM_RELEASE);
-      StackRegions.erase(region);
-    }
-    break;
-  }
-  block = nullptr;
+static void ReleaseStack(CpuState& cpu) {
+  if (cpu.StackBlock != nullptr && cpu.OwnsStack)
+    VirtualFree(static_cast<uint8_t*>(cpu.StackBlock) - StackGuardSize, 0, MEM_RELEASE);
+  cpu.StackBlock = nullptr;
+  cpu.StackSize = 0;
+  cpu.OwnsStack = false;
+}
+
+static void ReleaseFsBlock(CpuState& cpu) {
+  if (cpu.FsBlock != nullptr && cpu.OwnsFsBlock) VirtualFree(cpu.FsBlock, 0, MEM_RELEASE);
+  cpu.FsBlock = nullptr;
+  cpu.OwnsFsBlock = false;
 }
 
 static void SetDirectionStep(CpuState& cpu) { cpu.DirectionStep = (cpu.Eflags & FlagDF) ? -1 : 1; }
 
-void InitCpu(CpuState& cpu) {
+void ResetCpu(CpuState& cpu) {
   for (uint32_t& reg : cpu.Gpr) reg = 0;
-  // The context owns its FS block, so a block from an earlier start is
-  // released rather than leaked; the guest always gets a fresh zeroed one.
-  ReleaseBlock(cpu.FsBlock);
-  cpu.FsBlock = AllocateBlock(FsBlockSize);
   cpu.Eflags = 0x00200202;
   cpu.DirectionStep = 1;
   cpu.Cr0 = 0xFFFFFFFF;
@@ -102,17 +59,44 @@ void InitCpu(CpuState& cpu) {
   cpu.Eip = 0;
 }
 
+void InitCpu(CpuState& cpu) {
+  ResetCpu(cpu);
+  // A block from an earlier start is released rather than leaked; the guest
+  // always gets a fresh zeroed one.
+  ReleaseFsBlock(cpu);
+  cpu.FsBlock = AllocateBlock(FsBlockSize);
+  cpu.OwnsFsBlock = cpu.FsBlock != nullptr;
+}
+
 bool AllocateStack(CpuState& cpu, uint32_t size) {
-  ReleaseGuardedStack(cpu.StackBlock);
+  ReleaseStack(cpu);
   cpu.StackBlock = AllocateGuardedStack(size);
   if (cpu.StackBlock == nullptr) return false;
+  cpu.StackSize = size;
+  cpu.OwnsStack = true;
   cpu.Gpr[ESP] = GuestAddress(cpu.StackBlock) + size;
   return true;
 }
 
+void ShareStack(CpuState& cpu, const CpuState& outer) {
+  ReleaseStack(cpu);
+  ReleaseFsBlock(cpu);
+  cpu.StackBlock = outer.StackBlock;
+  cpu.StackSize = outer.StackSize;
+  cpu.FsBlock = outer.FsBlock;
+  // Everything from ESP up is the outer context's: its return address and
+  // the arguments of the service it is in.
+  cpu.Gpr[ESP] = outer.Gpr[ESP];
+}
+
+void ShareFsBlock(CpuState& cpu, void* block) {
+  ReleaseFsBlock(cpu);
+  cpu.FsBlock = block;
+}
+
 void ReleaseCpuMemory(CpuState& cpu) {
-  ReleaseGuardedStack(cpu.StackBlock);
-  ReleaseBlock(cpu.FsBlock);
+  ReleaseStack(cpu);
+  ReleaseFsBlock(cpu);
 }
 
 void LoadFlags(CpuState& cpu, uint32_t value) {

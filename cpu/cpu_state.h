@@ -45,19 +45,38 @@ struct CpuState {
   uint32_t ExceptionCode;
   int32_t DirectionStep;
   StepRoutine Step;
+  // The stack's lowest byte (its guard page lies below) and its size. A
+  // nested context points at the stack of the context it nests in.
   void* StackBlock = nullptr;
+  uint32_t StackSize = 0;
   void* FsBlock = nullptr;
+  // What ReleaseCpuMemory frees: the blocks the context took itself, not the
+  // ones it shares with the context it nests in or with the whole guest.
+  bool OwnsStack = false;
+  bool OwnsFsBlock = false;
 };
 
 // Bounds the iterations a REP string instruction does in one step; shared by
 // every context.
 extern uint32_t RepChunk;
 
-// Start state; FsBlock is a fresh zero-filled 256-byte block, or null when
-// it cannot be had. Run FpuInit right after.
+// Start state of the registers, flags and step routine; the stack and FS
+// blocks are left as they are. Run FpuInit right after.
+void ResetCpu(CpuState& cpu);
+// ResetCpu, and FsBlock a fresh zero-filled 256-byte block of the context's
+// own, or null when it cannot be had: a context that stands alone.
 void InitCpu(CpuState& cpu);
-// False (StackBlock stays null, ESP unchanged) when the block cannot be had.
+// A stack of the context's own with the guard page below it. False
+// (StackBlock stays null, ESP unchanged) when the block cannot be had.
 bool AllocateStack(CpuState& cpu, uint32_t size);
+// Runs `cpu` on the stack of `outer`, from just below outer's ESP, and on
+// outer's FS block, as a window procedure runs on the stack of the thread
+// that sent it the message; `cpu` owns neither block.
+void ShareStack(CpuState& cpu, const CpuState& outer);
+// FS at a block the context does not own (the guest's thread block); a
+// block of its own is freed first.
+void ShareFsBlock(CpuState& cpu, void* block);
+// Frees the blocks the context owns and forgets the shared ones.
 void ReleaseCpuMemory(CpuState& cpu);
 // Segments are flat except FS, which is based at the context's FS block.
 // Inline because every stack operation adds the SS base.

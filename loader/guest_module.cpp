@@ -55,6 +55,7 @@ GuestModule::GuestModule()
       exportDirectory(0),
       resourceDirectory(0),
       imageSize(0),
+      stackReserve(0),
       heapRecord(false) {
   Registry().push_back(this);
 }
@@ -67,6 +68,7 @@ void ClearModule(GuestModule& module) {
   module.name[0] = 0;
   module.imageBase = 0;
   module.imageSize = 0;
+  module.stackReserve = 0;
   module.entryPoint = 0;
   module.exportDirectory = 0;
   module.resourceDirectory = 0;

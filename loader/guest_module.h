@@ -14,8 +14,9 @@ struct GuestModule {
   WCHAR* path;               // owned heap copy of the load path, or null
   uint32_t exportDirectory;  // mapped export directory, or 0
   uint32_t resourceDirectory;
-  uint32_t imageSize;  // SizeOfImage: bounds every lookup in the image
-  bool heapRecord;     // created by LoadModule, so FreeModule may delete it
+  uint32_t imageSize;     // SizeOfImage: bounds every lookup in the image
+  uint32_t stackReserve;  // SizeOfStackReserve, as the header gives it
+  bool heapRecord;        // created by LoadModule, so FreeModule may delete it
 
   // Constructing a record registers it at the end of the registry;
   // destroying one that is still registered removes it.

@@ -1,10 +1,12 @@
 #include "loader/import_binding.h"
 
 #include <cstdio>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "loader/debug_trace.h"
+#include "loader/unbound_imports.h"
 
 namespace {
 
@@ -67,6 +69,9 @@ void BindImports(GuestModule& module, const ImageBounds& image, uint32_t importR
   // The slots are written after the walk, so that an address table laid over
   // the image's own import data cannot change what the walk reads.
   std::vector<std::pair<uint32_t, uint32_t>> slots;
+  // One thunk per DLL name and lookup value: a table whose entries all name
+  // one import (a broken file's, made to take memory) gets one.
+  std::map<std::pair<const char*, uint32_t>, uint32_t> thunks;
   GuestModule* dll = nullptr;
   const char* dllName = nullptr;
   LoadError unused;  // ImportsInsideImage has seen the same walk succeed
@@ -89,7 +94,12 @@ void BindImports(GuestModule& module, const ImageBounds& image, uint32_t importR
           std::snprintf(ordinalLabel, sizeof ordinalLabel, "#%u", static_cast<unsigned>(ordinal));
           name = ordinalLabel;
         }
-        if (address == 0) DebugTrace(u"%s - can't find proc %S in %S\n", module.name, name, dllName);
+        if (address == 0) {
+          DebugTrace(u"%s - can't find proc %S in %S\n", module.name, name, dllName);
+          uint32_t& thunk = thunks[{dllName, value}];
+          if (thunk == 0) thunk = MakeUnboundThunk(module.name, dllName, name);
+          address = thunk;
+        }
         slots.emplace_back(slot, address);
       });
   for (const auto& [slot, address] : slots) MemWrite32(image.base + slot, address);

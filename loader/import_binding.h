@@ -15,6 +15,7 @@
 bool ImportsInsideImage(const ImageBounds& image, uint32_t importRva, LoadError& error);
 
 // Loads each named DLL, writes the "load dll" and "can't find proc" lines
-// and fills the address tables (0 for what stays unresolved). Only for a
-// table that ImportsInsideImage accepted.
+// and fills the address tables, what stays unresolved with a thunk that
+// ends the program naming it (loader/unbound_imports.h). Only for a table
+// that ImportsInsideImage accepted.
 void BindImports(GuestModule& module, const ImageBounds& image, uint32_t importRva);

@@ -42,6 +42,7 @@ constexpr uint32_t NtHeadersSize = 248;
 /*  52 */ constexpr PeField ImageBase{52, 4};
 /*  80 */ constexpr PeField SizeOfImage{80, 4};
 /*  84 */ constexpr PeField SizeOfHeaders{84, 4};
+/*  96 */ constexpr PeField SizeOfStackReserve{96, 4};
 /* 120 */ constexpr PeField ExportDirectoryRva{120, 4};
 /* 128 */ constexpr PeField ImportDirectoryRva{128, 4};
 /* 136 */ constexpr PeField ResourceDirectoryRva{136, 4};

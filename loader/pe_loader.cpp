@@ -120,6 +120,7 @@ uint32_t DirectoryAddress(const ImageBounds& image, uint32_t rva, uint32_t size)
 void ForgetImage(GuestModule& module) {
   module.imageBase = 0;
   module.imageSize = 0;
+  module.stackReserve = 0;
   module.exportDirectory = 0;
   module.resourceDirectory = 0;
   module.entryPoint = 0;
@@ -161,6 +162,7 @@ bool MapImage(GuestModule& module, GuestFile& file, LoadError& error) {
       DirectoryAddress(image, ReadField(nt, pe::ResourceDirectoryRva), pe::ResourceDirectorySize);
   if (importRva != 0) BindImports(module, image, importRva);
   module.entryPoint = image.base + ReadField(nt, pe::AddressOfEntryPoint);
+  module.stackReserve = ReadField(nt, pe::SizeOfStackReserve);
   return true;
 }
 

@@ -9,28 +9,45 @@
 #include "loader/debug_trace.h"
 #include "run/guest_fault.h"
 #include "run/instruction_count.h"
+#include "run/thread_block.h"
 
 HINSTANCE HostInstance = nullptr;
 const uint32_t EmptyCommandLine = 0;
 
 namespace {
-constexpr uint32_t GuestStackSize = 4096;
 constexpr uint32_t ShowCommand = 5;  // SW_SHOW
+constexpr uint32_t PageMask = 0xFFF;
+
+// A context on a stack of its own and on the thread block.
+bool StartThreadContext(CpuState& cpu, uint32_t stackSize) {
+  ResetCpu(cpu);
+  FpuInit(cpu.Fpu);
+  if (AllocateStack(cpu, stackSize) && EnterGuestThread(cpu)) return true;
+  ReleaseCpuMemory(cpu);
+  return false;
+}
 }  // namespace
+
+uint32_t MainStackSize(uint32_t stackReserve) {
+  if (stackReserve == 0) return DefaultStackSize;
+  if (stackReserve < SmallestStackSize) return SmallestStackSize;
+  if (stackReserve > LargestStackSize) return LargestStackSize;
+  return (stackReserve + PageMask) & ~PageMask;
+}
 
 uint32_t SentinelReturn() { return GuestAddress(reinterpret_cast<const void*>(&RunGuest)); }
 
 void RunGuest(GuestModule& module) {
   InstallGuestFaultHandler();  // WinMain has done so already; a test calling us directly has not
   CpuState cpu{};              // stack and FS block empty, so teardown knows what to free
-  InitCpu(cpu);
-  FpuInit(cpu.Fpu);
-  if (!AllocateStack(cpu, GuestStackSize)) {
+  const uint32_t stackSize = MainStackSize(module.stackReserve);
+  if (!StartThreadContext(cpu, stackSize)) {
     // Running on a null stack would scribble below address 0.
-    DebugTrace(u"%s - cannot allocate the 4096-byte guest stack; the program does not run\n", module.name);
-    ReleaseCpuMemory(cpu);
+    DebugTrace(u"%s - no memory for the guest's stack of %u bytes and its thread block; the program does not run\n",
+               module.name, stackSize);
     return;
   }
+  SetProcessImage(module);
   cpu.Eip = module.entryPoint;
   Push32(cpu, ShowCommand);
   Push32(cpu, GuestAddress(&EmptyCommandLine));
@@ -43,6 +60,18 @@ void RunGuest(GuestModule& module) {
   RunToSentinel(cpu, sentinel);
   ReportInstructionCount();
   ReleaseCpuMemory(cpu);
+}
+
+bool StartProcedureContext(CpuState& cpu) {
+  // The context whose service trap the host is in: the procedure runs on
+  // its stack, as on Windows.
+  if (const CpuState* outer = RunningGuest) {
+    ResetCpu(cpu);
+    FpuInit(cpu.Fpu);
+    ShareStack(cpu, *outer);
+    return true;
+  }
+  return StartThreadContext(cpu, DefaultStackSize);
 }
 
 void RunToSentinel(CpuState& cpu, uint32_t sentinel) {

@@ -24,11 +24,11 @@ void Record(CpuState&, uint32_t number) {
   Calls.push_back({Group, number});
 }
 
-constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>};
+constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>, Record<4>};
 static_assert(std::size(Recorders) == std::size(ServiceRanges));
 
 TEST(ServiceRouting, EachRowServesItsGroup) {
-  const ServiceGroup groups[] = {WindowServices, ExitService, SystemServices, DrawingServices};
+  const ServiceGroup groups[] = {WindowServices, ExitService, SystemServices, DrawingServices, UnboundImportService};
   for (size_t i = 0; i < std::size(ServiceRanges); ++i) EXPECT_EQ(ServiceRanges[i].serve, groups[i]) << "row " << i;
 }
 
@@ -53,6 +53,10 @@ const RouteCase Routes[] = {
     {0x20000, 3, "first drawing service"},
     {0x2001B, 3, "last drawing service"},
     {0x2001C, NoGroup, "first number after the drawing services"},
+    {0x30000, NoGroup, "first number of Tarn's own range"},
+    {0x3FFFE, NoGroup, "the number below the unbound imports' thunks"},
+    {0x3FFFF, 4, "the unbound imports' thunks"},
+    {0x40000, NoGroup, "the number above them"},
     {0x7FFFFFFF, NoGroup, "largest positive number"},
     {0x80000001, NoGroup, "negative read signed, and 1 in its low bits"},
     {0x80010000, NoGroup, "negative read signed, and the exit number in its low bits"},

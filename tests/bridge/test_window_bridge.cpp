@@ -10,6 +10,7 @@
 #include "bridge/crc32.h"
 #include "bridge/window_bridge.h"
 #include "memory/guest_memory.h"
+#include "run/guest_fault.h"
 #include "run/instruction_count.h"
 #include "run/run_guest.h"
 #include "service_fixture.h"
@@ -214,6 +215,30 @@ TEST(RunGuestProcedure, GivesTheProcedureTheStandardCallFrameAndAFreshContext) {
   bool ran = false;
   EXPECT_EQ(RunGuestProcedure(G(GuestCode), 1, 2, 40, 2, ran), 42u);
   EXPECT_TRUE(ran);
+}
+
+// esp: EAX = ESP at the procedure's first instruction; RET 16.
+// fs:  EAX = fs:[0x18]; RET 16.
+// clang-format off
+alignas(16) uint8_t ProbeCode[] = {
+    /* 0x00 esp */ 0x89, 0xe0, 0xc2, 0x10, 0x00,
+    /* 0x05 fs  */ 0x64, 0xa1, 0x18, 0x00, 0x00, 0x00, 0xc2, 0x10, 0x00,
+};
+// clang-format on
+
+TEST(RunGuestProcedure, InsideARunTakesTheRunningStackJustBelowItsEspAndItsThreadBlock) {
+  CpuState outer{};
+  ASSERT_TRUE(StartProcedureContext(outer));  // outside every run: a stack of its own
+  outer.Gpr[ESP] -= 0x40;
+  const uint32_t esp = outer.Gpr[ESP];
+  const GuestRunScope running(outer);  // the host is in a service trap of this run
+  bool ran = false;
+  EXPECT_EQ(RunGuestProcedure(G(ProbeCode), 1, 2, 3, 4, ran), esp - 20) << "four arguments and the sentinel";
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(RunGuestProcedure(G(ProbeCode + 5), 1, 2, 3, 4, ran), GuestAddress(outer.FsBlock));
+  EXPECT_EQ(outer.Gpr[ESP], esp) << "the outer context's registers are its own";
+  EXPECT_EQ(RunningGuest, &outer) << "the outer run is the running one again";
+  ReleaseCpuMemory(outer);
 }
 
 TEST(RunGuestProcedure, CountsItsStepsWhenInstructionsAreCounted) {

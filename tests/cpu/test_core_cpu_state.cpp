@@ -7,6 +7,7 @@
 #include "cpu/cpu_state.h"
 #include "cpu/step.h"
 #include "memory/guest_memory.h"
+#include "platform/winapi.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ using CpuStack = CpuFixture;
 TEST_F(CpuStack, AllocateStackPutsEspAtTheTopOfAWritableBlock) {
   ASSERT_TRUE(AllocateStack(cpu, 4096));
   ASSERT_NE(cpu.StackBlock, nullptr);
+  EXPECT_EQ(cpu.StackSize, 4096u);
+  EXPECT_TRUE(cpu.OwnsStack);
   EXPECT_EQ(cpu.Gpr[ESP], GuestAddress(cpu.StackBlock) + 4096);
   MemWrite32(cpu.Gpr[ESP] - 4, 0xDEADBEEF);
   MemWrite32(GuestAddress(cpu.StackBlock), 0x01020304);
@@ -98,6 +101,57 @@ TEST(CpuRelease, FreesEachBlockOnceAndSkipsNullBlocks) {
   ReleaseCpuMemory(cpu);
   EXPECT_EQ(cpu.StackBlock, nullptr);
   EXPECT_EQ(cpu.FsBlock, nullptr);
+}
+
+// A nested context: its own registers, the stack and FS block of the
+// context it nests in, and no claim on either.
+TEST(CpuSharing, ANestedContextRunsOnTheOuterStackFromItsEspAndOwnsNothing) {
+  CpuState outer;
+  InitCpu(outer);
+  ASSERT_TRUE(AllocateStack(outer, 0x10000));
+  outer.Gpr[ESP] -= 0x100;
+  outer.Gpr[EBX] = 0x1234;
+  CpuState nested{};
+  ResetCpu(nested);
+  EXPECT_EQ(nested.FsBlock, nullptr) << "ResetCpu takes no FS block";
+  ShareStack(nested, outer);
+  EXPECT_EQ(nested.StackBlock, outer.StackBlock);
+  EXPECT_EQ(nested.StackSize, 0x10000u);
+  EXPECT_EQ(nested.FsBlock, outer.FsBlock);
+  EXPECT_EQ(nested.Gpr[ESP], outer.Gpr[ESP]) << "the frame goes just below the outer ESP";
+  EXPECT_EQ(nested.Gpr[EBX], 0u) << "registers of its own";
+  EXPECT_FALSE(nested.OwnsStack);
+  EXPECT_FALSE(nested.OwnsFsBlock);
+
+  ReleaseCpuMemory(nested);
+  EXPECT_EQ(nested.StackBlock, nullptr);
+  EXPECT_EQ(nested.FsBlock, nullptr);
+  // Both blocks still belong to the outer context and are still there.
+  MemWrite32(outer.Gpr[ESP] - 4, 0xA5A5A5A5);
+  MemWrite32(GuestAddress(outer.FsBlock), 0x5A5A5A5A);
+  EXPECT_TRUE(outer.OwnsStack);
+  EXPECT_TRUE(outer.OwnsFsBlock);
+  ReleaseCpuMemory(outer);
+}
+
+TEST(CpuSharing, AContextOnASharedFsBlockGivesUpItsOwnAndLeavesTheSharedOne) {
+  void* shared = VirtualAlloc(nullptr, 0x1000, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  ASSERT_NE(shared, nullptr);
+  CpuState cpu;
+  InitCpu(cpu);
+  ASSERT_TRUE(cpu.OwnsFsBlock);
+  ShareFsBlock(cpu, shared);
+  EXPECT_EQ(SegmentBase(cpu, SegFS), GuestAddress(shared));
+  EXPECT_FALSE(cpu.OwnsFsBlock);
+  // A new start gives it a block of its own again, and the shared one stays.
+  InitCpu(cpu);
+  EXPECT_NE(cpu.FsBlock, shared);
+  EXPECT_TRUE(cpu.OwnsFsBlock);
+  ShareFsBlock(cpu, shared);
+  ReleaseCpuMemory(cpu);
+  EXPECT_EQ(cpu.FsBlock, nullptr);
+  MemWrite32(GuestAddress(shared), 1);
+  VirtualFree(shared, 0, MEM_RELEASE);
 }
 
 struct FlagLoadCase {

@@ -14,6 +14,7 @@
 #include "stderr_capture.h"
 #include "loader/guest_module.h"
 #include "loader/pe_loader.h"
+#include "loader/unbound_imports.h"
 #include "memory/guest_memory.h"
 
 using test_support::CePath;
@@ -49,3 +50,13 @@ inline uint32_t BoundSlot(const GuestModule* module, const char* table, uint32_t
 }
 
 inline std::u16string ModuleName(const GuestModule* module) { return module->name; }
+
+// What a slot value reaches: "importer: dll!function" for the thunk of an
+// unbound import, the address in hex for anything else.
+inline std::string SlotTarget(uint32_t value) {
+  if (const UnboundImport* import = FindUnboundImport(value))
+    return Narrow(import->importer) + ": " + import->dll + "!" + import->function;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(value));
+  return hex;
+}

@@ -368,6 +368,17 @@ std::vector<ImageRow> ImportRows() {
       },
       "", "app.exe - load dll - none.dll\napp.exe - can't find proc F in none.dll\n"));
   rows.push_back(Imports(
+      "OneUnboundEntryTwiceInTheLookupTable",
+      [] {
+        Image app = SoundExe();
+        std::vector<ImportLayout> layout = WriteImports(app, 0x1200, {{"none.dll", {"F", "G"}}});
+        app.U32(layout[0].lookupTable + 4, app.Read32(layout[0].lookupTable));
+        return Files(app, {});
+      },
+      "",
+      "app.exe - load dll - none.dll\napp.exe - can't find proc F in none.dll\n"
+      "app.exe - can't find proc F in none.dll\n"));
+  rows.push_back(Imports(
       "MalformedDll",
       [] {
         Image app = SoundExe();

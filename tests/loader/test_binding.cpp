@@ -49,7 +49,7 @@ TEST_F(LoaderTest, CircularTreeBindsEveryImportAndSharesBeta) {
   EXPECT_EQ(BoundSlot(alpha, "AlphaSlots", 1), BoundSlot(&main, "TreeSlots", 1));
 }
 
-TEST_F(LoaderTest, UnloadableDllAndMissingOrdinalLeaveNullSlots) {
+TEST_F(LoaderTest, UnloadableDllAndMissingOrdinalLeaveUnboundSlots) {
   GuestModule main;
   std::u16string path = CePath(FixturePath("orphan.exe"));
   StderrCapture capture;
@@ -60,11 +60,11 @@ TEST_F(LoaderTest, UnloadableDllAndMissingOrdinalLeaveNullSlots) {
             "orphan.exe - can't find proc Gone2 in absent.dll\n"
             "orphan.exe - load dll - beta.dll\n"
             "orphan.exe - can't find proc #9 in beta.dll\n");
-  EXPECT_EQ(BoundSlot(&main, "OrphanSlots", 0), 0u);                 // Gone1
-  EXPECT_EQ(BoundSlot(&main, "OrphanSlots", 1), 0u);                 // Gone2
-  EXPECT_EQ(Word(BoundSlot(&main, "OrphanSlots", 2)), 0xB0B0B0B0u);  // BValue by name
-  EXPECT_EQ(Word(BoundSlot(&main, "OrphanSlots", 3)), 0x55555555u);  // Hidden by ordinal 5
-  EXPECT_EQ(BoundSlot(&main, "OrphanSlots", 4), 0u);                 // ordinal 9 is not exported
+  EXPECT_EQ(SlotTarget(BoundSlot(&main, "OrphanSlots", 0)), "orphan.exe: absent.dll!Gone1");
+  EXPECT_EQ(SlotTarget(BoundSlot(&main, "OrphanSlots", 1)), "orphan.exe: absent.dll!Gone2");
+  EXPECT_EQ(Word(BoundSlot(&main, "OrphanSlots", 2)), 0xB0B0B0B0u);                      // BValue by name
+  EXPECT_EQ(Word(BoundSlot(&main, "OrphanSlots", 3)), 0x55555555u);                      // Hidden by ordinal 5
+  EXPECT_EQ(SlotTarget(BoundSlot(&main, "OrphanSlots", 4)), "orphan.exe: beta.dll!#9");  // not exported
   // The failed DLL left no record behind.
   EXPECT_EQ(ModuleCount(), 2u);
   EXPECT_EQ(FindModule("absent.dll"), nullptr);
@@ -85,8 +85,8 @@ TEST_F(LoaderTest, DllWhosePreferredRangeIsTakenFailsButImporterLoads) {
             "tree.exe - can't find proc BValue in beta.dll\n");
   GuestModule* alpha = FindModule("alpha.dll");
   ASSERT_NE(alpha, nullptr);
-  EXPECT_EQ(BoundSlot(&main, "TreeSlots", 1), 0u);
-  EXPECT_EQ(BoundSlot(alpha, "AlphaSlots", 1), 0u);
+  EXPECT_EQ(SlotTarget(BoundSlot(&main, "TreeSlots", 1)), "tree.exe: beta.dll!BValue");
+  EXPECT_EQ(SlotTarget(BoundSlot(alpha, "AlphaSlots", 1)), "alpha.dll: BETA.DLL!BValue");
   EXPECT_EQ(Word(BoundSlot(&main, "TreeSlots", 0)), 0xA1A1A1A1u);
   EXPECT_EQ(ModuleCount(), 2u);
 

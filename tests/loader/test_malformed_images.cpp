@@ -129,6 +129,13 @@ std::vector<uint32_t> BoundSlots(const GuestModule& module, uint32_t index) {
   return bound;
 }
 
+// The same slots as SlotTarget describes them.
+std::vector<std::string> SlotTargets(const GuestModule& module, uint32_t index) {
+  std::vector<std::string> targets;
+  for (uint32_t value : BoundSlots(module, index)) targets.push_back(SlotTarget(value));
+  return targets;
+}
+
 TEST_F(BuiltImages, MutualImportsBindBothWays) {
   GuestModule app;
   ASSERT_TRUE(Load(app, Row("MutualImports")));
@@ -166,11 +173,11 @@ TEST_F(BuiltImages, DllImportingItselfFindsItsOwnExports) {
   EXPECT_EQ(BoundSlots(*lib, 0), std::vector<uint32_t>{lib->imageBase + 0x1804});
 }
 
-TEST_F(BuiltImages, SecondLoadOfTheExecutableUnderAnotherPathLeavesANullSlot) {
+TEST_F(BuiltImages, SecondLoadOfTheExecutableUnderAnotherPathLeavesAnUnboundSlot) {
   GuestModule app;
   ASSERT_TRUE(Load(app, Row("ExeImportsItselfThroughAnotherPath")));
   EXPECT_EQ(ModuleCount(), 1u);  // the failed record is gone
-  EXPECT_EQ(BoundSlots(app, 0), std::vector<uint32_t>{0u});
+  EXPECT_EQ(SlotTargets(app, 0), std::vector<std::string>{"app.exe: .\\app.exe!AppValue"});
 }
 
 TEST_F(BuiltImages, ForwarderIsBoundToItsTextUnfollowed) {
@@ -187,7 +194,9 @@ TEST_F(BuiltImages, OrdinalsBindThroughTheOrdinalBase) {
   ASSERT_TRUE(Load(app, Row("OrdinalsInsideAndOutsideTheExports")));
   GuestModule* lib = FindModule("lib.dll");
   ASSERT_NE(lib, nullptr);
-  EXPECT_EQ(BoundSlots(app, 0), (std::vector<uint32_t>{lib->imageBase + 0x1800, lib->imageBase + 0x1804, 0u, 0u, 0u}));
+  EXPECT_EQ(SlotTargets(app, 0),
+            (std::vector<std::string>{SlotTarget(lib->imageBase + 0x1800), SlotTarget(lib->imageBase + 0x1804),
+                                      "app.exe: lib.dll!#3", "app.exe: lib.dll!#0", "app.exe: lib.dll!#65535"}));
 }
 
 TEST_F(BuiltImages, ExportNameIsMatchedWholeNotByItsBeginning) {
@@ -195,7 +204,7 @@ TEST_F(BuiltImages, ExportNameIsMatchedWholeNotByItsBeginning) {
   ASSERT_TRUE(Load(app, Row("ExportNamesThatBeginWithTheNameLookedFor")));
   GuestModule* lib = FindModule("lib.dll");
   ASSERT_NE(lib, nullptr);
-  EXPECT_EQ(BoundSlots(app, 0), (std::vector<uint32_t>{lib->imageBase + 0x1804, 0u}));
+  EXPECT_EQ(SlotTargets(app, 0), (std::vector<std::string>{SlotTarget(lib->imageBase + 0x1804), "app.exe: lib.dll!G"}));
   EXPECT_EQ(FindExport(lib, std::string(0x400, 'F').c_str()), lib->imageBase + 0x1800);
   EXPECT_EQ(FindExport(lib, std::string(0x401, 'F').c_str()), 0u);
 }
@@ -208,18 +217,28 @@ TEST_F(BuiltImages, ExportsOutsideTheImageAreNotFound) {
   EXPECT_EQ(FindExport(lib, "F"), 0u);
   EXPECT_EQ(FindExport(lib, "G"), 0u);
   EXPECT_EQ(FindExportByOrdinal(lib, 1), 0u);
-  EXPECT_EQ(BoundSlots(app, 0), (std::vector<uint32_t>{0u, 0u, 0u}));
+  EXPECT_EQ(SlotTargets(app, 0),
+            (std::vector<std::string>{"app.exe: lib.dll!F", "app.exe: lib.dll!G", "app.exe: lib.dll!#1"}));
 }
 
-TEST_F(BuiltImages, DllThatCannotLoadLeavesNullSlotsAndNoRecord) {
-  for (const char* name : {"MalformedDll", "MissingDll", "DllOverlapsItsImporter"}) {
+TEST_F(BuiltImages, DllThatCannotLoadLeavesUnboundSlotsAndNoRecord) {
+  for (const auto& [name, dll] :
+       {std::pair{"MalformedDll", "bad.dll"}, {"MissingDll", "none.dll"}, {"DllOverlapsItsImporter", "lib.dll"}}) {
     SCOPED_TRACE(name);
     GuestModule app;
     ASSERT_TRUE(Load(app, Row(name)));
     EXPECT_EQ(ModuleCount(), 1u);
-    EXPECT_EQ(BoundSlots(app, 0), std::vector<uint32_t>{0u});
+    EXPECT_EQ(SlotTargets(app, 0), std::vector<std::string>{std::string("app.exe: ") + dll + "!F"});
     VirtualFree(GuestPointer(app.imageBase), 0, MEM_RELEASE);  // the next row maps the same range
   }
+}
+
+TEST_F(BuiltImages, TheSameUnboundEntryTwiceSharesOneThunk) {
+  GuestModule app;
+  ASSERT_TRUE(Load(app, Row("OneUnboundEntryTwiceInTheLookupTable")));
+  EXPECT_EQ(SlotTargets(app, 0), (std::vector<std::string>{"app.exe: none.dll!F", "app.exe: none.dll!F"}));
+  const std::vector<uint32_t> slots = BoundSlots(app, 0);
+  EXPECT_EQ(slots[0], slots[1]) << "a table of one import many times over makes one thunk, not many";
 }
 
 TEST_F(BuiltImages, LaterSectionsOverwriteEarlierOnesAndTheHeadersComeLast) {

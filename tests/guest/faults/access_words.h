@@ -1,8 +1,10 @@
-// A report's words for a read or a write as this host gives them: a host
-// whose fault record does not tell the two apart (user-mode emulation) says
-// so in their place.
+// Reading a report: its words for a read or a write as this host gives
+// them (a host whose fault record does not tell the two apart, user-mode
+// emulation, says so in their place), and the addresses it names.
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "run/guest_fault.h"
@@ -19,6 +21,14 @@ inline std::string AsThisHostSays(std::string text, bool forRegex = false) {
     for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + unknown.size()))
       text.replace(at, words.size(), unknown);
   return text;
+}
+
+// The hexadecimal number after `key`, or false.
+inline bool HexAfter(const std::string& text, const std::string& key, uint32_t& value) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return false;
+  value = static_cast<uint32_t>(std::strtoul(text.c_str() + at + key.size(), nullptr, 16));
+  return true;
 }
 
 }  // namespace fault_test

@@ -26,6 +26,7 @@ enum class EipAt {
   CaseFunction,  // within the first bytes of the function the guest names
   Image,         // somewhere in the program's image
   StubDll,       // outside the image: the trap of a stub DLL's export
+  GuestCode,     // in the image or a stub DLL: wherever the innermost run was
   Exact,         // the address in `eip`
   None,          // no report
 };
@@ -64,7 +65,9 @@ const Row Rows[] = {
     {"halt", 251, "guest halted (HLT) with nothing to wake it", EipAt::CaseFunction, 0, "a halt"},
     {"exit", 7, nullptr, EipAt::None, 0, "the exit service"},
     {"return", 0, nullptr, EipAt::None, 0, "a return from WinMain"},
-    {"nest_forever", Fault, "host stack exhausted by nested guest runs: write to 0x", EipAt::StubDll, 0,
+    // The host's stack can end in a service or as a nested run steps its
+    // procedure's first instructions.
+    {"nest_forever", Fault, "host stack exhausted by nested guest runs: write to 0x", EipAt::GuestCode, 0,
      "messages that send messages without end use up the host's stack"},
 };
 // clang-format on
@@ -73,6 +76,9 @@ const char* const Places[] = {"", "_create", "_sent"};
 
 constexpr uint32_t ImageBase = 0x00400000;
 constexpr uint32_t ImageEnd = 0x00500000;
+// Where guest/stubs/CMakeLists.txt puts the stub DLLs.
+constexpr uint32_t StubDllsBase = 0x1F000000;
+constexpr uint32_t StubDllsEnd = 0x1F300000;
 constexpr uint32_t CaseFunctionReach = 0x40;
 constexpr int FileSize = 3000;
 
@@ -97,13 +103,7 @@ std::vector<Case> AllCases() {
   return cases;
 }
 
-// The hexadecimal number after `key`, or false.
-bool HexAfter(const std::string& text, const std::string& key, uint32_t& value) {
-  const size_t at = text.find(key);
-  if (at == std::string::npos) return false;
-  value = static_cast<uint32_t>(std::strtoul(text.c_str() + at + key.size(), nullptr, 16));
-  return true;
-}
+using fault_test::HexAfter;
 
 class GuestEnd : public ::testing::TestWithParam<Case> {
  protected:
@@ -171,6 +171,9 @@ TEST_P(GuestEnd, ReportsAndKeepsWhatTheGuestWrote) {
       break;
     case EipAt::StubDll:
       EXPECT_FALSE(eip >= ImageBase && eip < ImageEnd) << "a service's EIP is its trap\n" << report;
+      break;
+    case EipAt::GuestCode:
+      EXPECT_TRUE((eip >= ImageBase && eip < ImageEnd) || (eip >= StubDllsBase && eip < StubDllsEnd)) << report;
       break;
     case EipAt::Exact: EXPECT_EQ(eip, row.eip) << report; break;
     case EipAt::None: break;

@@ -1,6 +1,6 @@
 // The guest stack block and its guard page, through the CPU's own calls:
-// fresh, and handed out again after a context has released it, as the
-// nested run of every window message does.
+// of every size a run is given, and under a nested context that shares it,
+// as the run of every window message does.
 #include <cstdint>
 #include <cstring>
 
@@ -20,56 +20,41 @@ bool AllZero(const void* p, size_t n) {
   return true;
 }
 
-void ExpectGuarded(const CpuState& cpu, const char* when) {
+void ExpectGuarded(const CpuState& cpu, uint32_t size) {
   auto* block = static_cast<volatile uint8_t*>(cpu.StackBlock);
-  EXPECT_EQ(cpu.Gpr[ESP], GuestAddress(cpu.StackBlock) + StackSize) << when;
-  EXPECT_TRUE(AllZero(cpu.StackBlock, StackSize)) << when;
+  EXPECT_EQ(cpu.Gpr[ESP], GuestAddress(cpu.StackBlock) + size);
+  EXPECT_TRUE(AllZero(cpu.StackBlock, size));
   block[0] = 1;
-  block[StackSize - 1] = 1;
-  EXPECT_DEATH(block[-1] = 1, "") << when << ": the byte below the block";
-  EXPECT_DEATH(block[-static_cast<int>(StackGuardSize)] = 1, "") << when << ": the lowest byte of the guard";
+  block[size - 1] = 1;
+  EXPECT_DEATH(block[-1] = 1, "") << "the byte below the block";
+  EXPECT_DEATH(block[-static_cast<int>(StackGuardSize)] = 1, "") << "the lowest byte of the guard";
 }
 
 TEST(StackGuard, EveryStackBlockHasAnInaccessiblePageBelowIt) {
-  CpuState cpu{};
-  InitCpu(cpu);
-  ASSERT_TRUE(AllocateStack(cpu, StackSize));
-  ExpectGuarded(cpu, "a fresh stack");
-  std::memset(cpu.StackBlock, 0xEE, StackSize);
-  std::memset(cpu.FsBlock, 0xEE, 256);
-  void* const stack = cpu.StackBlock;
-  void* const fs = cpu.FsBlock;
-  ReleaseCpuMemory(cpu);
-
-  // The next context gets the blocks back, cleared, the guard still there.
-  CpuState next{};
-  InitCpu(next);
-  ASSERT_TRUE(AllocateStack(next, StackSize));
-  EXPECT_EQ(next.StackBlock, stack) << "the released stack region is used again, not a new mapping";
-  EXPECT_EQ(next.FsBlock, fs);
-  ExpectGuarded(next, "a stack handed out again");
-  EXPECT_TRUE(AllZero(next.FsBlock, 256));
-  ReleaseCpuMemory(next);
+  // The smallest and the largest stack a run is given, and one of odd size.
+  for (const uint32_t size : {0x1000u, 0x10000u, 0x12345u, 0x1000000u}) {
+    SCOPED_TRACE(size);
+    CpuState cpu{};
+    InitCpu(cpu);
+    ASSERT_TRUE(AllocateStack(cpu, size));
+    ExpectGuarded(cpu, size);
+    ReleaseCpuMemory(cpu);
+  }
 }
 
-TEST(StackGuard, NestedContextsEachHaveTheirOwnGuardedStack) {
-  // Three levels held at once, as nested window procedures hold them.
-  CpuState levels[3] = {};
-  for (CpuState& cpu : levels) {
-    InitCpu(cpu);
-    ASSERT_TRUE(AllocateStack(cpu, StackSize));
-  }
-  for (size_t i = 0; i < 3; ++i) {
-    for (size_t j = 0; j < 3; ++j) {
-      if (i == j) continue;
-      const uint32_t low = GuestAddress(levels[i].StackBlock) - StackGuardSize;
-      const uint32_t high = GuestAddress(levels[i].StackBlock) + StackSize;
-      const uint32_t other = GuestAddress(levels[j].StackBlock);
-      EXPECT_FALSE(other >= low && other < high) << "stacks " << i << " and " << j << " overlap";
-    }
-  }
-  for (CpuState& cpu : levels) ExpectGuarded(cpu, "a nested stack");
-  for (CpuState& cpu : levels) ReleaseCpuMemory(cpu);
+TEST(StackGuard, ANestedContextKeepsTheGuardOfTheStackItShares) {
+  CpuState outer{};
+  InitCpu(outer);
+  ASSERT_TRUE(AllocateStack(outer, StackSize));
+  outer.Gpr[ESP] -= 64;
+  CpuState nested{};
+  ShareStack(nested, outer);
+  EXPECT_EQ(nested.StackBlock, outer.StackBlock);
+  EXPECT_EQ(nested.Gpr[ESP], outer.Gpr[ESP]);
+  ReleaseCpuMemory(nested);  // frees nothing of the outer context's
+  outer.Gpr[ESP] += 64;
+  ExpectGuarded(outer, StackSize);
+  ReleaseCpuMemory(outer);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "run/thread_block.h"
+
+#include "platform/winapi.h"
+
+namespace {
+
+constexpr uint32_t PageSize = 0x1000;
+constexpr uint32_t BlocksSize = 3 * PageSize;
+static_assert(ThreadBlockAddress == ThreadLocalStorageAddress + PageSize);
+static_assert(ProcessBlockAddress == ThreadBlockAddress + PageSize);
+static_assert(ThreadLocalStorageSlots * 4 == PageSize);
+
+struct Blocks {
+  ThreadBlock* thread = nullptr;
+  ProcessBlock* process = nullptr;
+};
+
+// The TLS array, the thread block and the process block, one page each, in
+// one region that comes zero-filled.
+Blocks MapBlocks() {
+  void* region =
+      VirtualAlloc(GuestPointer(ThreadLocalStorageAddress), BlocksSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (region == nullptr) region = VirtualAlloc(nullptr, BlocksSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (region == nullptr) return {};
+  const uint32_t storage = GuestAddress(region);
+  Blocks blocks{static_cast<ThreadBlock*>(GuestPointer(storage + PageSize)),
+                static_cast<ProcessBlock*>(GuestPointer(storage + 2 * PageSize))};
+  ThreadBlock& thread = *blocks.thread;
+  thread.ExceptionList = EndOfExceptionList;
+  thread.Self = GuestAddress(blocks.thread);
+  thread.UniqueProcess = GuestProcessId;
+  thread.UniqueThread = GuestThreadId;
+  thread.ThreadLocalStoragePointer = storage;
+  thread.ProcessEnvironmentBlock = GuestAddress(blocks.process);
+  blocks.process->ProcessHeap = GuestAddress(GetProcessHeap());
+  return blocks;
+}
+
+const Blocks& TheBlocks() {
+  static const Blocks blocks = MapBlocks();
+  return blocks;
+}
+
+}  // namespace
+
+ThreadBlock* GuestThreadBlock() { return TheBlocks().thread; }
+ProcessBlock* GuestProcessBlock() { return TheBlocks().process; }
+
+bool EnterGuestThread(CpuState& cpu) {
+  ThreadBlock* thread = GuestThreadBlock();
+  if (thread == nullptr) return false;
+  ShareFsBlock(cpu, thread);
+  thread->StackBase = GuestAddress(cpu.StackBlock) + cpu.StackSize;
+  thread->StackLimit = GuestAddress(cpu.StackBlock);
+  return true;
+}
+
+void SetProcessImage(const GuestModule& module) {
+  // The handle, not the mapped image: programs pass the field on as the
+  // module handle that GetModuleHandle(NULL) gives, which the module and
+  // resource services take.
+  if (ProcessBlock* process = GuestProcessBlock()) process->ImageBaseAddress = ModuleHandle(&module);
+}
