@@ -1,0 +1,61 @@
+// Programs built by MinGW-w64 with its default start-up, under the real
+// tarn binary: the C start-up runs (the thread block it reads, the i686
+// code it is made of) until the first function Tarn does not provide,
+// which ends the program with a report that names it.
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr int UnboundImport = 254;
+
+struct Program {
+  const char* name;
+  const char* firstMissing;  // "<function> in <dll>"
+};
+
+// clang-format off
+const Program Programs[] = {
+    {"hello",   "_initterm in msvcrt.dll"},  // C, a message box
+    {"numbers", "_initterm in msvcrt.dll"},  // C, the heap, qsort, doubles
+    {"words",   "_initterm in msvcrt.dll"},  // C++, its library linked in
+};
+// clang-format on
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
+class MingwProgram : public ::testing::TestWithParam<Program> {};
+
+TEST_P(MingwProgram, StartsAndStopsAtItsFirstMissingFunctionByName) {
+  const Program& program = GetParam();
+  test_support::TempDir dir{"tarn-mingw"};
+  test_support::ChildOptions options;
+  options.folder = dir.path;
+  options.unset = {"TARN_COUNT_INSTRUCTIONS", "TARN_SCREENSHOT", "TARN_SCREEN", "TARN_LINGER", "TARN_INPUT"};
+  options.set = {{"TARN_CLOCK_FROZEN", "1"}, {"TARN_WINDOWS_DIR", TARN_STUB_FOLDER}};
+  const std::string image = std::string(TARN_MINGW_PROGRAMS) + "/" + program.name + ".exe";
+  const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {image}, options);
+  ASSERT_TRUE(run.finished) << image << " still running at the time limit\n" << run.errors;
+  EXPECT_EQ(run.status, UnboundImport) << run.errors;
+
+  // Tarn's own lines: only the one report, no fault and no other stop.
+  std::string reports;
+  std::istringstream lines(run.errors);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("tarn:")) reports += line + "\n";
+  const std::regex expected("tarn: " + std::string(program.name) + "\\.exe called " + program.firstMissing +
+                            ", which is not provided \\(return address 0x00[4-9A-F][0-9A-F]{5}\\)\n");
+  EXPECT_TRUE(std::regex_match(reports, expected)) << reports;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, MingwProgram, ::testing::ValuesIn(Programs),
+                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+}  // namespace
