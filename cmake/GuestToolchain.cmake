@@ -1,9 +1,9 @@
 # Guest toolchain: builds x86 PE32 images (executables, DLLs, import
 # libraries) from C and assembly with clang and lld-link. Guest code is
 # freestanding: no system headers, no default libraries, no stack protector
-# and no stack probes (the guest stack is 4096 bytes and nothing provides
-# __chkstk). -march=i386 keeps out the instructions the interpreter does not
-# decode (CMOV, CMPXCHG, XADD, SSE).
+# and no stack probes (nothing provides __chkstk; the stack is committed
+# whole). -march=i386 by default, so that the 386 instruction set stays
+# covered; a source may ask for -march=i686 in its FLAGS.
 #
 #   add_guest_image(<target> EXE|DLL BASE <address>
 #                   SOURCES <file.c|file.s>...

@@ -1,11 +1,10 @@
-// VirtualAlloc and VirtualFree over mmap. Guest images, stacks and FS blocks
-// live here, so a fixed address is honoured exactly or the call fails.
+// VirtualAlloc and VirtualFree over mmap. Guest images, stacks and the thread
+// block live here, so a fixed address is honoured exactly or the call fails.
 //
 // Regions of one or two pages that are released are kept, zero-filled, and
-// handed out again by the next allocation of that many pages: a guest
-// window procedure's nested run takes a stack (a guard page and a page) and
-// an FS block for every message, and mapping, first touching and unmapping
-// them cost several times what the message itself does. A kept region is not a region any more: freeing
+// handed out again by the next allocation of that many pages: mapping, first
+// touching and unmapping a small region costs far more than the work a
+// caller that allocates one per task does with it. A kept region is not a region any more: freeing
 // or committing into it fails as for any free range, and a fixed-address
 // allocation over it takes it back from the cache.
 #include <sys/mman.h>
