@@ -120,6 +120,32 @@ template <Op::Code Operation>
   return After::Next;
 }
 
+// FCMOVcc and the FCOMI family, the x87 forms that use EFLAGS. An
+// instruction starts with nothing pending, so EFLAGS holds the status flags
+// as the conditions read them, and the compare may write them in place.
+[[gnu::noinline]] void FpuWithEflags(CpuState& cpu, uint32_t escape, uint32_t modrm) {
+  if (FpuComparesIntoEflags(modrm)) {
+    // C0, C2 and C3 go to CF, PF and ZF as SAHF takes them from the status
+    // word's high byte; OF, SF and AF are cleared.
+    cpu.Eflags = (cpu.Eflags & ~StatusFlags) | (FpuCompareForEflags(cpu.Fpu, escape, modrm) >> 8);
+    return;
+  }
+  bool holds;
+  // clang-format off
+  switch (FpuMoveCondition(escape, modrm)) {
+    case 0x2: holds = EvaluateCondition<Op::CondB>(cpu); break;
+    case 0x3: holds = EvaluateCondition<Op::CondAe>(cpu); break;
+    case 0x4: holds = EvaluateCondition<Op::CondE>(cpu); break;
+    case 0x5: holds = EvaluateCondition<Op::CondNe>(cpu); break;
+    case 0x6: holds = EvaluateCondition<Op::CondBe>(cpu); break;
+    case 0x7: holds = EvaluateCondition<Op::CondA>(cpu); break;
+    case 0xA: holds = EvaluateCondition<Op::CondP>(cpu); break;
+    default: holds = EvaluateCondition<Op::CondNp>(cpu); break;  // 0xB
+  }
+  // clang-format on
+  if (holds) FpuConditionalMove(cpu.Fpu, modrm);
+}
+
 [[gnu::always_inline]] inline After RunInstruction(CpuState& cpu, uint32_t eip, uint32_t& result, uint32_t& next) {
   // Instruction start. Only the prefix state is set here: every other field
   // is written by the stage that owns it before anything reads it, and
@@ -153,13 +179,17 @@ kind_stage:
     case Kind::ModRm:
     modrm:
       DecodeModRm(cpu, d);
-      // The x87 escapes fetch nothing, store nothing and leave the status
-      // flags alone: they go to the FPU straight from here, which spares
-      // them the two table jumps of the later stages. The normal end suits
-      // them because FpuEscape never replaces Step; an FPU exception that
-      // did would have to end as HLT and the service trap do.
+      // The x87 escapes fetch nothing, store nothing and record no flags
+      // (FCOMI and its kin write EFLAGS outright): they go to the FPU
+      // straight from here, which spares them the two table jumps of the
+      // later stages. The normal end suits them because FpuEscape never
+      // replaces Step; an FPU exception that did would have to end as HLT
+      // and the service trap do.
       if (d.desc.op == Op::FpuEscape) {
-        FpuEscape(cpu.Fpu, d.desc.store, d.modrm, RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr);
+        if (RegisterForm(d) && FpuUsesEflags(d.desc.store, d.modrm)) [[unlikely]]
+          FpuWithEflags(cpu, d.desc.store, d.modrm);
+        else
+          FpuEscape(cpu.Fpu, d.desc.store, d.modrm, RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr);
         cpu.Eip = d.next;
         next = d.next;
         return After::Next;

@@ -84,8 +84,8 @@ void ComparePopTwiceRow(FpuState& fpu, uint32_t modrm, uint32_t) {
 
 void Nothing(FpuState&, uint32_t, uint32_t) {}
 
-// DA register forms are the P6 conditional moves, which this unit does not
-// have, except DA E9: FUCOMPP, a 387 instruction that compilers emit for
+// DA register forms are the P6 conditional moves, which the interpreter
+// carries out, and DA E9: FUCOMPP, a 387 instruction that compilers emit for
 // ordinary comparisons, so it compares ST0 with ST1 and pops twice.
 void UnorderedComparePopTwice(FpuState& fpu, uint32_t modrm, uint32_t) {
   if (modrm != 0xE9) return;
@@ -169,10 +169,10 @@ extern const FpuRow FpuRegisterD8 = {
 
 // clang-format off
 extern const FpuRow FpuRegisterDA = {
-    /* /0 C0-C7 */ Nothing,                   // - (FCMOVB)
-    /* /1 C8-CF */ Nothing,                   // - (FCMOVE)
-    /* /2 D0-D7 */ Nothing,                   // - (FCMOVBE)
-    /* /3 D8-DF */ Nothing,                   // - (FCMOVU)
+    /* /0 C0-C7 */ Nothing,                   // FCMOVB, with EFLAGS by the interpreter
+    /* /1 C8-CF */ Nothing,                   // FCMOVE, the same
+    /* /2 D0-D7 */ Nothing,                   // FCMOVBE, the same
+    /* /3 D8-DF */ Nothing,                   // FCMOVU, the same
     /* /4 E0-E7 */ Nothing,                   // -
     /* /5 E8-EF */ UnorderedComparePopTwice,  // E9 FUCOMPP, the rest -
     /* /6 F0-F7 */ Nothing,                   // -

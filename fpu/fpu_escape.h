@@ -16,10 +16,57 @@ struct FpuEscapeMap {
 extern const FpuEscapeMap FpuOperations;
 
 // Executes the x87 instruction of escape D8+escape; address is the memory
-// operand's (modrm < 0xC0) or AX's (modrm from 0xC0 on).
+// operand's (modrm < 0xC0) or AX's (modrm from 0xC0 on). Does nothing for
+// the forms that use EFLAGS (below).
 // Inline, so that the interpreter calls the operation itself; the
 // operations are compiled for plain double arithmetic in their own files.
 inline void FpuEscape(FpuState& fpu, uint32_t escape, uint32_t modrm, uint32_t address) {
   modrm &= 0xFF;
   FpuOperations.operation[(escape & 7) * 256 + modrm](fpu, modrm, address);
 }
+
+// The P6 register forms that use EFLAGS, which the FPU does not hold:
+// FCMOVcc (DA and DB C0-DF) moves when a condition of the status flags
+// holds, FCOMI and FUCOMI (DB F0-F7, E8-EF) and FCOMIP and FUCOMIP (DF) set
+// ZF, PF and CF. The interpreter, which holds EFLAGS, carries them out with
+// what follows; a bit per reg field, by escape number.
+// clang-format off
+constexpr uint8_t FpuEflagsForms[8] = {
+    /* D8 */ 0x00,
+    /* D9 */ 0x00,
+    /* DA */ 0x0F,  // /0-/3 FCMOVB FCMOVE FCMOVBE FCMOVU
+    /* DB */ 0x6F,  // /0-/3 FCMOVNB FCMOVNE FCMOVNBE FCMOVNU, /5 FUCOMI, /6 FCOMI
+    /* DC */ 0x00,
+    /* DD */ 0x00,
+    /* DE */ 0x00,
+    /* DF */ 0x60,  // /5 FUCOMIP, /6 FCOMIP
+};
+// clang-format on
+
+// Whether the register form (modrm from 0xC0 on) is one of them.
+inline bool FpuUsesEflags(uint32_t escape, uint32_t modrm) {
+  return ((FpuEflagsForms[escape & 7] >> ((modrm >> 3) & 7)) & 1) != 0;
+}
+// Of them, FCOMI, FUCOMI, FCOMIP and FUCOMIP (reg 5 and 6); the rest are
+// FCMOVcc.
+inline bool FpuComparesIntoEflags(uint32_t modrm) {
+  const uint32_t reg = (modrm >> 3) & 7;
+  return reg == 5 || reg == 6;
+}
+
+// FCMOVcc's condition as the low four bits of the Jcc opcode that tests it:
+// DA /0-/3 are B, E, BE and P (2, 4, 6, 10), and DB /0-/3 their negations,
+// which are the odd numbers after them.
+inline uint32_t FpuMoveCondition(uint32_t escape, uint32_t modrm) {
+  constexpr uint8_t Conditions[4] = {0x2, 0x4, 0x6, 0xA};
+  return Conditions[(modrm >> 3) & 3] | (escape == 3 ? 1 : 0);
+}
+// FCMOVcc whose condition holds: ST0 <- ST(rm), value and tag.
+void FpuConditionalMove(FpuState& fpu, uint32_t modrm);
+
+// FCOMI and the rest compare ST0 with ST(rm) as FCOM does, but leave C0, C2
+// and C3 alone: the result comes back in their places (lower C0, equal C3,
+// greater none, unordered all three), which are the bits of the status
+// word's high byte that SAHF takes CF, ZF and PF from. C1 is cleared; the DF
+// forms pop.
+uint32_t FpuCompareForEflags(FpuState& fpu, uint32_t escape, uint32_t modrm);
