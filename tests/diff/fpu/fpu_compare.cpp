@@ -51,7 +51,8 @@ std::string CompareRuns(const FpuForm& form, const FpuRunResult& native, const F
       {"control word slot", Offset(FpuControlWordSlot), 8},
       {"stack value slots", Offset(FpuStackInSlots), 64},
       {"memory slot", Offset(FpuMemorySlot), 16},
-      {"status slot padding", Offset(FpuStatusSlot) + 2, 6},
+      {"status flags after the row (LAHF, SETO)", Offset(FpuEflagsOutSlot), 2},
+      {"status flags before the row, padding", Offset(FpuEflagsInSlot), 4},
   };
   // clang-format on
   for (const Field& field : fields) {
@@ -93,6 +94,8 @@ std::string DescribeCase(const FpuCase& c) {
   std::string out = Format("  %s, control word %04X\n", form.name, c.controlWord);
   out += Format("  bytes at 0x%08X: %s\n", FpuSequenceBase, HexBytes(bytes.data(), bytes.size()).c_str());
   for (int k = 0; k < form.stackIn; ++k) out += Format("  ST(%d) = %s\n", k, DoubleText(c.stack[k]).c_str());
+  if (form.eflags == EflagsUse::WithEflags)
+    out += Format("  status flags before: %02X as LAHF stores them, OF %u\n", c.eflags[0], c.eflags[1]);
   if (form.memDomain != Domain::Unused) {
     out += Format("  memory at 0x%08X = %s", FpuMemorySlot, HexBytes(c.memory, MemSize(form.mem)).c_str());
     out += Format(" (%.17g)\n", MemoryValue(c));

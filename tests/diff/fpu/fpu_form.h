@@ -39,6 +39,10 @@ enum class Rounding : uint8_t { Nearest, All };
 // followed by MOV [m16], AX.
 enum class StatusStore : uint8_t { Memory, ViaAx };
 
+// Whether the row reads or writes EFLAGS: the case's status flags are then
+// loaded before it and the status flags stored after it (fpu_layout.h).
+enum class EflagsUse : uint8_t { NoEflags, WithEflags };
+
 struct FpuCase;
 
 struct FpuForm {
@@ -55,6 +59,7 @@ struct FpuForm {
   // Null, or the reason why this case is outside what the emulation is
   // defined to share with the hardware.
   const char* (*excluded)(const FpuCase&) = nullptr;
+  EflagsUse eflags = EflagsUse::NoEflags;
 };
 
 // One run of a form: the control word and the starting values.
@@ -63,6 +68,9 @@ struct FpuCase {
   uint16_t controlWord;
   double stack[8];
   uint8_t memory[10];  // the slot's initial bytes when memDomain is set
+  // The status flags before a row that uses them, as its slot holds them:
+  // SF ZF AF PF CF where LAHF puts them, and OF as 0 or 1.
+  uint8_t eflags[2];
 };
 
 // Status word masks. The emulation never sets an exception flag (bits 0-5)
@@ -80,7 +88,9 @@ constexpr uint16_t StatusExact = 0xBAFF;
 constexpr uint16_t StatusRounded = 0xB8C0;
 
 // The bytes both runs execute from FpuSequenceBase: FNINIT, FLDCW, the loads
-// of the stack values, the instruction, the status store, the FSTPs, RET.
+// of the stack values, the status flags loaded, the instruction, the status
+// flags stored, the status store, the FSTPs, RET (the flags only for a row
+// that uses them).
 // The offset of the final RET goes to end.
 std::vector<uint8_t> BuildSequence(const FpuForm& form, uint32_t& end);
 

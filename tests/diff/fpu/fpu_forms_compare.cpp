@@ -1,5 +1,6 @@
 // The compares of ordered operands, status word read with FNSTSW AX: FCOM,
-// FCOMP, FCOMPP, FUCOM, FUCOMP, FUCOMPP, FICOM, FICOMP and FTST.
+// FCOMP, FCOMPP, FUCOM, FUCOMP, FUCOMPP, FICOM, FICOMP and FTST; and into
+// EFLAGS, from any status flags: FCOMI, FUCOMI, FCOMIP and FUCOMIP.
 //
 // Left out by design: NaN operands (the emulation's ordinary IEEE tests
 // report "greater" where the hardware reports unordered) and empty registers
@@ -12,6 +13,7 @@ using enum MemKind;
 using enum Domain;
 using enum Rounding;
 using enum StatusStore;
+using enum EflagsUse;
 
 // clang-format off
 const FpuForm Rows[] = {
@@ -33,6 +35,20 @@ const FpuForm Rows[] = {
     {"ficom m32",  "DA 15 m", 1, 1, Int32,    Compare, Compare, Nearest, ViaAx, StatusAll},
     {"ficomp m32", "DA 1D m", 2, 1, Int32,    Compare, Compare, Nearest, ViaAx, StatusAll},
     {"ftst",       "D9 E4",   1, 1, NoMemory, Compare, Unused,  Nearest, ViaAx, StatusAll},
+    // Into EFLAGS: C0, C2 and C3 stay as they were, C1 is cleared
+    {"fcomi st1",                "DB F1",       2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fcomi st3",                "DB F3",       4, 4, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fucomi st1",               "DB E9",       2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fucomi st2",               "DB EA",       3, 3, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fcomip st1",               "DF F1",       2, 1, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fcomip st2",               "DF F2",       3, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fucomip st1",              "DF E9",       2, 1, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fucomip st3",              "DF EB",       4, 3, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    // The condition codes of an FCOM survive the FCOMI after it
+    {"fcom st2, fcomi st1",      "D8 D2 DB F1", 3, 3, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    // The selections compilers make of two values: the smaller, the larger
+    {"fucomi st1, fcmovnbe st1", "DB E9 DB D1", 2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fcomi st1, fcmovb st1",    "DB F1 DA C1", 2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
 };
 // clang-format on
 

@@ -1,6 +1,6 @@
 // Loads, stores and register moves: 32-, 64- and 80-bit reals, 16-, 32- and
 // 64-bit integers (the integer stores under every rounding control), FLD
-// ST(i), FST and FSTP ST(i), FXCH.
+// ST(i), FST and FSTP ST(i), FXCH, and FCMOVcc from any status flags.
 #include <cmath>
 
 #include "tests/diff/fpu/fpu_forms.h"
@@ -11,6 +11,7 @@ using enum MemKind;
 using enum Domain;
 using enum Rounding;
 using enum StatusStore;
+using enum EflagsUse;
 
 // The emulation writes a zero with the exponent 0x3C00 and the integer bit
 // set (it adds the bias difference without looking at the value), the
@@ -79,6 +80,15 @@ const FpuForm Rows[] = {
     {"fst st2",        "DD D2",   3, 3, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact},
     {"fstp st1",       "DD D9",   3, 2, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact},
     {"fstp st0",       "DD D8",   2, 1, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact},
+    // Conditional moves, by the flags loaded before them
+    {"fcmovb st1",     "DA C1",   2, 2, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact, nullptr, WithEflags},
+    {"fcmove st2",     "DA CA",   3, 3, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact, nullptr, WithEflags},
+    {"fcmovbe st3",    "DA D3",   4, 4, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact, nullptr, WithEflags},
+    {"fcmovu st1",     "DA D9",   2, 2, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact, nullptr, WithEflags},
+    {"fcmovnb st2",    "DB C2",   3, 3, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact, nullptr, WithEflags},
+    {"fcmovne st1",    "DB C9",   2, 2, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact, nullptr, WithEflags},
+    {"fcmovnbe st1",   "DB D1",   2, 2, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact, nullptr, WithEflags},
+    {"fcmovnu st4",    "DB DC",   5, 5, NoMemory, Wide,        Unused,      Nearest, Memory, StatusExact, nullptr, WithEflags},
 };
 // clang-format on
 

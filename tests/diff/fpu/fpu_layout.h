@@ -23,6 +23,12 @@ constexpr uint32_t FpuMemorySlot = FpuDataBase + 0x48;       // the memory opera
 constexpr uint32_t FpuStatusSlot = FpuDataBase + 0x58;       // the status word stored last
 constexpr uint32_t FpuStackOutSlots = FpuDataBase + 0x60;    // 8 doubles, FSTP from ST(0) on
 constexpr uint32_t FpuCompareSize = 0xA0;
+// Rows that use EFLAGS, in the status slot's padding: the status flags
+// after the row as LAHF and SETO store them (SF ZF AF PF CF in one byte, OF
+// in the next), and before it in the same form, which SAHF and an ADD that
+// overflows or not load.
+constexpr uint32_t FpuEflagsOutSlot = FpuDataBase + 0x5A;
+constexpr uint32_t FpuEflagsInSlot = FpuDataBase + 0x5C;
 // Native only: FNSAVE keeps the host's x87 state here during the run.
 constexpr uint32_t FpuHostSaveArea = FpuDataBase + 0x800;
 

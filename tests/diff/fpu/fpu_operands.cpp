@@ -205,6 +205,13 @@ FpuCase GenerateCase(const FpuForm& form, uint32_t index, Random& random) {
   // compare conditions hinge on.
   bool relate = form.stackDomain == Domain::Compare && OneIn(random, 3);
   if (relate && form.stackIn > 1) c.stack[Between(random, 1, form.stackIn - 1)] = c.stack[0];
+  // Any of the 64 states of the six status flags: every condition holds in
+  // some cases and fails in others, and OF, SF and AF are often set for
+  // what must clear them. Bit 1 is the one LAHF always sets.
+  if (form.eflags == EflagsUse::WithEflags) {
+    c.eflags[0] = static_cast<uint8_t>((Bits(random, 8) & 0xD5) | 0x02);
+    c.eflags[1] = static_cast<uint8_t>(Bits(random, 1));
+  }
   if (form.memDomain == Domain::Unused) return c;
 
   double real = 0;

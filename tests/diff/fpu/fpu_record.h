@@ -10,7 +10,8 @@
 // values loaded (the registers unchanged but for the pushes and pops of the
 // row) and the row's base line applied (what most cases share, such as the
 // status word). The status word is at +58, the values stored from +60, a
-// stored memory operand at +48. The status word is compared under the row's
+// stored memory operand at +48, the status flags a row leaves at +5A. The
+// status word is compared under the row's
 // mask when replayed; the bits the mask leaves out are recorded as 0, so
 // that every x86 processor records the same files.
 #pragma once

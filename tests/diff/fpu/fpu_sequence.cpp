@@ -113,7 +113,25 @@ std::vector<uint8_t> BuildSequence(const FpuForm& form, uint32_t& end) {
   EmitAbsolute(out, 0xD9, 5, FpuControlWordSlot);  // FLDCW
   // FLD m64 of the deepest value first, so that stack[0] ends in ST(0).
   for (int k = form.stackIn - 1; k >= 0; --k) EmitAbsolute(out, 0xDD, 0, FpuStackInSlots + 8 * k);
+  // The status flags without a stack, which the interpreter's context has
+  // none of: OF from an ADD that overflows for 1 and not for 0, the others
+  // from AH with SAHF, which leaves OF alone.
+  const bool eflags = form.eflags == EflagsUse::WithEflags;
+  if (eflags) {
+    out.push_back(0xA0);  // MOV AL, [moffs32]
+    Emit32(out, FpuEflagsInSlot + 1);
+    out.push_back(0x04);  // ADD AL, 0x7F
+    out.push_back(0x7F);
+    EmitAbsolute(out, 0x8A, 4, FpuEflagsInSlot);  // MOV AH, [m8]
+    out.push_back(0x9E);                          // SAHF
+  }
   EmitFormBytes(out, form.bytes);
+  if (eflags) {
+    out.push_back(0x9F);                           // LAHF
+    EmitAbsolute(out, 0x88, 4, FpuEflagsOutSlot);  // MOV [m8], AH
+    out.push_back(0x0F);                           // SETO [m8]
+    EmitAbsolute(out, 0x90, 0, FpuEflagsOutSlot + 1);
+  }
   if (form.statusStore == StatusStore::Memory) {
     EmitAbsolute(out, 0xDD, 7, FpuStatusSlot);  // FNSTSW m16
   } else {
@@ -143,4 +161,5 @@ void PrepareData(const FpuCase& c) {
   std::memcpy(GuestPointer(FpuControlWordSlot), &c.controlWord, 2);
   std::memcpy(GuestPointer(FpuStackInSlots), c.stack, 8 * c.form->stackIn);
   if (c.form->memDomain != Domain::Unused) std::memcpy(GuestPointer(FpuMemorySlot), c.memory, MemSize(c.form->mem));
+  if (c.form->eflags == EflagsUse::WithEflags) std::memcpy(GuestPointer(FpuEflagsInSlot), c.eflags, 2);
 }

@@ -4,6 +4,7 @@
 #include <fenv.h>
 #include <signal.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 
@@ -20,6 +21,7 @@ using enum MemKind;
 using enum Domain;
 using enum Rounding;
 using enum StatusStore;
+using enum EflagsUse;
 
 constexpr uint32_t Offset(uint32_t address) { return address - FpuDataBase; }
 
@@ -28,10 +30,11 @@ class FpuHarness : public testing::Test {
   void SetUp() override { ASSERT_EQ(MapFpuAreas(), ""); }
 
   // Runs the form natively from the given values and rounding control.
-  FpuRunResult Run(const FpuForm& form, std::initializer_list<double> stack, uint64_t memory = 0,
-                   uint16_t rounding = 0) {
+  FpuRunResult Run(const FpuForm& form, std::initializer_list<double> stack, uint64_t memory = 0, uint16_t rounding = 0,
+                   std::array<uint8_t, 2> eflags = {}) {
     FpuCase c = {};
     c.form = &form;
+    std::memcpy(c.eflags, eflags.data(), 2);
     c.controlWord = static_cast<uint16_t>(DoublePrecisionControlWord | (rounding << 10));
     int k = 0;
     for (double value : stack) c.stack[k++] = value;
@@ -51,6 +54,10 @@ class FpuHarness : public testing::Test {
     std::memcpy(&value, run.data + Offset(FpuStatusSlot), 2);
     return value;
   }
+  // The status flags after the row: the LAHF image and OF.
+  static std::array<uint8_t, 2> Eflags(const FpuRunResult& run) {
+    return {run.data[Offset(FpuEflagsOutSlot)], run.data[Offset(FpuEflagsOutSlot) + 1]};
+  }
   static uint32_t Memory32(const FpuRunResult& run) {
     uint32_t value;
     std::memcpy(&value, run.data + Offset(FpuMemorySlot), 4);
@@ -64,6 +71,11 @@ const FpuForm StoreSingle = {"fst m32", "D9 15 m", 1, 1, Real32, Wide, Unused, N
 const FpuForm StoreInteger = {"fistp m32", "DB 1D m", 1, 0, Int32, Wide, Unused, All, Memory, StatusRounded};
 const FpuForm CompareTwo = {"fcom st1", "D8 D1", 2, 2, NoMemory, Compare, Unused, Nearest, ViaAx, StatusAll};
 const FpuForm CompareAndPopTwice = {"fucompp", "DA E9", 3, 1, NoMemory, Compare, Unused, Nearest, ViaAx, StatusAll};
+// clang-format off
+const FpuForm Nothing = {"nop", "90", 0, 0, NoMemory, Unused, Unused, Nearest, Memory, StatusExact, nullptr, WithEflags};
+const FpuForm CompareIntoEflags = {"fcomi st1", "DB F1", 2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll,
+                                   nullptr, WithEflags};
+// clang-format on
 
 TEST_F(FpuHarness, ArithmeticIsRoundedToDouble) {
   FpuRunResult run = Run(Add, {1.0, 2.0});
@@ -109,6 +121,28 @@ TEST_F(FpuHarness, CompareStatusReachesTheDataAreaThroughAx) {
   FpuRunResult run = Run(CompareAndPopTwice, {5.0, 5.0, 7.0});
   EXPECT_EQ(Status(run), 0x7800) << "equal, and TOP 7 after two pops";
   EXPECT_EQ(Out(run, 0), 7.0);
+}
+
+// Every state of the six status flags reaches the row and comes back from
+// it; FCOMI replaces them with its result.
+TEST_F(FpuHarness, StatusFlagsAreLoadedBeforeTheRowAndStoredAfterIt) {
+  for (uint32_t flags = 0; flags < 64; ++flags) {
+    // CF PF AF ZF SF where LAHF puts them (bits 0, 2, 4, 6, 7), then OF.
+    const uint8_t image = static_cast<uint8_t>(0x02 | (flags & 1) | (flags & 2) << 1 | (flags & 4) << 2 |
+                                               (flags & 8) << 3 | (flags & 16) << 3);
+    const std::array<uint8_t, 2> before = {image, static_cast<uint8_t>(flags >> 5)};
+    EXPECT_EQ(Eflags(Run(Nothing, {}, 0, 0, before)), before) << flags;
+  }
+  struct Row {
+    double st0, st1;
+    uint8_t image;  // ZF PF CF, bit 1
+  };
+  const Row rows[] = {{1.0, 2.0, 0x03}, {2.0, 1.0, 0x02}, {1.0, 1.0, 0x42}, {0.0, -0.0, 0x42}};
+  for (const Row& row : rows) {
+    FpuRunResult run = Run(CompareIntoEflags, {row.st0, row.st1}, 0, 0, {0xD7, 1});
+    EXPECT_EQ(Eflags(run), (std::array<uint8_t, 2>{row.image, 0})) << row.st0 << " " << row.st1;
+    EXPECT_EQ(Status(run), 0x3000) << "condition codes as the loads left them";
+  }
 }
 
 TEST_F(FpuHarness, HostStateSurvivesARun) {
