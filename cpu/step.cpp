@@ -186,10 +186,9 @@ kind_stage:
       // replaces Step; an FPU exception that did would have to end as HLT
       // and the service trap do.
       if (d.desc.op == Op::FpuEscape) {
-        if (RegisterForm(d) && FpuUsesEflags(d.desc.store, d.modrm)) [[unlikely]]
+        const uint32_t address = RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr;
+        if (!FpuEscape(cpu.Fpu, d.desc.store, d.modrm, address)) [[unlikely]]
           FpuWithEflags(cpu, d.desc.store, d.modrm);
-        else
-          FpuEscape(cpu.Fpu, d.desc.store, d.modrm, RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr);
         cpu.Eip = d.next;
         next = d.next;
         return After::Next;

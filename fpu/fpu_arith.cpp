@@ -169,10 +169,10 @@ extern const FpuRow FpuRegisterD8 = {
 
 // clang-format off
 extern const FpuRow FpuRegisterDA = {
-    /* /0 C0-C7 */ Nothing,                   // FCMOVB, with EFLAGS by the interpreter
-    /* /1 C8-CF */ Nothing,                   // FCMOVE, the same
-    /* /2 D0-D7 */ Nothing,                   // FCMOVBE, the same
-    /* /3 D8-DF */ Nothing,                   // FCMOVU, the same
+    /* /0 C0-C7 */ FpuUsesEflags,             // FCMOVB
+    /* /1 C8-CF */ FpuUsesEflags,             // FCMOVE
+    /* /2 D0-D7 */ FpuUsesEflags,             // FCMOVBE
+    /* /3 D8-DF */ FpuUsesEflags,             // FCMOVU
     /* /4 E0-E7 */ Nothing,                   // -
     /* /5 E8-EF */ UnorderedComparePopTwice,  // E9 FUCOMPP, the rest -
     /* /6 F0-F7 */ Nothing,                   // -

@@ -4,6 +4,11 @@
 #include "fpu/fpu_escape.h"
 #include "fpu/fpu_ops.h"
 
+// Never called: FpuEscape stops at it. Its body is not empty so that no
+// linker that folds identical functions makes it one with the operations
+// that do nothing, which would then all look like it.
+void FpuUsesEflags(FpuState&, uint32_t modrm, uint32_t) { FpuTrace("ESC: form %02X needs EFLAGS", modrm); }
+
 void FpuConditionalMove(FpuState& fpu, uint32_t modrm) {
   const int32_t j = FpuStackIndex(fpu, static_cast<int32_t>(modrm & 7));
   fpu.tags[fpu.top] = fpu.tags[j];

@@ -15,38 +15,28 @@ struct FpuEscapeMap {
 };
 extern const FpuEscapeMap FpuOperations;
 
+// The operation of the P6 register forms that use EFLAGS, which the FPU
+// does not hold: FCMOVcc (DA and DB C0-DF) moves when a condition of the
+// status flags holds, FCOMI and FUCOMI (DB F0-F7, E8-EF) and FCOMIP and
+// FUCOMIP (DF) set ZF, PF and CF. It does nothing and is never called: it
+// marks them in the map for the interpreter, which holds EFLAGS and carries
+// them out with what follows.
+void FpuUsesEflags(FpuState& fpu, uint32_t modrm, uint32_t address);
+
 // Executes the x87 instruction of escape D8+escape; address is the memory
-// operand's (modrm < 0xC0) or AX's (modrm from 0xC0 on). Does nothing for
-// the forms that use EFLAGS (below).
+// operand's (modrm < 0xC0) or AX's (modrm from 0xC0 on). False, having done
+// nothing, for the forms that use EFLAGS.
 // Inline, so that the interpreter calls the operation itself; the
 // operations are compiled for plain double arithmetic in their own files.
-inline void FpuEscape(FpuState& fpu, uint32_t escape, uint32_t modrm, uint32_t address) {
+inline bool FpuEscape(FpuState& fpu, uint32_t escape, uint32_t modrm, uint32_t address) {
   modrm &= 0xFF;
-  FpuOperations.operation[(escape & 7) * 256 + modrm](fpu, modrm, address);
+  const FpuOperation operation = FpuOperations.operation[(escape & 7) * 256 + modrm];
+  if (operation == FpuUsesEflags) [[unlikely]]
+    return false;
+  operation(fpu, modrm, address);
+  return true;
 }
 
-// The P6 register forms that use EFLAGS, which the FPU does not hold:
-// FCMOVcc (DA and DB C0-DF) moves when a condition of the status flags
-// holds, FCOMI and FUCOMI (DB F0-F7, E8-EF) and FCOMIP and FUCOMIP (DF) set
-// ZF, PF and CF. The interpreter, which holds EFLAGS, carries them out with
-// what follows; a bit per reg field, by escape number.
-// clang-format off
-constexpr uint8_t FpuEflagsForms[8] = {
-    /* D8 */ 0x00,
-    /* D9 */ 0x00,
-    /* DA */ 0x0F,  // /0-/3 FCMOVB FCMOVE FCMOVBE FCMOVU
-    /* DB */ 0x6F,  // /0-/3 FCMOVNB FCMOVNE FCMOVNBE FCMOVNU, /5 FUCOMI, /6 FCOMI
-    /* DC */ 0x00,
-    /* DD */ 0x00,
-    /* DE */ 0x00,
-    /* DF */ 0x60,  // /5 FUCOMIP, /6 FCOMIP
-};
-// clang-format on
-
-// Whether the register form (modrm from 0xC0 on) is one of them.
-inline bool FpuUsesEflags(uint32_t escape, uint32_t modrm) {
-  return ((FpuEflagsForms[escape & 7] >> ((modrm >> 3) & 7)) & 1) != 0;
-}
 // Of them, FCOMI, FUCOMI, FCOMIP and FUCOMIP (reg 5 and 6); the rest are
 // FCMOVcc.
 inline bool FpuComparesIntoEflags(uint32_t modrm) {

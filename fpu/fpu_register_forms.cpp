@@ -67,14 +67,14 @@ extern const FpuRow FpuRegisterD9 = {
 
 // clang-format off
 extern const FpuRow FpuRegisterDB = {
-    /* /0 C0-C7 */ Nothing,       // FCMOVNB, with EFLAGS by the interpreter
-    /* /1 C8-CF */ Nothing,       // FCMOVNE, the same
-    /* /2 D0-D7 */ Nothing,       // FCMOVNBE, the same
-    /* /3 D8-DF */ Nothing,       // FCMOVNU, the same
-    /* /4 E0-E7 */ FpuGroupDBE0,  // FNCLEX FNINIT
-    /* /5 E8-EF */ Nothing,       // FUCOMI, the same
-    /* /6 F0-F7 */ Nothing,       // FCOMI, the same
-    /* /7 F8-FF */ Nothing,       // -
+    /* /0 C0-C7 */ FpuUsesEflags,  // FCMOVNB
+    /* /1 C8-CF */ FpuUsesEflags,  // FCMOVNE
+    /* /2 D0-D7 */ FpuUsesEflags,  // FCMOVNBE
+    /* /3 D8-DF */ FpuUsesEflags,  // FCMOVNU
+    /* /4 E0-E7 */ FpuGroupDBE0,   // FNCLEX FNINIT
+    /* /5 E8-EF */ FpuUsesEflags,  // FUCOMI ST(i)
+    /* /6 F0-F7 */ FpuUsesEflags,  // FCOMI ST(i)
+    /* /7 F8-FF */ Nothing,        // -
 };
 // clang-format on
 
@@ -98,8 +98,8 @@ extern const FpuRow FpuRegisterDF = {
     /* /2 D0-D7 */ StoreSt<true>,  // FSTP ST(i)
     /* /3 D8-DF */ StoreSt<true>,  // FSTP ST(i)
     /* /4 E0-E7 */ StatusToAxRow,  // FNSTSW AX
-    /* /5 E8-EF */ Nothing,        // FUCOMIP, with EFLAGS by the interpreter
-    /* /6 F0-F7 */ Nothing,        // FCOMIP, the same
+    /* /5 E8-EF */ FpuUsesEflags,  // FUCOMIP ST(i)
+    /* /6 F0-F7 */ FpuUsesEflags,  // FCOMIP ST(i)
     /* /7 F8-FF */ Nothing,        // -
 };
 // clang-format on

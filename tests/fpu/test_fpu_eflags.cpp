@@ -257,4 +257,24 @@ TEST_F(FpuEflags, OtherX87FormsLeaveEflagsAlone) {
   EXPECT_EQ(cpu.Eflags, OtherFlags);
 }
 
+// The FPU alone cannot carry them out: FpuEscape hands back exactly these
+// register forms, untouched, and no memory form.
+TEST_F(FpuEflags, FpuEscapeLeavesExactlyTheseFormsToItsCaller) {
+  for (uint32_t escape = 0; escape < 8; ++escape) {
+    for (uint32_t modrm = 0xC0; modrm <= 0xFF; ++modrm) {
+      const uint32_t reg = (modrm >> 3) & 7;
+      const bool move = (escape == 2 || escape == 3) && reg < 4;
+      const bool compare = (escape == 3 || escape == 7) && (reg == 5 || reg == 6);
+      FpuInit(fpu());
+      Push(2.0);
+      Push(1.0);
+      const FpuState before = fpu();
+      const bool done = FpuEscape(cpu.Fpu, escape, modrm, FpuRegisterOperand(cpu));
+      EXPECT_EQ(done, !move && !compare) << std::hex << 0xD8 + escape << " " << modrm;
+      if (!done) ExpectSameFpu(before, fpu());
+    }
+    EXPECT_TRUE(FpuEscape(cpu.Fpu, escape, 0x05, At())) << "memory form of " << std::hex << 0xD8 + escape;
+  }
+}
+
 }  // namespace
