@@ -72,9 +72,11 @@ std::string CompareRuns(const FpuForm& form, const FpuRunResult& native, const F
 
 std::string OutsideNormalRange(const FpuForm& form, const FpuRunResult& native) {
   std::string out;
+  const bool nanLoaded = form.stackDomain == Domain::CompareNaN;
   for (uint32_t k = 0; k < form.stackOut; ++k) {
     double value = ReadDouble(native.data + Offset(FpuStackOutSlots) + 8 * k);
-    if (!NormalOrZero(value)) out += Format("  stored ST(%u) = %s\n", k, DoubleText(value).c_str());
+    if (!NormalOrZero(value) && !(nanLoaded && std::isnan(value)))
+      out += Format("  stored ST(%u) = %s\n", k, DoubleText(value).c_str());
   }
   const uint8_t* memory = native.data + Offset(FpuMemorySlot);
   if (form.memDomain == Domain::Unused && form.mem == MemKind::Real32) {

@@ -9,8 +9,8 @@
 enum class MemKind : uint8_t { NoMemory, Real32, Real64, Real80, Int16, Int32, Int64, Bcd80 };
 
 // Where random values for a stack register or the memory slot come from
-// (fpu_operands.cpp). Every domain stays in the normal double range, so
-// neither run ever sees a denormal, an infinity or a NaN.
+// (fpu_operands.cpp). Every domain but CompareNaN stays in the normal double
+// range, so that neither run sees a denormal, an infinity or a NaN.
 enum class Domain : uint8_t {
   Unused,
   Wide,         // |x| in 2^-400..2^400 with simple values and zeros mixed in
@@ -18,6 +18,7 @@ enum class Domain : uint8_t {
   SingleRange,  // a double in the float range, often halfway between two floats
   Positive,     // Wide, positive and nonzero
   Compare,      // small pools and copies, so that equal operands are common
+  CompareNaN,   // Compare with quiet NaNs of either sign mixed in, for the unordered results
   AnyInt16,     // any 16-bit integer
   AnyInt32,     // any 32-bit integer
   AnyInt64,     // any 64-bit integer, most beyond 2^53
@@ -79,6 +80,9 @@ struct FpuCase {
 // Compares: every bit is defined, and with ordered operands in the normal
 // range the hardware raises no exception.
 constexpr uint16_t StatusAll = 0xFFFF;
+// Compares that may meet a quiet NaN: FCOM and FCOMI also raise the
+// invalid-operation flag for it, which the emulation never does.
+constexpr uint16_t StatusAllButInvalid = 0xFFFE;
 // Loads, moves and sign changes, which cannot round: the architecture leaves
 // C0, C2 and C3 undefined after them; the rest is defined and no exception
 // occurs.

@@ -2,9 +2,11 @@
 // FCOMP, FCOMPP, FUCOM, FUCOMP, FUCOMPP, FICOM, FICOMP and FTST; and into
 // EFLAGS, from any status flags: FCOMI, FUCOMI, FCOMIP and FUCOMIP.
 //
-// Left out by design: NaN operands (the emulation's ordinary IEEE tests
-// report "greater" where the hardware reports unordered) and empty registers
-// (the hardware also flags a stack fault, which the emulation never does).
+// Quiet NaNs are unordered for all of them; FCOM and FCOMI also raise the
+// invalid-operation flag, which the emulation never does, so that bit is
+// not compared in their NaN rows. Left out by design: signalling NaNs (the
+// same flag for every compare) and empty registers (the hardware also flags
+// a stack fault, which the emulation never does).
 #include "tests/diff/fpu/fpu_forms.h"
 
 namespace {
@@ -49,6 +51,15 @@ const FpuForm Rows[] = {
     // The selections compilers make of two values: the smaller, the larger
     {"fucomi st1, fcmovnbe st1", "DB E9 DB D1", 2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
     {"fcomi st1, fcmovb st1",    "DB F1 DA C1", 2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    // Quiet NaNs
+    {"fucom st1, quiet NaNs",    "DD E1",       2, 2, NoMemory, CompareNaN, Unused, Nearest, ViaAx, StatusAll},
+    {"fucomp st1, quiet NaNs",   "DD E9",       2, 1, NoMemory, CompareNaN, Unused, Nearest, ViaAx, StatusAll},
+    {"fucompp, quiet NaNs",      "DA E9",       3, 1, NoMemory, CompareNaN, Unused, Nearest, ViaAx, StatusAll},
+    {"fcom st1, quiet NaNs",     "D8 D1",       2, 2, NoMemory, CompareNaN, Unused, Nearest, ViaAx, StatusAllButInvalid},
+    {"fucomi st1, quiet NaNs",   "DB E9",       2, 2, NoMemory, CompareNaN, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fucomip st1, quiet NaNs",  "DF E9",       2, 1, NoMemory, CompareNaN, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fcomi st1, quiet NaNs",    "DB F1",       2, 2, NoMemory, CompareNaN, Unused, Nearest, Memory, StatusAllButInvalid, nullptr, WithEflags},
+    {"fcomip st2, quiet NaNs",   "DF F2",       3, 2, NoMemory, CompareNaN, Unused, Nearest, Memory, StatusAllButInvalid, nullptr, WithEflags},
 };
 // clang-format on
 

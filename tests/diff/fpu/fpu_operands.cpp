@@ -101,6 +101,13 @@ double CompareValue(Random& random) {
   return RandomNormal(random, 100);
 }
 
+// Quiet: a signalling NaN would raise the invalid-operation flag in every
+// compare, and FLD would quiet it on the way in.
+double QuietNaN(Random& random) {
+  const uint64_t sign = Bits(random, 1) << 63;
+  return FromBits(sign | 0x7FF8000000000000ull | Bits(random, 51));
+}
+
 int64_t IntegerValue(Domain domain, Random& random) {
   static constexpr int64_t Edges[] = {
       0, 1, -1, 2, -2, 0x7FFF, -0x8000, 0x7FFFFFFF, -0x7FFFFFFF - 1, 0x7FFFFFFFFFFFFFFF, -0x7FFFFFFFFFFFFFFF - 1};
@@ -142,6 +149,7 @@ double RealValue(Domain domain, int index, Random& random) {
       return value == 0 ? 1.0 : value;
     }
     case Domain::Compare: return CompareValue(random);
+    case Domain::CompareNaN: return OneIn(random, 4) ? QuietNaN(random) : CompareValue(random);
     case Domain::Fist16: return FistValue(random, 32767.0);
     case Domain::Fist32: return FistValue(random, 2147483647.0);
     case Domain::Fist64: return FistValue(random, 4611686018427387904.0);
@@ -203,7 +211,7 @@ FpuCase GenerateCase(const FpuForm& form, uint32_t index, Random& random) {
   for (int k = 0; k < form.stackIn; ++k) c.stack[k] = RealValue(form.stackDomain, k, random);
   // Equal operands, and integers against their neighbours, are what the
   // compare conditions hinge on.
-  bool relate = form.stackDomain == Domain::Compare && OneIn(random, 3);
+  bool relate = (form.stackDomain == Domain::Compare || form.stackDomain == Domain::CompareNaN) && OneIn(random, 3);
   if (relate && form.stackIn > 1) c.stack[Between(random, 1, form.stackIn - 1)] = c.stack[0];
   // Any of the 64 states of the six status flags: every condition holds in
   // some cases and fails in others, and OF, SF and AF are often set for
