@@ -51,6 +51,7 @@ const FpuForm Rows[] = {
     // The selections compilers make of two values: the smaller, the larger
     {"fucomi st1, fcmovnbe st1", "DB E9 DB D1", 2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
     {"fcomi st1, fcmovb st1",    "DB F1 DA C1", 2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fucomi st1, fcmovbe st1",  "DB E9 DA D1", 2, 2, NoMemory, Compare, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
     // Quiet NaNs
     {"fucom st1, quiet NaNs",    "DD E1",       2, 2, NoMemory, CompareNaN, Unused, Nearest, ViaAx, StatusAll},
     {"fucomp st1, quiet NaNs",   "DD E9",       2, 1, NoMemory, CompareNaN, Unused, Nearest, ViaAx, StatusAll},
@@ -58,6 +59,7 @@ const FpuForm Rows[] = {
     {"fcom st1, quiet NaNs",     "D8 D1",       2, 2, NoMemory, CompareNaN, Unused, Nearest, ViaAx, StatusAllButInvalid},
     {"fucomi st1, quiet NaNs",   "DB E9",       2, 2, NoMemory, CompareNaN, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
     {"fucomip st1, quiet NaNs",  "DF E9",       2, 1, NoMemory, CompareNaN, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},
+    {"fucomip st0, quiet NaNs",  "DF E8",       2, 1, NoMemory, CompareNaN, Unused, Nearest, Memory, StatusAll, nullptr, WithEflags},  // isnan
     {"fcomi st1, quiet NaNs",    "DB F1",       2, 2, NoMemory, CompareNaN, Unused, Nearest, Memory, StatusAllButInvalid, nullptr, WithEflags},
     {"fcomip st2, quiet NaNs",   "DF F2",       3, 2, NoMemory, CompareNaN, Unused, Nearest, Memory, StatusAllButInvalid, nullptr, WithEflags},
 };
