@@ -22,7 +22,7 @@ inline void WriteBack(uint32_t address, uint32_t value, uint32_t bytes) {
 // destination either way.
 template <uint32_t W>
 inline void CompareExchange(CpuState& cpu, DecodeState& d, uint32_t kind) {
-  const uint32_t accumulator = cpu.Gpr[EAX] & OperandMask<W>;
+  const uint32_t accumulator = ReadAccumulator<W / 8>(cpu);
   const uint32_t destination = d.A & OperandMask<W>;
   RecordFlags(accumulator, destination, accumulator - destination, kind);
   if (accumulator == destination) {
@@ -30,12 +30,7 @@ inline void CompareExchange(CpuState& cpu, DecodeState& d, uint32_t kind) {
     return;
   }
   if (!RegisterForm(d)) WriteBack(d.addr, destination, W / 8);
-  if constexpr (W == 8)
-    SetReg8(cpu, EAX, destination);
-  else if constexpr (W == 16)
-    SetReg16(cpu, EAX, destination);
-  else
-    cpu.Gpr[EAX] = destination;
+  WriteAccumulator<W / 8>(cpu, destination);
 }
 
 // XADD E,G (A = E, B = G): G takes the old E and E the sum, in that order,

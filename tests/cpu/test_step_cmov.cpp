@@ -37,76 +37,40 @@ constexpr ConditionFlags Conditions[16] = {
 
 using CmovTest = StepFixture;
 
+// The forms each condition runs in; the data at [EBX] is 0x12345678.
+struct CmovForm {
+  const char* name;
+  bool operandSize16;
+  uint8_t modrm;
+  std::vector<RegValue> regs;
+  bool holds;
+  std::vector<RegValue> moved;  // what changes when the condition holds
+};
+
+// clang-format off
+const CmovForm Forms[] = {
+    {"EAX,ECX holds", false, 0xC1, {{EAX, 0x11111111}, {ECX, 0x22222222}}, true, {{EAX, 0x22222222}}},
+    {"EAX,ECX fails", false, 0xC1, {{EAX, 0x11111111}, {ECX, 0x22222222}}, false, {}},
+    {"EAX,[EBX] holds", false, 0x03, {{EAX, 1}, {EBX, Data}}, true, {{EAX, 0x12345678}}},
+    {"EAX,[EBX] fails", false, 0x03, {{EAX, 1}, {EBX, Data}}, false, {}},
+    {"AX,[EBX] holds: the upper half stays", true, 0x03, {{EAX, 0xAAAABBBB}, {EBX, Data}}, true, {{EAX, 0xAAAA5678}}},
+    {"AX,CX fails", true, 0xC1, {{EAX, 0xAAAABBBB}, {ECX, 0x12345678}}, false, {}},
+};
+// clang-format on
+
 TEST_F(CmovTest, EveryConditionMovesOnlyWhenItHolds) {
-  std::vector<StepCase> cases;
-  std::vector<std::string> names;  // the cases keep pointers to these
-  names.reserve(16 * 6);
-  for (uint8_t cc = 0; cc < 16; ++cc) {
-    const ConditionFlags& c = Conditions[cc];
-    const uint8_t opcode = 0x40 + cc;
-    const auto name = [&](const char* form) {
-      return names.emplace_back("CMOV" + std::string(c.name) + " " + form).c_str();
-    };
-    const uint32_t holds = F | c.holds, fails = F | c.fails;
-    // 0F 4x C1: CMOVcc EAX,ECX.
-    cases.push_back({name("EAX,ECX holds"),
-                     {0x0F, opcode, 0xC1},
-                     {{EAX, 0x11111111}, {ECX, 0x22222222}},
-                     {},
-                     At(3),
-                     {{EAX, 0x22222222}},
-                     {},
-                     holds,
-                     holds});
-    cases.push_back({name("EAX,ECX fails"),
-                     {0x0F, opcode, 0xC1},
-                     {{EAX, 0x11111111}, {ECX, 0x22222222}},
-                     {},
-                     At(3),
-                     {},
-                     {},
-                     fails,
-                     fails});
-    // 0F 4x 03: CMOVcc EAX,[EBX].
-    cases.push_back({name("EAX,[EBX] holds"),
-                     {0x0F, opcode, 0x03},
-                     {{EAX, 1}, {EBX, Data}},
-                     {{Data, {0x78, 0x56, 0x34, 0x12}}},
-                     At(3),
-                     {{EAX, 0x12345678}},
-                     {},
-                     holds,
-                     holds});
-    cases.push_back({name("EAX,[EBX] fails"),
-                     {0x0F, opcode, 0x03},
-                     {{EAX, 1}, {EBX, Data}},
-                     {{Data, {0x78, 0x56, 0x34, 0x12}}},
-                     At(3),
-                     {},
-                     {},
-                     fails,
-                     fails});
-    // 66 0F 4x 03: CMOVcc AX,[EBX] changes the low half only.
-    cases.push_back({name("AX,[EBX] holds"),
-                     {0x66, 0x0F, opcode, 0x03},
-                     {{EAX, 0xAAAABBBB}, {EBX, Data}},
-                     {{Data, {0x78, 0x56, 0x34, 0x12}}},
-                     At(4),
-                     {{EAX, 0xAAAA5678}},
-                     {},
-                     holds,
-                     holds});
-    cases.push_back({name("AX,CX fails"),
-                     {0x66, 0x0F, opcode, 0xC1},
-                     {{EAX, 0xAAAABBBB}, {ECX, 0x12345678}},
-                     {},
-                     At(4),
-                     {},
-                     {},
-                     fails,
-                     fails});
-  }
-  RunAll(cases);
+  for (uint8_t cc = 0; cc < 16; ++cc)
+    for (const CmovForm& form : Forms) {
+      const ConditionFlags& c = Conditions[cc];
+      const std::string what = "CMOV" + std::string(c.name) + " " + form.name;
+      std::vector<uint8_t> code = {0x0F, static_cast<uint8_t>(0x40 + cc), form.modrm};
+      if (form.operandSize16) code.insert(code.begin(), 0x66);
+      const uint32_t flags = F | (form.holds ? c.holds : c.fails);
+      // clang-format off
+      Run({what.c_str(), code, form.regs, {{Data, {0x78, 0x56, 0x34, 0x12}}}, At(code.size()),
+           form.holds ? form.moved : std::vector<RegValue>{}, {}, flags, flags});
+      // clang-format on
+    }
 }
 
 TEST_F(CmovTest, DecodesTheWholeOperand) {
