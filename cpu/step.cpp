@@ -36,6 +36,29 @@ enum class After { Return, DecodeNext, Next };
 // Prefixes replace the low byte of the index and keep its 0x100/0x200 bits.
 inline void NextOpcodeByte(DecodeState& d) { d.index = (d.index & 0x300) | FetchImm8(d); }
 
+// The rare instructions are kept out of line, so that their code does not
+// crowd the registers and the layout of the common ones around them.
+[[gnu::noinline, gnu::cold]] void ProcessorInstruction(CpuState& cpu, const DecodeState& d) {
+  if (d.desc.kind == Kind::Cpuid)
+    AnswerCpuid(cpu);
+  else
+    Rdtsc(cpu);
+}
+
+// LOCK asks for nothing more than that it may stand before what follows.
+[[gnu::noinline, gnu::cold]] bool LockMayStand(const DecodeState& d) {
+  return TakesLock(LookAhead(d.next, d.index & 0x300));
+}
+
+// CMPXCHG, XADD, CMPXCHG8B to the end of the instruction.
+template <Op::Code Operation>
+[[gnu::noinline]] After ExchangeInstruction(CpuState& cpu, DecodeState& d) {
+  if (!ExchangeOp<Operation>(cpu, d)) return After::Return;
+  StoreResult(cpu, d);
+  EndInstruction(cpu, d.next);
+  return After::Return;
+}
+
 // String and the kinds after it: instructions that the kind stage carries out
 // completely.
 inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
@@ -101,8 +124,8 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
     case Kind::Cmc:
     case Kind::Cld:
     case Kind::Std: DataInstruction(cpu, d); break;
-    case Kind::Cpuid: AnswerCpuid(cpu); break;
-    case Kind::Rdtsc: Rdtsc(cpu); break;
+    case Kind::Cpuid: ProcessorInstruction(cpu, d); break;
+    case Kind::Rdtsc: ProcessorInstruction(cpu, d); break;
     default: break;
   }
   EndInstruction(cpu, d.next);
@@ -222,8 +245,8 @@ kind_stage:
     case Kind::AddressSize: d.addressSize32 = !d.addressSize32; NextOpcodeByte(d); goto kind_stage;
     case Kind::Rep: d.rep = true; d.repe = true; NextOpcodeByte(d); goto kind_stage;
     case Kind::Repne: d.rep = true; d.repe = false; NextOpcodeByte(d); goto kind_stage;
-    case Kind::Lock:  // with one guest thread it asks for nothing more than that it may stand here
-      if (!TakesLock(LookAhead(d.next, d.index & 0x300))) return InvalidOpcode(cpu, d);
+    case Kind::Lock:  // with one guest thread it changes nothing where it may stand
+      if (!LockMayStand(d)) return InvalidOpcode(cpu, d);
       NextOpcodeByte(d);
       goto kind_stage;
     default: return RunCompleteInstruction(cpu, d);
@@ -404,13 +427,13 @@ op_stage:
       break;
 
     // CMPXCHG, XADD, CMPXCHG8B.
-    case Op::Cmpxchg8: ExchangeOp<Op::Cmpxchg8>(cpu, d); break;
-    case Op::Cmpxchg16: ExchangeOp<Op::Cmpxchg16>(cpu, d); break;
-    case Op::Cmpxchg32: ExchangeOp<Op::Cmpxchg32>(cpu, d); break;
-    case Op::Xadd8: ExchangeOp<Op::Xadd8>(cpu, d); break;
-    case Op::Xadd16: ExchangeOp<Op::Xadd16>(cpu, d); break;
-    case Op::Xadd32: ExchangeOp<Op::Xadd32>(cpu, d); break;
-    case Op::Cmpxchg8b: if (!ExchangeOp<Op::Cmpxchg8b>(cpu, d)) return After::Return; break;
+    case Op::Cmpxchg8: return ExchangeInstruction<Op::Cmpxchg8>(cpu, d);
+    case Op::Cmpxchg16: return ExchangeInstruction<Op::Cmpxchg16>(cpu, d);
+    case Op::Cmpxchg32: return ExchangeInstruction<Op::Cmpxchg32>(cpu, d);
+    case Op::Xadd8: return ExchangeInstruction<Op::Xadd8>(cpu, d);
+    case Op::Xadd16: return ExchangeInstruction<Op::Xadd16>(cpu, d);
+    case Op::Xadd32: return ExchangeInstruction<Op::Xadd32>(cpu, d);
+    case Op::Cmpxchg8b: return ExchangeInstruction<Op::Cmpxchg8b>(cpu, d);
 
     case Op::InvalidOpcode: return InvalidOpcode(cpu, d);  // an undefined group member
 
