@@ -226,7 +226,8 @@
   X(27, Eip)              /* EIP := A */                                            \
   X(28, EipReleaseIw)     /* RET imm16: EIP := A, ESP += imm16 */                   \
   X(29, GwIfCond) X(30, GdIfCond)  /* G := A if cond (CMOVcc) */                    \
-  X(31, GbEb) X(32, GwEw) X(33, GdEd)  /* G := B, then E := A (XADD) */
+  /* XADD: E := A, then G := B unless G is E, where the sum stays */               \
+  X(31, EbGbSum) X(32, EwGwSum) X(33, EdGdSum)
 // clang-format on
 
 // Each list becomes an unscoped enum in a namespace of its own, so that a

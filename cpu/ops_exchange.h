@@ -33,8 +33,8 @@ inline void CompareExchange(CpuState& cpu, DecodeState& d, uint32_t kind) {
   WriteAccumulator<W / 8>(cpu, destination);
 }
 
-// XADD E,G (A = E, B = G): G takes the old E and E the sum, in that order,
-// so that with the same register for both the sum wins. Flags as ADD.
+// XADD E,G (A = E, B = G): G takes the old E and E the sum; with the same
+// register for both, the sum. Flags as ADD.
 inline void ExchangeAdd(DecodeState& d, uint32_t kind) {
   const uint32_t sum = d.A + d.B;
   RecordFlags(d.A, d.B, sum, kind);

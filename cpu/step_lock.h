@@ -22,8 +22,8 @@ struct InstructionAhead {
 // The instruction at `at`, decoded as the kind stage does as far as its
 // ModRM byte (SIB and displacement are not read). `indexBits` are the
 // 0x100 and 0x200 bits of the DecodeTable index at `at`: 0x200 at the start
-// of an instruction. A run of prefixes longer than an instruction may be
-// ends with the undefined descriptor.
+// of an instruction. Prefixes that run past the longest instruction give
+// the undefined descriptor.
 inline InstructionAhead LookAhead(uint32_t at, uint32_t indexBits) {
   InstructionAhead ahead{};
   uint32_t bits = indexBits;
@@ -68,8 +68,8 @@ constexpr struct { Op::Code first, last; } LockableOps[] = {
 // Stores whose destination is the ModRM r/m operand.
 constexpr bool StoresToE(uint32_t store) {
   return store == Store::Eb || store == Store::Ew || store == Store::Ed || store == Store::EbGb ||
-         store == Store::EwGw || store == Store::EdGd || store == Store::GbEb || store == Store::GwEw ||
-         store == Store::GdEd;
+         store == Store::EwGw || store == Store::EdGd || store == Store::EbGbSum || store == Store::EwGwSum ||
+         store == Store::EdGdSum;
 }
 
 inline bool TakesLock(const InstructionAhead& ahead) {
