@@ -226,8 +226,7 @@
   X(27, Eip)              /* EIP := A */                                            \
   X(28, EipReleaseIw)     /* RET imm16: EIP := A, ESP += imm16 */                   \
   X(29, GwIfCond) X(30, GdIfCond)  /* G := A if cond (CMOVcc) */                    \
-  /* XADD: E := A, then G := B unless G is E, where the sum stays */               \
-  X(31, EbGbSum) X(32, EwGwSum) X(33, EdGdSum)
+  X(31, GbEb) X(32, GwEw) X(33, GdEd)  /* G := B, then E := A (XADD) */
 // clang-format on
 
 // Each list becomes an unscoped enum in a namespace of its own, so that a

@@ -345,8 +345,8 @@ constexpr EscapeRow TwoByte[] = {
     {{0xBE, 0xBF}, {Kind::ModRm}, {Op::None}, {Store::Gd}, {Fetch::EbSx, Fetch::EwSx},
                    {Kind::ModRm}, {Op::None}, {Store::Gw}, {Fetch::EbSx, Fetch::EwSx}},
     /* 0F C0 C1 XADD Eb,Gb; Ev,Gv */
-    {{0xC0, 0xC1}, {Kind::ModRm}, {Op::Xadd8, Op::Xadd32}, {Store::EbGbSum, Store::EdGdSum}, {Fetch::EbGb, Fetch::EdGd},
-                   {Kind::ModRm}, {Op::Xadd8, Op::Xadd16}, {Store::EbGbSum, Store::EwGwSum}, {Fetch::EbGb, Fetch::EwGw}},
+    {{0xC0, 0xC1}, {Kind::ModRm}, {Op::Xadd8, Op::Xadd32}, {Store::GbEb, Store::GdEd}, {Fetch::EbGb, Fetch::EdGd},
+                   {Kind::ModRm}, {Op::Xadd8, Op::Xadd16}, {Store::GbEb, Store::GwEw}, {Fetch::EbGb, Fetch::EwGw}},
     /* 0F C7 group 16 (CMPXCHG8B Mq; its operand is 64 bits under 0x66 too) */
     {{0xC7}, {Kind::ModRm}, {16}, {Store::None}, {Fetch::Group},
              {Kind::ModRm}, {16}, {Store::None}, {Fetch::Group}},

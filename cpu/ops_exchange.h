@@ -7,11 +7,12 @@
 #include "cpu/ops_arith.h"
 #include "cpu/step_decode.h"
 
-// The write-back of a failed comparison stores the value just read, which a
-// compiler drops as changing nothing; byte by byte through a volatile
-// pointer it stays, so that a destination the guest may not write faults as
-// on the processor, before any register has changed.
-inline void WriteBack(uint32_t address, uint32_t value, uint32_t bytes) {
+// A memory write made ahead of the store stage, so that a destination the
+// guest may not write faults as on the processor before any register has
+// changed. Byte by byte through a volatile pointer, because the write-back
+// of a failed comparison stores the value just read, which a compiler would
+// drop as changing nothing.
+inline void WriteAhead(uint32_t address, uint32_t value, uint32_t bytes) {
   volatile uint8_t* p = static_cast<volatile uint8_t*>(GuestPointer(address));
   for (uint32_t i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -29,15 +30,19 @@ inline void CompareExchange(CpuState& cpu, DecodeState& d, uint32_t kind) {
     d.A = d.B;
     return;
   }
-  if (!RegisterForm(d)) WriteBack(d.addr, destination, W / 8);
+  if (!RegisterForm(d)) WriteAhead(d.addr, destination, W / 8);
   WriteAccumulator<W / 8>(cpu, destination);
 }
 
-// XADD E,G (A = E, B = G): G takes the old E and E the sum; with the same
-// register for both, the sum. Flags as ADD.
+// XADD E,G (A = E, B = G): the store writes G := old E, then E := the sum,
+// so that with one register for both the sum stays. A memory E is written
+// here first as well, so that a destination that faults leaves G as it
+// was. Flags as ADD.
+template <uint32_t W>
 inline void ExchangeAdd(DecodeState& d, uint32_t kind) {
   const uint32_t sum = d.A + d.B;
   RecordFlags(d.A, d.B, sum, kind);
+  if (!RegisterForm(d)) WriteAhead(d.addr, sum, W / 8);
   d.B = d.A;
   d.A = sum;
 }
@@ -59,8 +64,8 @@ inline bool CompareExchange8Bytes(CpuState& cpu, DecodeState& d) {
     MemWrite32(d.addr + 4, r[ECX]);
     cpu.Eflags |= FlagZF;
   } else {
-    WriteBack(d.addr, low, 4);
-    WriteBack(d.addr + 4, high, 4);
+    WriteAhead(d.addr, low, 4);
+    WriteAhead(d.addr + 4, high, 4);
     r[EAX] = low;
     r[EDX] = high;
     cpu.Eflags &= ~FlagZF;
@@ -75,9 +80,9 @@ template <Op::Code Operation>
   if constexpr (Operation == Op::Cmpxchg8) CompareExchange<8>(cpu, d, Op::Cmp8);
   else if constexpr (Operation == Op::Cmpxchg16) CompareExchange<16>(cpu, d, Op::Cmp16);
   else if constexpr (Operation == Op::Cmpxchg32) CompareExchange<32>(cpu, d, Op::Cmp32);
-  else if constexpr (Operation == Op::Xadd8) ExchangeAdd(d, Op::Add8);
-  else if constexpr (Operation == Op::Xadd16) ExchangeAdd(d, Op::Add16);
-  else if constexpr (Operation == Op::Xadd32) ExchangeAdd(d, Op::Add32);
+  else if constexpr (Operation == Op::Xadd8) ExchangeAdd<8>(d, Op::Add8);
+  else if constexpr (Operation == Op::Xadd16) ExchangeAdd<16>(d, Op::Add16);
+  else if constexpr (Operation == Op::Xadd32) ExchangeAdd<32>(d, Op::Add32);
   else return CompareExchange8Bytes(cpu, d);
   // clang-format on
   return true;

@@ -68,8 +68,8 @@ constexpr struct { Op::Code first, last; } LockableOps[] = {
 // Stores whose destination is the ModRM r/m operand.
 constexpr bool StoresToE(uint32_t store) {
   return store == Store::Eb || store == Store::Ew || store == Store::Ed || store == Store::EbGb ||
-         store == Store::EwGw || store == Store::EdGd || store == Store::EbGbSum || store == Store::EwGwSum ||
-         store == Store::EdGdSum;
+         store == Store::EwGw || store == Store::EdGd || store == Store::GbEb || store == Store::GwEw ||
+         store == Store::GdEd;
 }
 
 inline bool TakesLock(const InstructionAhead& ahead) {

@@ -21,9 +21,6 @@ inline uint32_t SegmentOfLoadOp(uint32_t op) {
   return segments[(op - Op::Lds) % 5];
 }
 
-// The r/m operand is the register that reg names.
-inline bool SameRegister(const DecodeState& d) { return RegisterForm(d) && d.rm == d.reg; }
-
 [[gnu::always_inline]] inline void StoreResult(CpuState& cpu, DecodeState& d) {
   // clang-format off
   switch (d.desc.store) {
@@ -38,10 +35,9 @@ inline bool SameRegister(const DecodeState& d) { return RegisterForm(d) && d.rm 
     case Store::Ed: WriteE32(cpu, d, d.A); break;
     case Store::Gd: WriteG32(cpu, d, d.A); break;
     case Store::EdGd: WriteE32(cpu, d, d.A); WriteG32(cpu, d, d.B); break;
-    // XADD: E first, so that a destination that faults leaves G as it was.
-    case Store::EbGbSum: WriteE8(cpu, d, d.A); if (!SameRegister(d)) WriteG8(cpu, d, d.B); break;
-    case Store::EwGwSum: WriteE16(cpu, d, d.A); if (!SameRegister(d)) WriteG16(cpu, d, d.B); break;
-    case Store::EdGdSum: WriteE32(cpu, d, d.A); if (!SameRegister(d)) WriteG32(cpu, d, d.B); break;
+    case Store::GbEb: WriteG8(cpu, d, d.B); WriteE8(cpu, d, d.A); break;
+    case Store::GwEw: WriteG16(cpu, d, d.B); WriteE16(cpu, d, d.A); break;
+    case Store::GdEd: WriteG32(cpu, d, d.B); WriteE32(cpu, d, d.A); break;
     case Store::GwIfCond:
       if (d.cond != 0) WriteG16(cpu, d, d.A);
       break;

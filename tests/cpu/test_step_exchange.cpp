@@ -108,7 +108,7 @@ TEST_F(ExchangeTest, CompareExchange8BytesChangesOnlyZf) {
 using ExchangeDeathTest = StepFixture;
 
 // The processor writes the destination whatever the outcome, so a failed
-// comparison against a read-only page faults too.
+// comparison against a read-only page faults too; and so does XADD.
 TEST_F(ExchangeDeathTest, FailedCompareStillWritesItsDestination) {
   const ProtectedPage page(PAGE_READONLY);  // zero-filled
   ASSERT_TRUE(page.mapped);
@@ -121,6 +121,7 @@ TEST_F(ExchangeDeathTest, FailedCompareStillWritesItsDestination) {
       {"0F B1 1D: CMPXCHG [Page],EBX, not equal", Cat({{0x0F, 0xB1, MemoryEbx}, Le32(page.Address)})},
       {"0F B0 1D: CMPXCHG [Page],BL, not equal", Cat({{0x0F, 0xB0, MemoryEbx}, Le32(page.Address)})},
       {"0F C7 0D: CMPXCHG8B [Page], not equal", Cat({{0x0F, 0xC7, 0x0D}, Le32(page.Address)})},
+      {"0F C1 1D: XADD [Page],EBX", Cat({{0x0F, 0xC1, MemoryEbx}, Le32(page.Address)})},
   };
   // clang-format on
   for (const Case& c : cases) {
