@@ -15,10 +15,10 @@
 
 // Byte 0: the kind-stage handler. Kinds ModRm..Int3 go on to the op stage
 // (ModRm, PopModRm16 and PopModRm32 through the fetch stage); String and
-// the kinds after it are complete instructions.
+// the kinds after it are complete instructions, but for the prefix Lock.
 // clang-format off
 #define TARN_DECODE_KINDS(X)                                                        \
-  X(0, Undefined)         /* all-zero descriptor: nothing runs */                   \
+  X(0, Undefined)         /* all-zero descriptor: an invalid opcode */              \
   X(2, ModRm)             /* ModRM, SIB, displacement; then fetch code arg */       \
   X(3, PopModRm16)        /* POP Ew: A := Pop16, then as ModRm */                   \
   X(4, PopModRm32)        /* POP Ed: A := Pop32, then as ModRm */                   \
@@ -42,7 +42,7 @@
   X(24, Sreg)             /* A := 0, the value of a segment register */             \
   X(25, Eflags)           /* A := the complete EFLAGS */                            \
   X(26, Into)             /* ends unless OF is set; A := 4 */                       \
-  X(27, Int3)             /* A := arg (3) */                                        \
+  X(27, Int3)             /* A := arg (3; 1 for INT1) */                            \
   X(28, SegmentOverride)  /* prefix: segment arg */                                 \
   X(29, Escape0F)         /* prefix byte 0F */                                      \
   X(30, OperandSize)      /* prefix 66 */                                           \
@@ -87,7 +87,9 @@
   X(69, RetfIw32)                                                                   \
   X(70, Cpuid)                                                                      \
   X(71, Hlt)                                                                        \
-  X(72, Clts)
+  X(72, Clts)                                                                       \
+  X(73, Rdtsc)                                                                      \
+  X(74, Lock)             /* prefix F0: checked against what follows, then next */
 // clang-format on
 
 // Byte 1: the operation. The three widths of a family are consecutive, and
@@ -154,7 +156,11 @@
   X(156, Bsf16) X(157, Bsr16) X(158, Bsf32) X(159, Bsr32)                           \
   X(160, Bswap)                                                                     \
   X(161, FpuEscape)       /* store is the escape number */                          \
-  X(162, ServiceTrap)     /* 0F FF id */
+  X(162, ServiceTrap)     /* 0F FF id */                                            \
+  X(163, Cmpxchg8) X(164, Cmpxchg16) X(165, Cmpxchg32)                              \
+  X(166, Xadd8) X(167, Xadd16) X(168, Xadd32)                                       \
+  X(169, Cmpxchg8b)       /* memory only */                                         \
+  X(170, InvalidOpcode)   /* a group member the processor does not define */
 // clang-format on
 
 // Byte 1 of a String kind: the instruction (sub-operation / 3) and its
@@ -218,7 +224,9 @@
   X(25, Flags16)          /* POPF */                                                \
   X(26, Flags32)          /* POPFD */                                               \
   X(27, Eip)              /* EIP := A */                                            \
-  X(28, EipReleaseIw)     /* RET imm16: EIP := A, ESP += imm16 */
+  X(28, EipReleaseIw)     /* RET imm16: EIP := A, ESP += imm16 */                   \
+  X(29, GwIfCond) X(30, GdIfCond)  /* G := A if cond (CMOVcc) */                    \
+  X(31, GbEb) X(32, GwEw) X(33, GdEd)  /* G := B, then E := A (XADD) */
 // clang-format on
 
 // Each list becomes an unscoped enum in a namespace of its own, so that a

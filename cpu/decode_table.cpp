@@ -124,6 +124,7 @@ constexpr Row OneByte32[] = {
     /* 58..5F POP r32 */ {Span(0x58, 0x5F), {Kind::Pop32}, {Op::None}, {Store::Reg32}, r},
     /* 60 61 PUSHAD POPAD */ {{0x60, 0x61}, {Kind::Pusha32, Kind::Popa32}, {Op::None}, {Store::None}, {0}},
     /* 62 BOUND */ {{0x62}, {Kind::ModRm}, {Op::Bound32}, {Store::None}, {Fetch::None}},
+    /* 63 ARPL Ew,Gw (16-bit operands whatever the operand size) */ {{0x63}, {Kind::ModRm}, {Op::Arpl}, {Store::Ew}, {Fetch::EwGw}},
     /* 66 67 operand size, address size */ {{0x66, 0x67}, {Kind::OperandSize, Kind::AddressSize}, {Op::None}, {Store::None}, {0}},
     /* 68 PUSH Id */ {{0x68}, {Kind::Id}, {Op::None}, {Store::Push32}, {0}},
     /* 69 IMUL Gd,Ed,Id */ {{0x69}, {Kind::ModRm}, {Op::ImulReg32}, {Store::Gd}, {Fetch::EdId}},
@@ -193,7 +194,10 @@ constexpr Row OneByte32[] = {
     /* EB JMP rel8 */ {{0xEB}, {Kind::Jb}, {Op::None}, {Store::EipRel32}, {0}},
     /* EC ED EE EF IN/OUT with DX */
     {{0xEC, 0xED, 0xEE, 0xEF}, {Kind::Reg16}, {Op::In8, Op::In32, Op::Out8, Op::Out32}, {Store::None}, {2}},
+    /* F0 LOCK */ {{0xF0}, {Kind::Lock}, {Op::None}, {Store::None}, {0}},
+    /* F1 INT1 */ {{0xF1}, {Kind::Int3}, {Op::Int}, {Store::None}, {1}},
     /* F2 F3 REPNE, REP/REPE */ {{0xF2, 0xF3}, {Kind::Repne, Kind::Rep}, {Op::None}, {Store::None}, {0}},
+    /* F4 HLT */ {{0xF4}, {Kind::Hlt}, {Op::None}, {Store::None}, {0}},
     /* F5 CMC */ {{0xF5}, {Kind::Cmc}, {Op::None}, {Store::None}, {0}},
     /* F6 F7 group 8, group 10 */ {{0xF6, 0xF7}, {Kind::ModRm}, {8, 10}, {Store::None}, {Fetch::Group}},
     /* F8 F9 FA FB FC FD CLC STC CLI STI CLD STD */
@@ -223,7 +227,6 @@ constexpr Row OneByte16Differences[] = {
     /* 58..5F POP r16 */ {Span(0x58, 0x5F), {Kind::Pop16}, {Op::None}, {Store::Reg16}, r},
     /* 60 61 PUSHA POPA */ {{0x60, 0x61}, {Kind::Pusha16, Kind::Popa16}, {Op::None}, {Store::None}, {0}},
     /* 62 BOUND Gw,Ma */ {{0x62}, {Kind::ModRm}, {Op::Bound16}, {Store::None}, {Fetch::Gw}},
-    /* 63 ARPL Ew,Gw */ {{0x63}, {Kind::ModRm}, {Op::Arpl}, {Store::Ew}, {Fetch::EwGw}},
     /* 68 PUSH Iw */ {{0x68}, {Kind::Iw}, {Op::None}, {Store::Push16}, {0}},
     /* 69 IMUL Gw,Ew,Iw */ {{0x69}, {Kind::ModRm}, {Op::ImulReg16}, {Store::Gw}, {Fetch::EwSxIwSx}},
     /* 6A PUSH Ib */ {{0x6A}, {Kind::Jb}, {Op::None}, {Store::Push16}, {0}},
@@ -258,7 +261,6 @@ constexpr Row OneByte16Differences[] = {
     {{0xE5, 0xE7, 0xED, 0xEF}, {Kind::Ib, Kind::Ib, Kind::Reg16, Kind::Reg16}, {Op::In16, Op::Out16, Op::In16, Op::Out16}, {Store::None}, {0, 0, 2, 2}},
     /* E8 E9 EB CALL rel16, JMP rel16, JMP rel8 */
     {{0xE8, 0xE9, 0xEB}, {Kind::Iw, Kind::Jw, Kind::Jb}, {Op::CallNear16, Op::None, Op::None}, {Store::EipRel16}, {0}},
-    /* F4 HLT */ {{0xF4}, {Kind::Hlt}, {Op::None}, {Store::None}, {0}},
     /* F7 FF group 9, group 12 */ {{0xF7, 0xFF}, {Kind::ModRm}, {9, 12}, {Store::None}, {Fetch::Group}},
 };
 // clang-format on
@@ -279,12 +281,24 @@ constexpr EscapeRow TwoByte[] = {
     /* 0F 06 CLTS */
     {{0x06}, {Kind::Clts}, {Op::None}, {Store::None}, {0},
              {Kind::Clts}, {Op::None}, {Store::None}, {0}},
+    /* 0F 0B UD2: undefined by design */
+    {{0x0B}, {Kind::Undefined}, {Op::None}, {Store::None}, {0},
+             {Kind::Undefined}, {Op::None}, {Store::None}, {0}},
+    /* 0F 1F NOP Ev: decodes its operand, reads nothing */
+    {{0x1F}, {Kind::ModRm}, {Op::None}, {Store::None}, {Fetch::None},
+             {Kind::ModRm}, {Op::None}, {Store::None}, {Fetch::None}},
     /* 0F 20 21 MOV r32,CRn; MOV r32,DRn */
     {{0x20, 0x21}, {Kind::ModRm}, {Op::MovR32Cr, Op::MovR32Dr}, {Store::Ed}, {Fetch::None},
                    {Kind::ModRm}, {Op::MovR32Cr, Op::MovR32Dr}, {Store::Ed}, {Fetch::None}},
     /* 0F 22 23 MOV CRn,r32; MOV DRn,r32 */
     {{0x22, 0x23}, {Kind::ModRm}, {Op::MovCrR32, Op::MovDrR32}, {Store::None}, {Fetch::Ed},
                    {Kind::ModRm}, {Op::MovCrR32, Op::MovDrR32}, {Store::None}, {Fetch::Ed}},
+    /* 0F 31 RDTSC */
+    {{0x31}, {Kind::Rdtsc}, {Op::None}, {Store::None}, {0},
+             {Kind::Rdtsc}, {Op::None}, {Store::None}, {0}},
+    /* 0F 40..4F CMOVcc Gv,Ev: the operand is read whatever the condition */
+    {Span(0x40, 0x4F), {Kind::ModRm}, Conditions, {Store::GdIfCond}, {Fetch::Ed},
+                       {Kind::ModRm}, Conditions, {Store::GwIfCond}, {Fetch::Ew}},
     /* 0F 80..8F Jcc rel32 / rel16 */
     {Span(0x80, 0x8F), {Kind::Jd}, Conditions, {Store::EipRel32If}, {0},
                        {Kind::Jw}, Conditions, {Store::EipRel16If}, {0}},
@@ -312,6 +326,9 @@ constexpr EscapeRow TwoByte[] = {
     /* 0F AF IMUL Gv,Ev */
     {{0xAF}, {Kind::ModRm}, {Op::ImulReg32}, {Store::Gd}, {Fetch::EdSxGdSx},
              {Kind::ModRm}, {Op::ImulReg16}, {Store::Gw}, {Fetch::EwSxGwSx}},
+    /* 0F B0 B1 CMPXCHG Eb,Gb; Ev,Gv */
+    {{0xB0, 0xB1}, {Kind::ModRm}, {Op::Cmpxchg8, Op::Cmpxchg32}, {Store::Eb, Store::Ed}, {Fetch::EbGb, Fetch::EdGd},
+                   {Kind::ModRm}, {Op::Cmpxchg8, Op::Cmpxchg16}, {Store::Eb, Store::Ew}, {Fetch::EbGb, Fetch::EwGw}},
     /* 0F B2 B4 B5 LSS LFS LGS */
     {{0xB2, 0xB4, 0xB5}, {Kind::ModRm}, {Op::Lss, Op::Lfs, Op::Lgs}, {Store::SregGd}, {Fetch::Mp32},
                          {Kind::ModRm}, {Op::Lss, Op::Lfs, Op::Lgs}, {Store::SregGw}, {Fetch::Mp16}},
@@ -327,6 +344,12 @@ constexpr EscapeRow TwoByte[] = {
     /* 0F BE BF MOVSX Gv,Eb; Gv,Ew */
     {{0xBE, 0xBF}, {Kind::ModRm}, {Op::None}, {Store::Gd}, {Fetch::EbSx, Fetch::EwSx},
                    {Kind::ModRm}, {Op::None}, {Store::Gw}, {Fetch::EbSx, Fetch::EwSx}},
+    /* 0F C0 C1 XADD Eb,Gb; Ev,Gv */
+    {{0xC0, 0xC1}, {Kind::ModRm}, {Op::Xadd8, Op::Xadd32}, {Store::GbEb, Store::GdEd}, {Fetch::EbGb, Fetch::EdGd},
+                   {Kind::ModRm}, {Op::Xadd8, Op::Xadd16}, {Store::GbEb, Store::GwEw}, {Fetch::EbGb, Fetch::EwGw}},
+    /* 0F C7 group 16 (CMPXCHG8B Mq; its operand is 64 bits under 0x66 too) */
+    {{0xC7}, {Kind::ModRm}, {16}, {Store::None}, {Fetch::Group},
+             {Kind::ModRm}, {16}, {Store::None}, {Fetch::Group}},
     /* 0F C8..CF BSWAP r32 (32-bit also under 0x66) */
     {Span(0xC8, 0xCF), {Kind::Reg32}, {Op::Bswap}, {Store::Reg32}, r,
                        {Kind::Reg32}, {Op::Bswap}, {Store::Reg32}, r},

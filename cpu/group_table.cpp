@@ -5,12 +5,14 @@
 
 namespace {
 
-constexpr Descriptor Undefined{0, 0, 0, 0};
+// A member the processor does not define: an invalid opcode once its ModRM
+// byte (with SIB and displacement) is decoded.
+constexpr Descriptor Undefined = GroupEntry(Op::InvalidOpcode, Store::None, Fetch::None);
 
 }  // namespace
 
 // clang-format off
-constinit const Descriptor GroupTable[128] = {
+constinit const Descriptor GroupTable[GroupCount * 8] = {
     // Group 0: 80, 82: ALU Eb,Ib
     /* /0 */ GroupEntry(Op::Add8, Store::Eb, Fetch::EbIb),
     /* /1 */ GroupEntry(Op::Or8, Store::Eb, Fetch::EbIb),
@@ -155,5 +157,14 @@ constinit const Descriptor GroupTable[128] = {
     /* /5 */ GroupEntry(Op::Bts32, Store::Ed, Fetch::EdIb),
     /* /6 */ GroupEntry(Op::Btr32, Store::Ed, Fetch::EdIb),
     /* /7 */ GroupEntry(Op::Btc32, Store::Ed, Fetch::EdIb),
+    // Group 16: 0F C7, both operand sizes: CMPXCHG8B Mq
+    /* /0 */ Undefined,
+    /* /1 */ GroupEntry(Op::Cmpxchg8b, Store::None, Fetch::None),
+    /* /2 */ Undefined,
+    /* /3 */ Undefined,
+    /* /4 */ Undefined,
+    /* /5 */ Undefined,
+    /* /6 */ Undefined,
+    /* /7 */ Undefined,
 };
 // clang-format on

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cpu/lazy_flags.h"
+#include "cpu/step_lock.h"
 #include "platform/winapi.h"
 
 namespace {
@@ -12,6 +13,7 @@ const char* ExceptionName(uint32_t vector) {
   switch (vector) {
     case VectorDivideError: return "divide error";
     case VectorBoundRange: return "BOUND range exceeded";
+    case VectorInvalidOpcode: return "invalid opcode";
     default: return "exception";
   }
 }
@@ -26,10 +28,24 @@ void RaiseException(CpuState& cpu, uint32_t instructionStart, uint32_t vector) {
 }
 
 uint32_t ExceptionStep(CpuState& cpu) {
-  char what[96];
-  std::snprintf(what, sizeof what, "guest %s (vector %u)", ExceptionName(cpu.ExceptionVector),
-                static_cast<unsigned>(cpu.ExceptionVector));
+  char what[128];
+  FormatException(cpu, what, sizeof what);
   EndGuest(cpu, what, ExitGuestException);
+}
+
+size_t FormatException(const CpuState& cpu, char* out, size_t size) {
+  // An invalid opcode shows the bytes the decoder read: prefixes, the
+  // opcode and, where it has one, the ModRM byte.
+  char bytes[3 * MaxInstructionLength + 1] = "";
+  if (cpu.ExceptionVector == VectorInvalidOpcode) {
+    const InstructionAhead ahead = LookAhead(cpu.Eip, 0x200);
+    size_t length = 0;
+    for (uint32_t i = 0; i < ahead.length; ++i)
+      length +=
+          FormatClamped(bytes + length, sizeof bytes - length, " %02X", static_cast<unsigned>(MemRead8(cpu.Eip + i)));
+  }
+  return FormatClamped(out, size, "guest %s%s (vector %u)", ExceptionName(cpu.ExceptionVector), bytes,
+                       static_cast<unsigned>(cpu.ExceptionVector));
 }
 
 size_t FormatClamped(char* out, size_t size, const char* format, ...) {

@@ -10,7 +10,7 @@
 #include "cpu/cpu_state.h"
 
 // Exit statuses of a guest that Tarn had to stop (see the README).
-constexpr uint32_t ExitGuestException = 250;  // divide error, failed BOUND
+constexpr uint32_t ExitGuestException = 250;  // divide error, failed BOUND, invalid opcode
 constexpr uint32_t ExitGuestHalted = 251;     // HLT with nothing to wake it
 constexpr uint32_t ExitGuestFault = 253;      // access violation, stack overflow
 
@@ -20,6 +20,7 @@ constexpr uint32_t StackGuardSize = 4096;
 
 constexpr uint32_t VectorDivideError = 0;
 constexpr uint32_t VectorBoundRange = 5;
+constexpr uint32_t VectorInvalidOpcode = 6;
 
 // Ends the current instruction on an exception: EIP back at its first
 // prefix, the flags current, the exception recorded. The context's next step
@@ -29,6 +30,11 @@ void RaiseException(CpuState& cpu, uint32_t instructionStart, uint32_t vector);
 
 // The step routine that RaiseException installs.
 uint32_t ExceptionStep(CpuState& cpu);
+
+// What ExceptionStep reports, "guest divide error (vector 0)"; for an
+// invalid opcode with the bytes at EIP, "guest invalid opcode 0F 0B
+// (vector 6)". Into `out` (always terminated); the length written.
+size_t FormatException(const CpuState& cpu, char* out, size_t size);
 
 // snprintf into `out` (always terminated when size > 0), returning the
 // length actually written rather than the length the text would have had.

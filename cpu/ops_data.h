@@ -1,6 +1,6 @@
 // Data movement with an op of its own (XCHG with the accumulator, MOV moffs,
 // BOUND, far pointer loads, IN/OUT) and the complete data instructions
-// (PUSHA/POPA, POP sreg, conversions, SALC, XLAT, flag instructions, CPUID).
+// (PUSHA/POPA, POP sreg, conversions, SALC, XLAT, flag instructions).
 #pragma once
 
 #include "cpu/guest_stop.h"
@@ -86,7 +86,7 @@ inline void SetDirection(CpuState& cpu, bool down) {
   }
 }
 
-// PUSHA..POP sreg, CBW..STD and CPUID; the step ends the instruction afterwards.
+// PUSHA..POP sreg and CBW..STD; the step ends the instruction afterwards.
 inline void DataInstruction(CpuState& cpu, DecodeState& d) {
   uint32_t* r = cpu.Gpr;
   // clang-format off
@@ -118,7 +118,6 @@ inline void DataInstruction(CpuState& cpu, DecodeState& d) {
     case Kind::Cmc: BuildEflags(cpu); cpu.Eflags ^= FlagCF; break;
     case Kind::Cld: SetDirection(cpu, false); break;
     case Kind::Std: SetDirection(cpu, true); break;
-    case Kind::Cpuid: Cpuid(cpu); break;
     default: break;
   }
   // clang-format on

@@ -37,27 +37,6 @@ inline void WriteElement(uint32_t address, uint32_t value) {
     MemWrite32(address, value);
 }
 
-// AL, AX or EAX.
-template <uint32_t Size>
-inline uint32_t ReadAccumulator(const CpuState& cpu) {
-  if constexpr (Size == 1)
-    return cpu.Gpr[EAX] & 0xFF;
-  else if constexpr (Size == 2)
-    return cpu.Gpr[EAX] & 0xFFFF;
-  else
-    return cpu.Gpr[EAX];
-}
-
-template <uint32_t Size>
-inline void WriteAccumulator(CpuState& cpu, uint32_t value) {
-  if constexpr (Size == 1)
-    SetReg8(cpu, EAX, value);
-  else if constexpr (Size == 2)
-    SetReg16(cpu, EAX, value);
-  else
-    cpu.Gpr[EAX] = value;
-}
-
 // The indexes of one string instruction, already masked to the address size.
 struct StringIndexes {
   uint32_t si, di;

@@ -10,7 +10,9 @@
 #include "cpu/ops_control.h"
 #include "cpu/ops_data.h"
 #include "cpu/ops_decimal.h"
+#include "cpu/ops_exchange.h"
 #include "cpu/ops_multiply.h"
+#include "cpu/ops_processor.h"
 #include "cpu/ops_shift.h"
 #include "cpu/ops_string.h"
 #include "cpu/ops_system.h"
@@ -19,6 +21,7 @@
 #include "cpu/step_conditions.h"
 #include "cpu/step_decode.h"
 #include "cpu/step_fetch.h"
+#include "cpu/step_lock.h"
 #include "cpu/step_modrm.h"
 #include "cpu/step_store.h"
 #include "fpu/fpu_escape.h"
@@ -32,6 +35,29 @@ enum class After { Return, DecodeNext, Next };
 
 // Prefixes replace the low byte of the index and keep its 0x100/0x200 bits.
 inline void NextOpcodeByte(DecodeState& d) { d.index = (d.index & 0x300) | FetchImm8(d); }
+
+// The rare instructions are kept out of line, so that their code does not
+// crowd the registers and the layout of the common ones around them.
+[[gnu::noinline, gnu::cold]] void ProcessorInstruction(CpuState& cpu, const DecodeState& d) {
+  if (d.desc.kind == Kind::Cpuid)
+    AnswerCpuid(cpu);
+  else
+    Rdtsc(cpu);
+}
+
+// LOCK asks for nothing more than that it may stand before what follows.
+[[gnu::noinline, gnu::cold]] bool LockMayStand(const DecodeState& d) {
+  return TakesLock(LookAhead(d.next, d.index & 0x300));
+}
+
+// CMPXCHG, XADD, CMPXCHG8B to the end of the instruction.
+template <Op::Code Operation>
+[[gnu::noinline]] After ExchangeInstruction(CpuState& cpu, DecodeState& d) {
+  if (!ExchangeOp<Operation>(cpu, d)) return After::Return;
+  StoreResult(cpu, d);
+  EndInstruction(cpu, d.next);
+  return After::Return;
+}
 
 // String and the kinds after it: instructions that the kind stage carries out
 // completely.
@@ -97,11 +123,20 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
     case Kind::Clc:
     case Kind::Cmc:
     case Kind::Cld:
-    case Kind::Std:
-    case Kind::Cpuid: DataInstruction(cpu, d); break;
+    case Kind::Std: DataInstruction(cpu, d); break;
+    case Kind::Cpuid: ProcessorInstruction(cpu, d); break;
+    case Kind::Rdtsc: ProcessorInstruction(cpu, d); break;
     default: break;
   }
   EndInstruction(cpu, d.next);
+  return After::Return;
+}
+
+// An instruction the processor does not define, or LOCK before one that may
+// not take it: nothing has changed, and the exception is raised at the
+// instruction's first prefix.
+[[gnu::cold]] inline After InvalidOpcode(CpuState& cpu, const DecodeState& d) {
+  RaiseException(cpu, d.start, VectorInvalidOpcode);
   return After::Return;
 }
 
@@ -173,7 +208,7 @@ kind_stage:
   }
   // clang-format off
   switch (d.desc.kind) {
-    case Kind::Undefined: break;  // ends having consumed its prefixes and opcode
+    case Kind::Undefined: return InvalidOpcode(cpu, d);
     case Kind::PopModRm16: d.A = Pop16(cpu); goto modrm;  // POP Ew: the address is formed after the pop
     case Kind::PopModRm32: d.A = Pop32(cpu); [[fallthrough]];
     case Kind::ModRm:
@@ -239,6 +274,10 @@ kind_stage:
     case Kind::AddressSize: d.addressSize32 = !d.addressSize32; NextOpcodeByte(d); goto kind_stage;
     case Kind::Rep: d.rep = true; d.repe = true; NextOpcodeByte(d); goto kind_stage;
     case Kind::Repne: d.rep = true; d.repe = false; NextOpcodeByte(d); goto kind_stage;
+    case Kind::Lock:  // with one guest thread it changes nothing where it may stand
+      if (!LockMayStand(d)) return InvalidOpcode(cpu, d);
+      NextOpcodeByte(d);
+      goto kind_stage;
     default: return RunCompleteInstruction(cpu, d);
   }
   // clang-format on
@@ -416,6 +455,17 @@ op_stage:
       if (!BitOp(cpu, d)) return After::Return;
       break;
 
+    // CMPXCHG, XADD, CMPXCHG8B.
+    case Op::Cmpxchg8: return ExchangeInstruction<Op::Cmpxchg8>(cpu, d);
+    case Op::Cmpxchg16: return ExchangeInstruction<Op::Cmpxchg16>(cpu, d);
+    case Op::Cmpxchg32: return ExchangeInstruction<Op::Cmpxchg32>(cpu, d);
+    case Op::Xadd8: return ExchangeInstruction<Op::Xadd8>(cpu, d);
+    case Op::Xadd16: return ExchangeInstruction<Op::Xadd16>(cpu, d);
+    case Op::Xadd32: return ExchangeInstruction<Op::Xadd32>(cpu, d);
+    case Op::Cmpxchg8b: return ExchangeInstruction<Op::Cmpxchg8b>(cpu, d);
+
+    case Op::InvalidOpcode: return InvalidOpcode(cpu, d);  // an undefined group member
+
     // FpuEscape never comes here: the kind stage hands it to the FPU.
     case Op::ServiceTrap:  // EIP is set after the dispatcher, overriding it
       ServiceTrapHandler(cpu, d.A);
@@ -424,8 +474,8 @@ op_stage:
 
     case 58: case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 66:
       break;  // numbers that name no op; no descriptor uses them
-    // Ops come from the constant tables and never exceed ServiceTrap, so the
-    // switch needs no range check ahead of its jump.
+    // Ops come from the constant tables and never exceed InvalidOpcode, so
+    // the switch needs no range check ahead of its jump.
     default: __builtin_unreachable();
   }
   // clang-format on
@@ -462,9 +512,9 @@ uint32_t StepInstruction(CpuState& cpu) {
       continue;
     }
     // Slices of StepInstruction back to back. An instruction that ends the
-    // common way cannot have replaced Step (HLT, the service trap, a divide
-    // error and a failed BOUND, which can, end otherwise), so Step is looked
-    // at again only after one that ends another way.
+    // common way cannot have replaced Step (HLT, the service trap and the
+    // CPU exceptions, which can, end otherwise), so Step is looked at again
+    // only after one that ends another way.
     for (;;) {
       uint32_t result = 0;
       uint32_t next = 0;  // set by the common end, the only one that returns Next

@@ -1,12 +1,12 @@
-// The sixteen conditions of Jcc and SETcc (ops CondO..CondG), read from the
-// status flags as BuildEflags would leave them.
+// The sixteen conditions of Jcc, SETcc and CMOVcc (ops CondO..CondG), read
+// from the status flags as BuildEflags would leave them.
 #pragma once
 
 #include "cpu/decode_codes.h"
 #include "cpu/lazy_flags.h"
 
-// Conditions are evaluated only by Jcc and SETcc, whose kind and fetch
-// stages record nothing, in an instruction that started with nothing
+// Conditions are evaluated only by Jcc, SETcc and CMOVcc, whose kind and
+// fetch stages record nothing, in an instruction that started with nothing
 // pending: EFLAGS holds the status flags as BuildEflags would leave them.
 [[gnu::always_inline]] inline uint32_t FlagsForCondition(const CpuState& cpu) { return cpu.Eflags; }
 

@@ -98,6 +98,27 @@ inline void WriteG8(CpuState& cpu, const DecodeState& d, uint32_t value) { SetRe
 inline void WriteG16(CpuState& cpu, const DecodeState& d, uint32_t value) { SetReg16(cpu, d.reg, value); }
 inline void WriteG32(CpuState& cpu, const DecodeState& d, uint32_t value) { cpu.Gpr[d.reg] = value; }
 
+// AL, AX or EAX, by operand size in bytes.
+template <uint32_t Size>
+inline uint32_t ReadAccumulator(const CpuState& cpu) {
+  if constexpr (Size == 1)
+    return cpu.Gpr[EAX] & 0xFF;
+  else if constexpr (Size == 2)
+    return cpu.Gpr[EAX] & 0xFFFF;
+  else
+    return cpu.Gpr[EAX];
+}
+
+template <uint32_t Size>
+inline void WriteAccumulator(CpuState& cpu, uint32_t value) {
+  if constexpr (Size == 1)
+    SetReg8(cpu, EAX, value);
+  else if constexpr (Size == 2)
+    SetReg16(cpu, EAX, value);
+  else
+    cpu.Gpr[EAX] = value;
+}
+
 // EIP past the instruction (or at the jump target) and every flag in EFLAGS,
 // so that nothing is pending between instructions. The step's own common
 // exit builds the flags inline; this is for the instructions that end early.

@@ -35,6 +35,15 @@ inline uint32_t SegmentOfLoadOp(uint32_t op) {
     case Store::Ed: WriteE32(cpu, d, d.A); break;
     case Store::Gd: WriteG32(cpu, d, d.A); break;
     case Store::EdGd: WriteE32(cpu, d, d.A); WriteG32(cpu, d, d.B); break;
+    case Store::GbEb: WriteG8(cpu, d, d.B); WriteE8(cpu, d, d.A); break;
+    case Store::GwEw: WriteG16(cpu, d, d.B); WriteE16(cpu, d, d.A); break;
+    case Store::GdEd: WriteG32(cpu, d, d.B); WriteE32(cpu, d, d.A); break;
+    case Store::GwIfCond:
+      if (d.cond != 0) WriteG16(cpu, d, d.A);
+      break;
+    case Store::GdIfCond:  // a false condition leaves G as it was: writing it back changes nothing in 32 bits
+      if (d.cond != 0) WriteG32(cpu, d, d.A);
+      break;
     case Store::RvMw:
       // MOV r/m, Sreg: a register destination takes the whole 32 bits.
       if (RegisterForm(d))

@@ -236,11 +236,12 @@ TEST_F(ControlTest, HaltInstallsTheHaltStep) {
   EXPECT_EXIT(RunSlice(cpu), testing::ExitedWithCode(ExitGuestHalted), "guest halted");
 }
 
-TEST_F(ControlTest, PlainF4IsNotAHalt) {
+// HLT halts at either operand size.
+TEST_F(ControlTest, PlainF4HaltsToo) {
   Code({0xF4});
   StepInstruction(cpu);
   EXPECT_EQ(cpu.Eip, At(1));
-  EXPECT_EQ(cpu.Step, &StepInstruction);
+  EXPECT_EQ(cpu.Step, &HaltStep);
 }
 
 TEST_F(ControlTest, TrapsAndEscapesEndAfterTheirBytes) {

@@ -1,4 +1,4 @@
-// Bit tests, bit scans, BSWAP, the flag instructions, CPUID and the system
+// Bit tests, bit scans, BSWAP, the flag instructions and the system
 // instructions that a flat user-mode guest may still execute.
 #include "tests/cpu/test_step_data_fixture.h"
 
@@ -132,17 +132,6 @@ TEST_F(FlagTest, CldSetsTheStepEvenWhenDfIsClear) {
   StepInstruction(cpu);
   EXPECT_EQ(cpu.DirectionStep, 1);
   EXPECT_EQ(cpu.Eflags, InitialEflags);
-}
-
-TEST_F(FlagTest, Cpuid) {
-  // clang-format off
-  CheckAll({
-      {"0F A2 CPUID 1: family 4, model 0, stepping 2, no features", {0x0F, 0xA2},
-       {{EAX, 1}, {EBX, 9}, {ECX, 9}, {EDX, 9}}, {}, At(2), {{EAX, 0x402}, {EBX, 0}, {ECX, 0}, {EDX, 0}}},
-      {"0F A2 CPUID 0", {0x0F, 0xA2}, {{EAX, 0}}, {}, At(2), {{EAX, 0}, {EBX, 1}, {ECX, 1}, {EDX, 1}}},
-      {"0F A2 CPUID 2 changes nothing", {0x0F, 0xA2}, {{EAX, 2}, {EBX, 9}}, {}, At(2)},
-  });
-  // clang-format on
 }
 
 // Fixed answers where no state exists: STR, SGDT/SIDT, LAR and LSL give 0.

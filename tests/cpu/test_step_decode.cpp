@@ -146,52 +146,10 @@ TEST_F(DecodeTest, PrefixCombinations) {
       {"F3 89 C8: REP before a non-string instruction has no effect", {0xF3, 0x89, 0xC8}, {{ECX, 9}}, {}, At(3),
        {{EAX, 9}}},
       {"F2 F3 89 C8: F2 and F3 together", {0xF2, 0xF3, 0x89, 0xC8}, {{ECX, 9}}, {}, At(4), {{EAX, 9}}},
-      {"0F 66: undefined (index 0x366), ends after two bytes", {0x0F, 0x66, 0x89, 0xC8}, {{ECX, 9}}, {}, At(2)},
-      {"66 0F FF: the service trap is undefined under 0x66", Cat({{0x66, 0x0F, 0xFF}, Le32(1)}), {}, {}, At(3)},
-      {"F0 89 C8: LOCK is undefined on its own", {0xF0, 0x89, 0xC8}, {{ECX, 9}}, {}, At(1)},
       {"FE F8 34 12: the private FE /7 returns its immediate", {0xFE, 0xF8, 0x34, 0x12}, {}, {}, At(4), {}, {},
        InitialEflags, InitialEflags, 0x1234},
       {"FE 7C 24 08 CD AB: FE /7 takes its SIB and disp8 before the immediate",
        {0xFE, 0x7C, 0x24, 0x08, 0xCD, 0xAB}, {}, {}, At(6), {}, {}, InitialEflags, InitialEflags, 0xABCD},
-  });
-  // clang-format on
-}
-
-TEST_F(DecodeTest, LockPrefixTakesTwoCalls) {
-  Code({0xF0, 0x89, 0xC8});  // LOCK MOV EAX,ECX
-  cpu.Gpr[ECX] = 5;
-  EXPECT_EQ(StepInstruction(cpu), 0u);
-  EXPECT_EQ(cpu.Eip, At(1));
-  EXPECT_EQ(cpu.Gpr[EAX], 0u);
-  StepInstruction(cpu);
-  EXPECT_EQ(cpu.Eip, At(3));
-  EXPECT_EQ(cpu.Gpr[EAX], 5u);
-}
-
-TEST_F(DecodeTest, UndefinedOpcodesEndAfterTheirOpcodeByte) {
-  // clang-format off
-  RunAll({
-      {"F1 is undefined", {0xF1, 0x89, 0xC8}, {{ECX, 9}}, {}, At(1)},
-      {"F4 without 0x66 is undefined", {0xF4}, {}, {}, At(1)},
-      {"63 without 0x66 is undefined", {0x63, 0xC0}, {}, {}, At(1)},
-      {"0F 40 C8 (CMOVO) is undefined", {0x0F, 0x40, 0xC8}, {}, {}, At(2)},
-      {"0F B1 (CMPXCHG) is undefined", {0x0F, 0xB1, 0xC8}, {}, {}, At(2)},
-      {"0F C1 (XADD) is undefined", {0x0F, 0xC1, 0xC8}, {}, {}, At(2)},
-      {"0F 31 (RDTSC) is undefined", {0x0F, 0x31}, {}, {}, At(2)},
-      {"66 64 0F 0B: prefixes before an undefined opcode are consumed", {0x66, 0x64, 0x0F, 0x0B}, {}, {}, At(4)},
-  });
-  // clang-format on
-}
-
-TEST_F(DecodeTest, UndefinedGroupEntriesConsumeTheirModRm) {
-  // clang-format off
-  RunAll({
-      {"FE D0: FE /2 is undefined", {0xFE, 0xD0}, {}, {}, At(2)},
-      {"FE 30: FE /6 with memory", {0xFE, 0x30}, {{EAX, Data}}, {}, At(2)},
-      {"FF 7C 24 08: FF /7 consumes its SIB and displacement", {0xFF, 0x7C, 0x24, 0x08}, {}, {}, At(4)},
-      {"66 FF 3D d32: 16-bit FF /7 with disp32", Cat({{0x66, 0xFF, 0x3D}, Le32(Data)}), {}, {}, At(7)},
-      {"0F BA 00 05: 0F BA /0 leaves its would-be immediate for the next call", {0x0F, 0xBA, 0x00, 0x05},
-       {{EAX, Data}}, {}, At(3)},
   });
   // clang-format on
 }

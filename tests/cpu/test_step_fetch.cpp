@@ -173,9 +173,11 @@ TEST_F(FetchTest, GroupCodesSelectTheEntryByReg) {
       {"FE /7 reads its imm16", Fetch::Group, 11, 7, true,
        GroupEntry(Op::ReturnImmediate, Store::None, Fetch::Iw), 0x9685, Untouched, 2},
       {"FE /3 is an undefined entry: nothing is fetched", Fetch::Group, 11, 3, true,
-       Descriptor{}, Untouched, Untouched, 0},
+       GroupEntry(Op::InvalidOpcode, Store::None, Fetch::None), Untouched, Untouched, 0},
       {"0F BA /2 is an undefined entry", Fetch::Group, 15, 2, true,
-       Descriptor{}, Untouched, Untouched, 0},
+       GroupEntry(Op::InvalidOpcode, Store::None, Fetch::None), Untouched, Untouched, 0},
+      {"0F C7 /1 is CMPXCHG8B: nothing is fetched, the op reads its quadword", Fetch::Group, 16, 1, true,
+       GroupEntry(Op::Cmpxchg8b, Store::None, Fetch::None), Untouched, Untouched, 0},
   };
   // clang-format on
   for (const GroupCase& c : cases) {

@@ -68,6 +68,19 @@ struct StepCase {
   uint32_t result = 0;
 };
 
+// A page outside the test region with the protection a case needs
+// (PAGE_READONLY, PAGE_NOACCESS), for the accesses that must fault.
+struct ProtectedPage {
+  static constexpr uint32_t Address = RegionBase + RegionSize + 0x10000;
+  const bool mapped;
+  explicit ProtectedPage(DWORD protect)
+      : mapped(VirtualAlloc(GuestPointer(Address), 0x1000, MEM_COMMIT | MEM_RESERVE, protect) ==
+               GuestPointer(Address)) {}
+  ~ProtectedPage() {
+    if (mapped) VirtualFree(GuestPointer(Address), 0, MEM_RELEASE);
+  }
+};
+
 class StepFixture : public ::testing::Test {
  protected:
   CpuState cpu;

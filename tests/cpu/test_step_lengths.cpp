@@ -236,6 +236,34 @@ TEST_F(LengthTest, FlagsFramesAndSystem) {
       {"0F 02 C1 LAR EAX,ECX", {0x0F, 0x02, 0xC1}, 3},
       {"66 0F 03 03 LSL AX,[EBX]", {0x66, 0x0F, 0x03, 0x03}, 4},
       {"66 63 C0 ARPL AX,AX", {0x66, 0x63, 0xC0}, 3},
+      {"63 03 ARPL [EBX],AX without 0x66", {0x63, 0x03}, 2},
+  });
+  // clang-format on
+}
+
+TEST_F(LengthTest, PentiumProAdditions) {
+  // clang-format off
+  Check({
+      {"0F 4F C1 CMOVG EAX,ECX", {0x0F, 0x4F, 0xC1}, 3},
+      {"0F 40 44 8B 10 CMOVO EAX,[EBX+ECX*4+16]", {0x0F, 0x40, 0x44, 0x8B, 0x10}, 5},
+      {"66 0F 44 83 d32 CMOVE AX,[EBX+disp32]", Cat({{0x66, 0x0F, 0x44, 0x83}, Le32(0x10)}), 8},
+      {"0F B0 0B CMPXCHG [EBX],CL", {0x0F, 0xB0, 0x0B}, 3},
+      {"0F B1 4B 08 CMPXCHG [EBX+8],ECX", {0x0F, 0xB1, 0x4B, 0x08}, 4},
+      {"66 0F B1 C8 CMPXCHG AX,CX", {0x66, 0x0F, 0xB1, 0xC8}, 4},
+      {"0F C0 C8 XADD AL,CL", {0x0F, 0xC0, 0xC8}, 3},
+      {"0F C1 8B d32 XADD [EBX+disp32],ECX", Cat({{0x0F, 0xC1, 0x8B}, Le32(0x20)}), 7},
+      {"0F C7 0B CMPXCHG8B [EBX]", {0x0F, 0xC7, 0x0B}, 3},
+      {"0F C7 4C 24 10 CMPXCHG8B [ESP+16]", {0x0F, 0xC7, 0x4C, 0x24, 0x10}, 5},
+      {"0F 31 RDTSC", {0x0F, 0x31}, 2},
+      {"0F 1F 00 NOP [EAX]", {0x0F, 0x1F, 0x00}, 3},
+      {"0F 1F 40 00 NOP [EAX+0]", {0x0F, 0x1F, 0x40, 0x00}, 4},
+      {"0F 1F 44 00 00 NOP [EAX+EAX+0]", {0x0F, 0x1F, 0x44, 0x00, 0x00}, 5},
+      {"66 0F 1F 44 00 00 NOP WORD [EAX+EAX+0]", {0x66, 0x0F, 0x1F, 0x44, 0x00, 0x00}, 6},
+      {"0F 1F 80 d32 NOP [EAX+disp32]", Cat({{0x0F, 0x1F, 0x80}, Le32(0)}), 7},
+      {"66 2E 0F 1F 84 00 d32 NOP WORD CS:[EAX+EAX+disp32]", Cat({{0x66, 0x2E, 0x0F, 0x1F, 0x84, 0x00}, Le32(0)}),
+       10},
+      {"F0 0F C1 0B LOCK XADD [EBX],ECX", {0xF0, 0x0F, 0xC1, 0x0B}, 4},
+      {"F0 83 43 04 01 LOCK ADD dword [EBX+4],1", {0xF0, 0x83, 0x43, 0x04, 0x01}, 5},
   });
   // clang-format on
 }

@@ -48,6 +48,9 @@ void CheckGroupEntry(uint32_t group, uint32_t reg) {
   if (g.op == Op::None && g.store == Store::None) {
     EXPECT_EQ(g.arg, Fetch::None) << "an empty entry is all zero";
   }
+  if (g.op == Op::InvalidOpcode) {
+    EXPECT_TRUE(g.store == Store::None && g.arg == Fetch::None) << "an undefined member reads and writes nothing";
+  }
 }
 
 TEST(DecodeTables, EveryDescriptorIsConsistent) {
@@ -73,7 +76,7 @@ TEST(DecodeTables, EveryDescriptorIsConsistent) {
     if (IsModRmKind(d.kind)) {
       EXPECT_TRUE(IsFetchCode(d.arg)) << int(d.arg);
       if (IsGroupFetch(d.arg)) {
-        ASSERT_LT(d.op, 16) << "a group number";
+        ASSERT_LT(d.op, GroupCount) << "a group number";
         for (uint32_t reg = 0; reg < 8; ++reg) CheckGroupEntry(d.op, reg);
       }
     } else {
@@ -91,10 +94,13 @@ TEST(DecodeTables, EveryDescriptorIsConsistent) {
       EXPECT_LE(d.arg, 5) << "segment number";
     }
   }
-  for (uint32_t group = 0; group < 16; ++group)
+  for (uint32_t group = 0; group < GroupCount; ++group)
     for (uint32_t reg = 0; reg < 8; ++reg) CheckGroupEntry(group, reg);
 }
 
+// Opcodes this processor does not define stay all-zero descriptors (the
+// step raises the invalid-opcode exception on them), and every one-byte
+// opcode of the 32-bit block is defined, as on the processor.
 TEST(DecodeTables, InstructionsThisMachineDoesNotHaveAreUndefined) {
   struct Undefined {
     uint32_t index;
@@ -102,22 +108,17 @@ TEST(DecodeTables, InstructionsThisMachineDoesNotHaveAreUndefined) {
   };
   // clang-format off
   const Undefined cases[] = {
-      {0x2F0, "LOCK"},
-      {0x0F0, "LOCK under 0x66"},
-      {0x2F1, "F1"},
-      {0x2F4, "HLT without 0x66"},
-      {0x263, "63 without 0x66"},
-      {0x366, "0F 66"},
-      {0x1FF, "0F FF under 0x66"},
-      {0x340, "CMOVO"},
-      {0x34F, "CMOVG"},
-      {0x140, "CMOVO under 0x66"},
-      {0x3B0, "CMPXCHG Eb"},
-      {0x3B1, "CMPXCHG Ed"},
-      {0x3C0, "XADD Eb"},
-      {0x3C1, "XADD Ed"},
-      {0x331, "RDTSC"},
       {0x30B, "UD2"},
+      {0x10B, "UD2 under 0x66"},
+      {0x304, "0F 04"},
+      {0x330, "WRMSR"},
+      {0x332, "RDMSR"},
+      {0x366, "0F 66"},
+      {0x36F, "MOVQ (MMX)"},
+      {0x310, "MOVUPS (SSE)"},
+      {0x3AE, "FXSAVE group"},
+      {0x3B9, "UD1"},
+      {0x1FF, "0F FF under 0x66"},
       {0x326, "a prefix byte after 0F"},
   };
   // clang-format on
@@ -125,6 +126,8 @@ TEST(DecodeTables, InstructionsThisMachineDoesNotHaveAreUndefined) {
     const Descriptor& d = DecodeTable[c.index];
     EXPECT_TRUE(d.kind == 0 && d.op == 0 && d.store == 0 && d.arg == 0) << Name(c.index) << ": " << c.what;
   }
+  for (uint32_t opcode = 0; opcode < 256; ++opcode)
+    EXPECT_NE(DecodeTable[0x200 + opcode].kind, Kind::Undefined) << Name(0x200 + opcode);
 }
 
 }  // namespace

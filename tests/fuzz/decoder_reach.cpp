@@ -38,6 +38,7 @@ bool WalkPrefixes(const CpuState& cpu, uint32_t eip, DecodeState& d) {
       case Kind::AddressSize: d.addressSize32 = !d.addressSize32; nextByte(); break;
       case Kind::Rep: d.rep = d.repe = true; nextByte(); break;
       case Kind::Repne: d.rep = true; d.repe = false; nextByte(); break;
+      case Kind::Lock: nextByte(); break;
       default: return true;
     }
     // clang-format on

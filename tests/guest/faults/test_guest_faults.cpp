@@ -72,6 +72,21 @@ const Row Rows[] = {
 };
 // clang-format on
 
+// Instructions the processor rejects: the exception's status, and the bytes
+// of the instruction in the report.
+constexpr int Exception = 250;
+
+// clang-format off
+const Row InstructionRows[] = {
+    {"ud2", Exception, "guest invalid opcode 0F 0B (vector 6)", EipAt::CaseFunction, 0,
+     "UD2, the instruction that is undefined by design"},
+    {"undefined_opcode", Exception, "guest invalid opcode 0F 04 (vector 6)", EipAt::CaseFunction, 0,
+     "an opcode no processor defines"},
+    {"locked_register", Exception, "guest invalid opcode F0 01 C0 (vector 6)", EipAt::CaseFunction, 0,
+     "LOCK before an instruction with a register destination"},
+};
+// clang-format on
+
 const char* const Places[] = {"", "_create", "_sent"};
 
 constexpr uint32_t ImageBase = 0x00400000;
@@ -99,6 +114,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (const Row& row : Rows)
+    for (const char* place : Places) cases.push_back({&row, place});
+  for (const Row& row : InstructionRows)
     for (const char* place : Places) cases.push_back({&row, place});
   return cases;
 }

@@ -35,7 +35,6 @@ static void StackOverflow(void) { Sink = Recurse(0); }
 static void LengthOfUnmapped(void) { Sink = lstrlenW((LPCWSTR)(Null + 0xF000)); }
 static void FormatUnmapped(void) { Sink = wsprintfW(Buffer, L"%s", (LPCWSTR)(Null + 0xF000)); }
 static void Divide(void) { Sink = 100 / Zero; }
-/* The interpreter halts on 66 F4 only; a plain F4 is undefined and skipped. */
 static void Halt(void) { __asm__ volatile(".byte 0x66, 0xF4"); }
 static void Exit(void) { ExitProcess(7); }
 static void Return(void) {}
@@ -63,6 +62,20 @@ static const struct Case Cases[] = {
     {"exit", Exit},
     {"return", Return},
     {"nest_forever", NestForever},
+};
+// clang-format on
+
+/* Instructions the processor rejects: each ends the guest with the
+   invalid-opcode exception. */
+static void Ud2(void) { __asm__ volatile(".byte 0x0F, 0x0B"); }
+static void UndefinedOpcode(void) { __asm__ volatile(".byte 0x0F, 0x04"); }
+static void LockedRegister(void) { __asm__ volatile(".byte 0xF0, 0x01, 0xC0"); } /* LOCK ADD EAX,EAX */
+
+// clang-format off
+static const struct Case InstructionCases[] = {
+    {"ud2", Ud2},
+    {"undefined_opcode", UndefinedOpcode},
+    {"locked_register", LockedRegister},
 };
 // clang-format on
 
@@ -96,6 +109,8 @@ static int ChooseCase(void) {
   }
   for (unsigned i = 0; i < sizeof Cases / sizeof Cases[0]; ++i)
     if (strcmp(Cases[i].name, name) == 0) Chosen = &Cases[i];
+  for (unsigned i = 0; i < sizeof InstructionCases / sizeof InstructionCases[0]; ++i)
+    if (strcmp(InstructionCases[i].name, name) == 0) Chosen = &InstructionCases[i];
   return Chosen != NULL;
 }
 
