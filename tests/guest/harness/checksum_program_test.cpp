@@ -43,7 +43,7 @@ std::string Image(const ChecksumCase& c, const char* suffix) {
 
 }  // namespace
 
-void PrintTo(const ChecksumCase& c, std::ostream* out) { *out << c.program->name << " at -" << c.level; }
+void PrintTo(const ChecksumCase& c, std::ostream* out) { *out << c.program->name << " built " << c.level; }
 void PrintTo(const ChecksumProgram& program, std::ostream* out) { *out << program.name; }
 
 std::string ChecksumCaseName(const testing::TestParamInfo<ChecksumCase>& info) {
@@ -55,7 +55,7 @@ std::string ChecksumProgramName(const testing::TestParamInfo<ChecksumProgram>& i
 std::vector<ChecksumCase> ChecksumCases(std::span<const ChecksumProgram> programs) {
   std::vector<ChecksumCase> cases;
   for (const ChecksumProgram& program : programs)
-    for (const char* level : {"O0", "O2"}) cases.push_back({&program, level});
+    for (const char* level : {"O0", "O2", "i686"}) cases.push_back({&program, level});
   return cases;
 }
 

@@ -18,14 +18,14 @@
 
 struct ChecksumProgram {
   const char* name;       // programs/<name>.c
-  uint32_t checksum;      // what the program computes at every optimisation level
+  uint32_t checksum;      // what the program computes in every build
   const char* exercises;  // what the program is there to run
 };
 
-// One program at one optimisation level.
+// One program in one build.
 struct ChecksumCase {
   const ChecksumProgram* program;
-  const char* level;  // "O0" or "O2"
+  const char* level;  // "O0", "O2" (both for the 386) or "i686" (-O2 for the Pentium Pro)
 };
 
 // Names the case in test listings instead of printing its bytes.
@@ -35,7 +35,7 @@ void PrintTo(const ChecksumProgram& program, std::ostream* out);
 std::string ChecksumCaseName(const testing::TestParamInfo<ChecksumCase>& info);
 // "sort".
 std::string ChecksumProgramName(const testing::TestParamInfo<ChecksumProgram>& info);
-// Every program at -O0 and at -O2.
+// Every program at -O0 and -O2 for the 386, and at -O2 for the i686.
 std::vector<ChecksumCase> ChecksumCases(std::span<const ChecksumProgram> programs);
 
 class GuestProgram : public testing::TestWithParam<ChecksumCase> {};

@@ -1,6 +1,7 @@
 # C programs that end by handing a checksum to the test, whose expected value
 # is a row of the calling folder's table in its test source. Each is built as
-# an x86 guest at -O0 and at -O2 (linked with the guest C runtime), twice
+# an x86 guest at -O0 and at -O2 for the 386, and at -O2 for the i686 (linked
+# with the guest C runtime), twice
 # over: guest_main.c ends with ExitProcess for runs of the tarn binary,
 # guest_main_returns.c returns from WinMain for runs inside the test process.
 # On an x86 host each is also built natively for i386, and a test holds the
@@ -37,9 +38,13 @@ function(tarn_checksum_programs test)
       list(APPEND images ${native})
     endif()
 
-    foreach(level O0 O2)
+    foreach(level O0 O2 i686)
       set(name ${program}_${level})
-      add_guest_objects(objects ${prefix}objects_${name} SOURCES ${source} FLAGS -${level} -I${harness})
+      set(flags -${level})
+      if(level STREQUAL "i686")
+        set(flags -O2 -march=i686)  # CMOVcc, FCOMI and FCMOVcc in the code
+      endif()
+      add_guest_objects(objects ${prefix}objects_${name} SOURCES ${source} FLAGS ${flags} -I${harness})
       add_guest_image(${prefix}${name} EXE BASE 0x00400000
         SOURCES ${harness}/guest_main.c DEF ${harness}/guest_program.def
         LIBS ${objects} guest_crt stub_kernel32
