@@ -223,7 +223,7 @@ void Builder::WriteE(uint32_t value) {
   // clang-format on
 }
 
-void Builder::Store(uint32_t address, uint32_t value, uint32_t bytes) {
+void Builder::Store(uint32_t address, uint64_t value, uint32_t bytes) {
   if (address < DIFF_SCRATCH_BASE || address + bytes > DIFF_SCRATCH_BASE + DIFF_SCRATCH_SIZE)
     GeneratorFault(c, "store outside the scratch page", address);
   for (uint32_t i = 0; i < bytes; ++i)

@@ -56,8 +56,8 @@ struct Builder {
   // The E operand's value and, for the divide and bound forms, a way to set it.
   uint32_t ReadE() const;
   void WriteE(uint32_t value);
-  // A little-endian value in the scratch image.
-  void Store(uint32_t address, uint32_t value, uint32_t bytes);
+  // A little-endian value in the scratch image (up to 8 bytes: CMPXCHG8B's operand).
+  void Store(uint32_t address, uint64_t value, uint32_t bytes);
   uint32_t Load(uint32_t address, uint32_t bytes) const;
 
   uint32_t End() const { return DIFF_CODE_BASE + c.size; }

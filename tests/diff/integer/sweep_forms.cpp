@@ -74,6 +74,26 @@ void BitOffset(Builder& b) {
   b.ModRmE(reg);
 }
 
+// CMPXCHG: E equal to the accumulator half the time, so that both outcomes
+// are common. A register E that is pinned, or the accumulator itself, stays.
+void CompareExchangeForm(Builder& b, uint32_t reg) {
+  b.Prefixes();
+  b.Opcode();
+  b.ModRmE(reg);
+  if (b.random.Percent(50)) b.WriteE(b.c.state.gpr[EAX]);
+}
+
+// CMPXCHG8B: the quadword in memory equal to EDX:EAX in both halves, in one
+// of them or in neither, each a quarter of the time.
+void CompareExchange8BForm(Builder& b, uint32_t reg) {
+  b.Prefixes();
+  b.Opcode();
+  b.ModRm(reg, Builder::Operand::Memory);
+  const uint32_t halves = b.random.Below(4);
+  if (halves & 1) b.Store(b.c.operandAddress, b.c.state.gpr[EAX], 4);
+  if (halves & 2) b.Store(b.c.operandAddress + 4, b.c.state.gpr[EDX], 4);
+}
+
 // MOVS CMPS STOS LODS SCAS: ESI and EDI inside the page with room for 16
 // elements either way, ECX small under REP, and often equal data so that
 // REPE runs on.
@@ -254,6 +274,8 @@ void BuildDataForm(Builder& b) {
       b.ModRmE(reg);
       break;
     case Form::BitOffset: BitOffset(b); break;
+    case Form::CompareExchange: CompareExchangeForm(b, reg); break;
+    case Form::CompareExchange8B: CompareExchange8BForm(b, reg); break;
     case Form::AccImm8:
     case Form::RegImm8:
       b.Prefixes();

@@ -36,16 +36,20 @@ bool HasModRm(Form form) {
     case Form::DoubleShiftImm8:
     case Form::DoubleShiftCl:
     case Form::BitOffset:
+    case Form::CompareExchange:
+    case Form::CompareExchange8B:
     case Form::CallIndirect:
     case Form::JmpIndirect: return true;
     default: return false;
   }
 }
 
-// Store codes that write the E operand (SETcc, E8/E16/E32, XCHG, MOV Ew,Sreg).
+// Store codes that write the E operand (SETcc, E8/E16/E32 with CMPXCHG, XCHG,
+// XADD, MOV Ew,Sreg), and CMPXCHG8B, which stores itself.
 bool WritesE(const SweepCase& c) {
   Descriptor d = DecodeTable[DecodeIndex(c.opcode, c.size16)];
   if (IsGroupDescriptor(d)) d = GroupTable[d.op * 8 + c.row->reg];
+  if (d.op == Op::Cmpxchg8b) return true;
   switch (d.store) {
     case Store::EbCond:
     case Store::Eb:
@@ -54,6 +58,9 @@ bool WritesE(const SweepCase& c) {
     case Store::EwGw:
     case Store::Ed:
     case Store::EdGd:
+    case Store::GbEb:
+    case Store::GwEw:
+    case Store::GdEd:
     case Store::RvMw: return true;
     default: return false;
   }
@@ -138,7 +145,7 @@ void GenerateCaseForRow(const SweepRow& row, uint64_t seed, uint32_t index, Swee
   RandomState(out, random);
 
   Builder b{out, random};
-  b.memoryE = HasModRm(row.form) && random.Percent(50);
+  b.memoryE = row.form == Form::CompareExchange8B || (HasModRm(row.form) && random.Percent(50));
   out.segment = PickSegment(out, random, b.memoryE);
   // A 16-bit address lies in the low 64 KiB, which Linux never maps: 0x67
   // goes only where it addresses nothing (LEA, LOOP's CX, operands in
@@ -169,11 +176,11 @@ std::string DescribeCase(const SweepCase& c) {
     if (c.operandAddress != 0) {
       // The operand's initial value: the register table shows the rest of the state.
       const uint32_t width = c.row->width != 0 ? c.row->width : c.size16 ? 16 : 32;
-      uint32_t value = 0;
+      uint64_t value = 0;
       for (uint32_t i = 0; i < width / 8; ++i)
-        value |= static_cast<uint32_t>(c.scratch[c.operandAddress - DIFF_SCRATCH_BASE + i]) << (8 * i);
-      std::snprintf(part, sizeof part, " at 0x%08X holding 0x%0*X", c.operandAddress, static_cast<int>(width / 4),
-                    value);
+        value |= static_cast<uint64_t>(c.scratch[c.operandAddress - DIFF_SCRATCH_BASE + i]) << (8 * i);
+      std::snprintf(part, sizeof part, " at 0x%08X holding 0x%0*llX", c.operandAddress, static_cast<int>(width / 4),
+                    static_cast<unsigned long long>(value));
       text += part;
     }
   }

@@ -1,7 +1,7 @@
 // The sweep rows, in the order of the opcode map. Every defined entry of the
-// DecodeTable and every group member has exactly one row (sweep_test.cpp
-// checks that against cpu/decode_table.cpp); a row either says how to
-// generate the instruction or why it is left out.
+// DecodeTable and every group member has exactly one row
+// (sweep_table_test.cpp checks that against cpu/decode_table.cpp); a row
+// either says how to generate the instruction or why it is left out.
 #include "tests/diff/integer/sweep_table.h"
 
 #include "cpu/decode_table.h"
@@ -18,6 +18,11 @@ constexpr const char* System = "system instruction: faults or reads kernel state
 constexpr const char* Target16 =
     "under 0x66 the target is cut to 16 bits, an address below 64 KiB that Linux never maps";
 constexpr const char* Return16 = "under 0x66 a 16-bit return address is popped: below 64 KiB, never mapped";
+constexpr const char* InvalidOpcode =
+    "no instruction: an invalid opcode (SIGILL natively, vector 6 in the interpreter), which the fault cases compare";
+constexpr const char* LaterGroup16 =
+    "an invalid opcode in the interpreter, which models the P6; later processors put XSAVE forms, RDRAND, RDSEED "
+    "and RDPID here";
 
 constexpr uint16_t X = 0x100;  // after 0F
 
@@ -257,9 +262,9 @@ constexpr SweepRow SweepRows[] = {
     /* EB */ {0xEB, 1, R, V, Form::JmpShort, FlagRule::None, Size32, "JMP rel8", Target16},
     /* EC */ {0xEC, 4, R, V, Form::None, FlagRule::None, NoSize, "IN OUT DX", PortIo},
     /* F0 */ {0xF0, 1, R, V, Form::None, FlagRule::None, NoSize, "LOCK",
-              "LOCK: the interpreter skips it as an undefined byte; the CPU faults on most instructions after it"},
-    /* F1 */ {0xF1, 1, R, V, Form::None, FlagRule::None, NoSize, "INT1",
-              "undefined in the interpreter; a debug trap on the CPU"},
+              "LOCK is valid before few instructions and only with memory: the case tables compare it where it "
+              "stands and where it faults"},
+    /* F1 */ {0xF1, 1, R, V, Form::None, FlagRule::None, NoSize, "INT1", Interrupt},
     /* F4 */ {0xF4, 1, R, V, Form::None, FlagRule::None, NoSize, "HLT", "HLT faults in user mode; the interpreter halts"},
     /* F5 */ {0xF5, 1, R, V, Form::Plain, FlagRule::Status, BothSizes, "CMC"},
     // F6 /1 and F7 /1 are TEST again, on the CPU as in the interpreter.
@@ -287,6 +292,11 @@ constexpr SweepRow SweepRows[] = {
     /* FD */ {0xFD, 1, R, V, Form::Plain, FlagRule::None, BothSizes, "STD"},
     /* FE */ {0xFE, 1, 0, 8, Form::E, FlagRule::Status, BothSizes, "INC Eb"},
     /* FE */ {0xFE, 1, 1, 8, Form::E, FlagRule::Status, BothSizes, "DEC Eb"},
+    /* FE */ {0xFE, 1, 2, 8, Form::None, FlagRule::None, NoSize, "FE /2", InvalidOpcode},
+    /* FE */ {0xFE, 1, 3, 8, Form::None, FlagRule::None, NoSize, "FE /3", InvalidOpcode},
+    /* FE */ {0xFE, 1, 4, 8, Form::None, FlagRule::None, NoSize, "FE /4", InvalidOpcode},
+    /* FE */ {0xFE, 1, 5, 8, Form::None, FlagRule::None, NoSize, "FE /5", InvalidOpcode},
+    /* FE */ {0xFE, 1, 6, 8, Form::None, FlagRule::None, NoSize, "FE /6", InvalidOpcode},
     /* FE */ {0xFE, 1, 7, 8, Form::None, FlagRule::None, NoSize, "FE /7 iw",
               "the interpreter's private form, no instruction on the CPU"},
     /* FF */ {0xFF, 1, 0, V, Form::E, FlagRule::Status, BothSizes, "INC Ev"},
@@ -296,17 +306,22 @@ constexpr SweepRow SweepRows[] = {
     /* FF */ {0xFF, 1, 4, V, Form::JmpIndirect, FlagRule::None, Size32, "JMP Ev", Target16},
     /* FF */ {0xFF, 1, 5, V, Form::None, FlagRule::None, NoSize, "JMP Mp", FarTransfer},
     /* FF */ {0xFF, 1, 6, V, Form::E, FlagRule::None, BothSizes, "PUSH Ev"},
+    /* FF */ {0xFF, 1, 7, V, Form::None, FlagRule::None, NoSize, "FF /7", InvalidOpcode},
 
     /* 0F 00 */ {X | 0x00, 1, R, 16, Form::None, FlagRule::None, NoSize, "SLDT STR LLDT LTR VERR VERW", System},
     /* 0F 01 */ {X | 0x01, 1, R, 16, Form::None, FlagRule::None, NoSize, "SGDT SIDT LGDT LIDT SMSW LMSW", System},
     /* 0F 02 */ {X | 0x02, 2, R, 16, Form::None, FlagRule::None, NoSize, "LAR LSL", System},
     /* 0F 06 */ {X | 0x06, 1, R, V, Form::None, FlagRule::None, NoSize, "CLTS", System},
+    /* 0F 1F */ {X | 0x1F, 1, R, V, Form::E, FlagRule::None, BothSizes, "NOP Ev"},
     /* 0F 20 */ {X | 0x20, 4, R, V, Form::None, FlagRule::None, NoSize, "MOV CRn DRn", System},
+    /* 0F 31 */ {X | 0x31, 1, R, V, Form::None, FlagRule::None, NoSize, "RDTSC",
+                 "RDTSC: the interpreter counts virtual time by design"},
+    /* 0F 40 */ {X | 0x40, 16, R, V, Form::EG, FlagRule::None, BothSizes, "CMOVcc Gv,Ev"},
     /* 0F 80 */ {X | 0x80, 16, R, V, Form::JccNear, FlagRule::None, Size32, "Jcc rel", Target16},
     /* 0F 90 */ {X | 0x90, 16, R, 8, Form::E, FlagRule::None, BothSizes, "SETcc Eb"},
     /* 0F A0 */ {X | 0xA0, 2, R, V, Form::None, FlagRule::None, NoSize, "PUSH FS, POP FS", SegmentRegister},
     /* 0F A2 */ {X | 0xA2, 1, R, V, Form::None, FlagRule::None, NoSize, "CPUID",
-                 "CPUID: the interpreter answers as a 486 by design"},
+                 "CPUID: the interpreter describes its own processor by design"},
     /* 0F A3 */ {X | 0xA3, 1, R, V, Form::BitOffset, FlagRule::BitTest, BothSizes, "BT Ev,Gv"},
     /* 0F A4 */ {X | 0xA4, 1, R, V, Form::DoubleShiftImm8, FlagRule::DoubleShift, BothSizes, "SHLD Ev,Gv,Ib"},
     /* 0F A5 */ {X | 0xA5, 1, R, V, Form::DoubleShiftCl, FlagRule::DoubleShift, BothSizes, "SHLD Ev,Gv,CL"},
@@ -315,11 +330,18 @@ constexpr SweepRow SweepRows[] = {
     /* 0F AC */ {X | 0xAC, 1, R, V, Form::DoubleShiftImm8, FlagRule::DoubleShift, BothSizes, "SHRD Ev,Gv,Ib"},
     /* 0F AD */ {X | 0xAD, 1, R, V, Form::DoubleShiftCl, FlagRule::DoubleShift, BothSizes, "SHRD Ev,Gv,CL"},
     /* 0F AF */ {X | 0xAF, 1, R, V, Form::EG, FlagRule::Multiply, BothSizes, "IMUL Gv,Ev"},
+    // CMPXCHG: the flags of CMP accumulator,E.
+    /* 0F B0 */ {X | 0xB0, 1, R, 8, Form::CompareExchange, FlagRule::Status, BothSizes, "CMPXCHG Eb,Gb"},
+    /* 0F B1 */ {X | 0xB1, 1, R, V, Form::CompareExchange, FlagRule::Status, BothSizes, "CMPXCHG Ev,Gv"},
     /* 0F B2 */ {X | 0xB2, 1, R, V, Form::None, FlagRule::None, NoSize, "LSS", SegmentRegister},
     /* 0F B3 */ {X | 0xB3, 1, R, V, Form::BitOffset, FlagRule::BitTest, BothSizes, "BTR Ev,Gv"},
     /* 0F B4 */ {X | 0xB4, 2, R, V, Form::None, FlagRule::None, NoSize, "LFS LGS", SegmentRegister},
     /* 0F B6 */ {X | 0xB6, 1, R, 8, Form::EG, FlagRule::None, BothSizes, "MOVZX Gv,Eb"},
     /* 0F B7 */ {X | 0xB7, 1, R, 16, Form::EG, FlagRule::None, BothSizes, "MOVZX Gv,Ew"},
+    /* 0F BA */ {X | 0xBA, 1, 0, V, Form::None, FlagRule::None, NoSize, "0F BA /0", InvalidOpcode},
+    /* 0F BA */ {X | 0xBA, 1, 1, V, Form::None, FlagRule::None, NoSize, "0F BA /1", InvalidOpcode},
+    /* 0F BA */ {X | 0xBA, 1, 2, V, Form::None, FlagRule::None, NoSize, "0F BA /2", InvalidOpcode},
+    /* 0F BA */ {X | 0xBA, 1, 3, V, Form::None, FlagRule::None, NoSize, "0F BA /3", InvalidOpcode},
     /* 0F BA */ {X | 0xBA, 1, 4, V, Form::EImm8, FlagRule::BitTest, BothSizes, "BT Ev,Ib"},
     /* 0F BA */ {X | 0xBA, 1, 5, V, Form::EImm8, FlagRule::BitTest, BothSizes, "BTS Ev,Ib"},
     /* 0F BA */ {X | 0xBA, 1, 6, V, Form::EImm8, FlagRule::BitTest, BothSizes, "BTR Ev,Ib"},
@@ -331,6 +353,18 @@ constexpr SweepRow SweepRows[] = {
     /* 0F BD */ {X | 0xBD, 1, R, V, Form::EG, FlagRule::BitScan, BothSizes, "BSR Gv,Ev"},
     /* 0F BE */ {X | 0xBE, 1, R, 8, Form::EG, FlagRule::None, BothSizes, "MOVSX Gv,Eb"},
     /* 0F BF */ {X | 0xBF, 1, R, 16, Form::EG, FlagRule::None, BothSizes, "MOVSX Gv,Ew"},
+    // XADD: the flags of ADD.
+    /* 0F C0 */ {X | 0xC0, 1, R, 8, Form::EG, FlagRule::Status, BothSizes, "XADD Eb,Gb"},
+    /* 0F C1 */ {X | 0xC1, 1, R, V, Form::EG, FlagRule::Status, BothSizes, "XADD Ev,Gv"},
+    /* 0F C7 */ {X | 0xC7, 1, 0, V, Form::None, FlagRule::None, NoSize, "0F C7 /0", InvalidOpcode},
+    // CMPXCHG8B sets or clears ZF and keeps the other flags; its register form is an invalid opcode.
+    /* 0F C7 */ {X | 0xC7, 1, 1, 64, Form::CompareExchange8B, FlagRule::Status, BothSizes, "CMPXCHG8B Mq"},
+    /* 0F C7 */ {X | 0xC7, 1, 2, V, Form::None, FlagRule::None, NoSize, "0F C7 /2", InvalidOpcode},
+    /* 0F C7 */ {X | 0xC7, 1, 3, V, Form::None, FlagRule::None, NoSize, "0F C7 /3", LaterGroup16},
+    /* 0F C7 */ {X | 0xC7, 1, 4, V, Form::None, FlagRule::None, NoSize, "0F C7 /4", LaterGroup16},
+    /* 0F C7 */ {X | 0xC7, 1, 5, V, Form::None, FlagRule::None, NoSize, "0F C7 /5", LaterGroup16},
+    /* 0F C7 */ {X | 0xC7, 1, 6, V, Form::None, FlagRule::None, NoSize, "0F C7 /6", LaterGroup16},
+    /* 0F C7 */ {X | 0xC7, 1, 7, V, Form::None, FlagRule::None, NoSize, "0F C7 /7", LaterGroup16},
     /* 0F C8 */ {X | 0xC8, 8, R, V, Form::RegInOpcode, FlagRule::None, Size32, "BSWAP r",
                  "BSWAP of a 16-bit register is undefined on the CPU"},
     /* 0F FF */ {X | 0xFF, 1, R, V, Form::None, FlagRule::None, NoSize, "service trap",

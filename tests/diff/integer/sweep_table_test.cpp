@@ -57,10 +57,12 @@ TEST(SweepTable, EveryDefinedOpcodeAndGroupMemberHasOneRow) {
 // a ModRM byte exactly when the descriptor has one, and says why it leaves
 // out what it does not generate.
 TEST(SweepTable, RowsAgreeWithTheirDescriptors) {
+  // clang-format off
   const std::set<Form> modRmForms = {
-      Form::EG,        Form::E,      Form::EImm8,        Form::EImmV,           Form::GEImm8,        Form::GEImmV,
-      Form::ShiftImm8, Form::Shift1, Form::ShiftCl,      Form::DoubleShiftImm8, Form::DoubleShiftCl, Form::BitOffset,
-      Form::Lea,       Form::Bound,  Form::CallIndirect, Form::JmpIndirect};
+      Form::EG, Form::E, Form::EImm8, Form::EImmV, Form::GEImm8, Form::GEImmV, Form::ShiftImm8, Form::Shift1,
+      Form::ShiftCl, Form::DoubleShiftImm8, Form::DoubleShiftCl, Form::BitOffset, Form::CompareExchange,
+      Form::CompareExchange8B, Form::Lea, Form::Bound, Form::CallIndirect, Form::JmpIndirect};
+  // clang-format on
   for (uint32_t i = 0; i < SweepRowCount; ++i) {
     const SweepRow& row = SweepRows[i];
     SCOPED_TRACE(Hex(row.opcode) + " " + row.name);
