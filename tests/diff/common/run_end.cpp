@@ -56,6 +56,7 @@ int SignalOfVector(uint32_t vector) {
   switch (vector) {
     case 0: return SIGFPE;
     case 5: return SIGSEGV;
+    case 6: return SIGILL;
     default: return 0;
   }
 }

@@ -33,5 +33,6 @@ std::string DescribeEnd(const RunEnd& end, bool native);
 bool SameOutcome(const RunEnd& native, const RunEnd& interpreter);
 
 // The signal Linux raises for the exceptions the interpreter records: a divide
-// error is SIGFPE, a failed BOUND is SIGSEGV. 0 for any other vector.
+// error is SIGFPE, a failed BOUND is SIGSEGV, an invalid opcode SIGILL. 0 for
+// any other vector.
 int SignalOfVector(uint32_t vector);

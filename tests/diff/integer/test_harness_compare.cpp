@@ -7,6 +7,7 @@
 #include <set>
 
 #include "cpu/cpu_state.h"
+#include "tests/diff/common/fault_guard.h"
 #include "tests/diff/integer/diff_compare.h"
 #include "tests/diff/integer/diff_states.h"
 
@@ -79,10 +80,20 @@ TEST_F(Comparison, MemoryDifferencesNameTheirAddresses) {
 
 TEST_F(Comparison, NativeFaultMatchesTheRecordedException) {
   native.outcome = Outcome::Faulted;
-  native.signal = SIGFPE;
   interpreter.outcome = Outcome::Faulted;
-  interpreter.exceptionVector = 0;
-  EXPECT_EQ(Compare(AllFlags, SIGFPE), "");
+  // The divide error, a failed BOUND and an invalid opcode, as Linux reports them.
+  const struct {
+    int signal;
+    uint32_t vector;
+  } matches[] = {{SIGFPE, 0}, {SIGSEGV, 5}, {SIGILL, 6}};
+  for (const auto& match : matches) {
+    native.signal = match.signal;
+    interpreter.exceptionVector = match.vector;
+    EXPECT_EQ(Compare(AllFlags, match.signal), "") << SignalName(match.signal);
+  }
+  native.signal = SIGFPE;
+  interpreter.exceptionVector = 6;
+  EXPECT_NE(Compare(AllFlags, SIGFPE).find("outcome: native faulted with SIGFPE"), std::string::npos);
   interpreter.exceptionVector = 5;  // BOUND, which Linux reports as SIGSEGV
   EXPECT_NE(Compare(AllFlags, SIGFPE).find("outcome: native faulted with SIGFPE"), std::string::npos);
   interpreter.outcome = Outcome::Completed;
