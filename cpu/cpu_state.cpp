@@ -126,22 +126,3 @@ uint32_t WriteControlRegister(CpuState&, uint32_t, uint32_t) { return 0; }
 uint32_t ReadMachineStatus(CpuState& cpu) { return cpu.Cr0; }
 
 uint32_t ReadLdtSelector(CpuState&) { return 0; }
-
-// A family 4 (486) processor, model 0, stepping 2, without feature bits.
-void Cpuid(CpuState& cpu) {
-  switch (cpu.Gpr[EAX]) {
-    case 0:
-      cpu.Gpr[EAX] = 0;
-      cpu.Gpr[EBX] = 1;
-      cpu.Gpr[ECX] = 1;
-      cpu.Gpr[EDX] = 1;
-      break;
-    case 1:
-      cpu.Gpr[EAX] = 0x00000402;
-      cpu.Gpr[EBX] = 0;
-      cpu.Gpr[ECX] = 0;
-      cpu.Gpr[EDX] = 0;
-      break;
-    default: break;
-  }
-}

@@ -94,7 +94,6 @@ uint32_t ReadControlRegister(CpuState& cpu, uint32_t number);
 uint32_t WriteControlRegister(CpuState& cpu, uint32_t number, uint32_t value);
 uint32_t ReadMachineStatus(CpuState& cpu);
 uint32_t ReadLdtSelector(CpuState& cpu);
-void Cpuid(CpuState& cpu);
 
 // Register views: 8-bit numbers 0-3 are AL CL DL BL, 4-7 are AH CH DH BH.
 inline uint32_t GetReg8(const CpuState& cpu, uint32_t n) {

@@ -192,36 +192,6 @@ TEST(CpuFlagLoads, ChangeExactlyTheirBitsAndSetDirectionStep) {
   }
 }
 
-struct CpuidCase {
-  uint32_t eax, ebx, ecx, edx;  // on entry
-  uint32_t outEax, outEbx, outEcx, outEdx;
-};
-
-// clang-format off
-constexpr CpuidCase CpuidCases[] = {
-    {0, 9, 9, 9, /* -> */ 0, 1, 1, 1},
-    {1, 9, 9, 9, /* family 4 model 0 stepping 2, no features */ 0x402, 0, 0, 0},
-    {2, 9, 8, 7, /* unknown leaf: unchanged */ 2, 9, 8, 7},
-    {0x80000000, 9, 8, 7, 0x80000000, 9, 8, 7},
-    {0xFFFFFFFF, 1, 2, 3, 0xFFFFFFFF, 1, 2, 3},
-};
-// clang-format on
-
-TEST(CpuCpuid, AnswersLeavesZeroAndOneAndLeavesOthersAlone) {
-  for (const CpuidCase& c : CpuidCases) {
-    CpuState cpu;
-    cpu.Gpr[EAX] = c.eax;
-    cpu.Gpr[EBX] = c.ebx;
-    cpu.Gpr[ECX] = c.ecx;
-    cpu.Gpr[EDX] = c.edx;
-    Cpuid(cpu);
-    EXPECT_EQ(cpu.Gpr[EAX], c.outEax) << std::hex << c.eax;
-    EXPECT_EQ(cpu.Gpr[EBX], c.outEbx) << std::hex << c.eax;
-    EXPECT_EQ(cpu.Gpr[ECX], c.outEcx) << std::hex << c.eax;
-    EXPECT_EQ(cpu.Gpr[EDX], c.outEdx) << std::hex << c.eax;
-  }
-}
-
 using CpuControl = CpuFixture;
 
 TEST_F(CpuControl, MachineStatusStaysCr0WhateverIsWritten) {
