@@ -6,10 +6,11 @@
 
 uint32_t RepChunk = 0;
 
-// EFLAGS bits that POPF and IRET can change, and the bits they always set
-// (bit 1 is reserved as one; ID stays set so that guests see CPUID).
-constexpr uint32_t LoadableFlags = 0x00047FD5;
-constexpr uint32_t AlwaysSetFlags = 0x00200002;
+// EFLAGS bits that POPF and IRET can change, and the bit they always set
+// (bit 1 is reserved as one). ID is among them: a program finds CPUID by
+// toggling it, and the guest starts with it set.
+constexpr uint32_t LoadableFlags = 0x00247FD5;
+constexpr uint32_t AlwaysSetFlags = 0x00000002;
 constexpr uint32_t FsBlockSize = 256;
 
 static void* AllocateBlock(uint32_t size) {

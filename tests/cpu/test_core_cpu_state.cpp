@@ -166,14 +166,18 @@ struct FlagLoadCase {
 // clang-format off
 constexpr FlagLoadCase FlagLoadCases[] = {
     {"all ones loads every loadable flag, DF set", 0x00200202, 0xFFFFFFFF, 0, 0x00247FD7, -1},
-    {"zero clears IF but keeps bit 1 and ID", 0x00200202, 0x00000000, 0, 0x00200002, 1},
-    {"a zero-extended 16-bit image clears AC", 0x00240202, 0x0000FFFF, 0, 0x00207FD7, -1},
-    {"bits outside the loadable set keep their value", 0xFFFB802A, 0x00000000, 0, 0xFFFB802A, 1},
-    {"bits outside the loadable set are not loaded", 0x00200002, 0xFFFB802A, 0, 0x00200002, 1},
-    {"a DF-only image sets DirectionStep -1", 0x00200202, 0x00000400, 0, 0x00200402, -1},
+    {"zero clears IF and ID but keeps bit 1", 0x00200202, 0x00000000, 0, 0x00000002, 1},
+    // A program finds CPUID by toggling ID through POPFD.
+    {"ID clear in the image clears it, as a CPUID probe needs", 0x00200202, 0x00000202, 0, 0x00000202, 1},
+    {"ID set in the image sets it again", 0x00000202, 0x00200202, 0, 0x00200202, 1},
+    {"a zero-extended 16-bit image clears AC and ID", 0x00240202, 0x0000FFFF, 0, 0x00007FD7, -1},
+    {"bits outside the loadable set keep their value", 0xFFDB802A, 0x00000000, 0, 0xFFDB802A, 1},
+    {"bits outside the loadable set are not loaded", 0x00000002, 0xFFDB802A, 0, 0x00000002, 1},
+    {"a DF-only image sets DirectionStep -1", 0x00200202, 0x00000400, 0, 0x00000402, -1},
     {"SAHF mask takes only SF ZF AF PF CF", 0x00200202, 0x000000FF, 0xD5, 0x002002D7, 1},
     {"SAHF mask clears status flags and leaves OF DF IF TF", 0x00200FD7, 0x00000000, 0xD5, 0x00200F02, -1},
-    {"a masked load still sets bit 1 and ID", 0x00000000, 0x00000000, 0xD5, 0x00200002, 1},
+    {"a masked load still sets bit 1 and leaves ID clear", 0x00000000, 0x00000000, 0xD5, 0x00000002, 1},
+    {"a masked load leaves ID set", 0x00200000, 0x00000000, 0xD5, 0x00200002, 1},
     {"a masked load may set DF", 0x00200202, 0xFFFFFFFF, 0x400, 0x00200602, -1},
 };
 // clang-format on

@@ -89,7 +89,7 @@ TEST_F(FarTransfer, InterruptReturn32PopsEipCsAndFlags) {
   EXPECT_EQ(cpu.DirectionStep, -1);
 }
 
-TEST_F(FarTransfer, InterruptReturn16WithAllFlagsClearsAcAndKeepsIdAndBit1) {
+TEST_F(FarTransfer, InterruptReturn16WithAllFlagsClearsAcAndIdAndKeepsBit1) {
   cpu.Eflags = 0x00240202;  // AC set
   cpu.Gpr[ESP] = Top() - 6;
   MemWrite16(cpu.Gpr[ESP], 0x3000);
@@ -98,7 +98,7 @@ TEST_F(FarTransfer, InterruptReturn16WithAllFlagsClearsAcAndKeepsIdAndBit1) {
   InterruptReturn(cpu, false);
   EXPECT_EQ(cpu.Eip, 0x00003000u);
   EXPECT_EQ(cpu.Gpr[ESP], Top());
-  EXPECT_EQ(cpu.Eflags, 0x00207FD7u);
+  EXPECT_EQ(cpu.Eflags, 0x00007FD7u);
   EXPECT_EQ(cpu.DirectionStep, -1);
 }
 
@@ -110,7 +110,7 @@ TEST_F(FarTransfer, InterruptReturnWithClearFlagsClearsDirection) {
   MemWrite32(cpu.Gpr[ESP] + 4, 0);
   MemWrite32(cpu.Gpr[ESP] + 8, 0);
   InterruptReturn(cpu, true);
-  EXPECT_EQ(cpu.Eflags, 0x00200002u);
+  EXPECT_EQ(cpu.Eflags, 0x00000002u);
   EXPECT_EQ(cpu.DirectionStep, 1);
 }
 

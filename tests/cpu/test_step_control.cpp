@@ -194,19 +194,19 @@ TEST_F(ControlTest, SixteenBitFarTransfers) {
 }
 
 TEST_F(ControlTest, InterruptReturn) {
-  const std::vector<MemBytes> frameIfSet = {{StackTop - 12, Cat({Le32(Target), Le32(0x1B), Le32(0x0202)})},
+  const std::vector<MemBytes> frameIfSet = {{StackTop - 12, Cat({Le32(Target), Le32(0x1B), Le32(0x00200202)})},
                                             {Target, MovEaxMarker}};
   const std::vector<MemBytes> frameIfClear = {{StackTop - 12, Cat({Le32(Target), Le32(0x1B), Le32(0x0003)})},
                                               {Target, MovEaxMarker}};
   // clang-format off
   RunAll({
-      {"CF with IF set in the popped flags returns at the target", {0xCF}, {{ESP, StackTop - 12}}, frameIfSet, Target,
+      {"CF with IF and ID set in the popped flags returns at the target", {0xCF}, {{ESP, StackTop - 12}}, frameIfSet, Target,
        {{ESP, StackTop}}, {}, InitialEflags | FlagCF, InitialEflags},
-      {"CF with IF clear goes on at the target", {0xCF}, {{ESP, StackTop - 12}}, frameIfClear, Target + 5,
-       {{EAX, 0x11223344}, {ESP, StackTop}}, {}, InitialEflags, 0x00200003},
+      {"CF with IF and ID clear goes on at the target", {0xCF}, {{ESP, StackTop - 12}}, frameIfClear, Target + 5,
+       {{EAX, 0x11223344}, {ESP, StackTop}}, {}, InitialEflags, 0x00000003},
       {"66 CF pops three words", {0x66, 0xCF}, {{ESP, StackTop - 6}},
        {{StackTop - 6, Cat({Le16(0x8100), Le16(0x1B), Le16(0x0A02)})}}, 0x8100, {{ESP, StackTop}}, {},
-       InitialEflags, 0x00200A02},
+       InitialEflags, 0x00000A02},
   });
   // clang-format on
 }

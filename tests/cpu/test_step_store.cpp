@@ -139,12 +139,12 @@ TEST_F(StoreTest, FlagLoads) {
        withOf, withOf | 0xD5},
       {"9E: SAHF with AH 0 clears the five flags, bit 1 stays", {0x9E}, {}, {}, At(1), {}, {},
        InitialEflags | 0xD5, InitialEflags},
-      {"9D: POPFD of 0 clears IF, keeps ID and bit 1", {0x9D}, {{ESP, StackTop - 4}}, {}, At(1), {{ESP, StackTop}},
-       {}, InitialEflags, 0x00200002},
+      {"9D: POPFD of 0 clears IF and ID, keeps bit 1", {0x9D}, {{ESP, StackTop - 4}}, {}, At(1), {{ESP, StackTop}},
+       {}, InitialEflags, 0x00000002},
       {"9D: POPFD of all ones sets every loadable flag", {0x9D}, {{ESP, StackTop - 4}}, {{StackTop - 4, Ones}},
        At(1), {{ESP, StackTop}}, {}, InitialEflags, 0x00247FD7},
-      {"66 9D: POPF pops 16 bits, so AC stays clear", {0x66, 0x9D}, {{ESP, StackTop - 4}}, {{StackTop - 4, Ones}},
-       At(2), {{ESP, StackTop - 2}}, {}, InitialEflags, 0x00207FD7},
+      {"66 9D: POPF pops 16 bits, zero-extended, so AC and ID end clear", {0x66, 0x9D}, {{ESP, StackTop - 4}},
+       {{StackTop - 4, Ones}}, At(2), {{ESP, StackTop - 2}}, {}, InitialEflags, 0x00007FD7},
   });
   // clang-format on
   // POPF keeps the string step in line with DF.

@@ -8,17 +8,18 @@ namespace {
 constexpr uint32_t FlagIOPL = 0x3000;
 
 // A user-mode POPF leaves IF and IOPL alone natively (no fault, the bits just
-// stay), while the interpreter, which models no privilege, loads them; and
-// the interpreter holds ID at 1 so that a guest always finds CPUID. Every
-// other bit, TF included (never set: it would trap natively), is compared.
-constexpr FlagMask PopfFlags = {~(FlagIF | FlagIOPL | FlagID),
-                                "user-mode POPF cannot change IF or IOPL; the interpreter keeps ID set"};
+// stay), while the interpreter, which models no privilege, loads them. Every
+// other bit, ID and TF included (TF never set: it would trap natively), is
+// compared.
+constexpr FlagMask PopfFlags = {~(FlagIF | FlagIOPL), "user-mode POPF cannot change IF or IOPL"};
 
-// A 16-bit POPF loads its value zero-extended, so the interpreter clears AC
-// where the CPU, writing only the low half of EFLAGS, keeps it: a deliberate
-// simplification (no 16-bit guest code depends on AC).
+// A 16-bit POPF loads its value zero-extended, so the interpreter clears ID
+// and AC where the CPU, writing only the low half of EFLAGS, keeps them: a
+// deliberate simplification (no 16-bit guest code depends on either).
+constexpr FlagMask Popf16Flags = {~(FlagIF | FlagIOPL | FlagID),
+                                  "as POPF; and a 16-bit POPF clears ID in the interpreter by design"};
 constexpr FlagMask Popf16WithAcFlags = {~(FlagIF | FlagIOPL | FlagID | FlagAC),
-                                        "as POPF; and a 16-bit POPF clears AC in the interpreter by design"};
+                                        "as POPF; and a 16-bit POPF clears ID and AC in the interpreter by design"};
 
 // clang-format off
 constexpr DiffCase FlagImageCases[] = {
@@ -28,9 +29,15 @@ constexpr DiffCase FlagImageCases[] = {
     {"pushfd with AC set", "9C", AllFlags, StatusFlagCombos, {}, FlagAC},
     {"pushfd; pop eax", "9C 58", AllFlags, StatusFlagCombos | WithDirection},
     {"push eax; popfd", "50 9D", PopfFlags, FlagImagesInEax | WithDirection},
-    {"push ax; popf", "66 50 66 9D", PopfFlags, FlagImagesInEax | WithDirection},
+    {"push ax; popf", "66 50 66 9D", Popf16Flags, FlagImagesInEax | WithDirection},
     {"push ax; popf with AC set before", "66 50 66 9D", Popf16WithAcFlags, FlagImagesInEax, {}, FlagAC},
     {"push eax; popfd with AC set before", "50 9D", PopfFlags, FlagImagesInEax, {}, FlagAC},
+    // How a program finds CPUID: ID toggled through POPFD reads back toggled,
+    // the original flags restored after (EAX the toggled image, EDX the first).
+    {"the CPUID probe: pushfd; pushfd; pop eax; mov edx, eax; xor eax, 0x200000; push eax; popfd; pushfd; "
+     "pop eax; popfd", "9C 9C 58 89 C2 35 00 00 20 00 50 9D 9C 58 9D", PopfFlags, StatusFlagCombos | WithDirection},
+    {"ID toggled twice through [esp]: clear, then set again",
+     "9C 81 34 24 00 00 20 00 9D 9C 81 34 24 00 00 20 00 9D 9C 58", PopfFlags, StatusFlagCombos},
     {"lahf", "9F", AllFlags, StatusFlagCombos},
     // SAHF loads SF ZF AF PF CF from AH; bits 1, 3 and 5 of AH do not reach EFLAGS, OF stays.
     {"sahf", "9E", AllFlags, SweepRegisters | StatusFlagCombos},

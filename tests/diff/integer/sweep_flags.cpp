@@ -33,13 +33,13 @@ constexpr FlagMask BitTestFlags = {~(FlagOF | FlagSF | FlagAF | FlagPF),
 constexpr FlagMask BitScanFlags = {~(FlagCF | FlagOF | FlagSF | FlagAF | FlagPF),
                                    "BSF and BSR define ZF only; CF OF SF AF PF are undefined"};
 // A user-mode POPF leaves IF and IOPL alone natively, while the interpreter,
-// which models no privilege, loads them; and the interpreter holds ID at 1.
-constexpr FlagMask PopfFlags = {~(FlagIF | FlagIOPL | FlagID),
-                                "user-mode POPF cannot change IF or IOPL; the interpreter keeps ID set"};
+// which models no privilege, loads them.
+constexpr FlagMask PopfFlags = {~(FlagIF | FlagIOPL), "user-mode POPF cannot change IF or IOPL"};
 // A 16-bit POPF loads its value zero-extended in the interpreter, clearing
-// AC, where the CPU writes only the low half: a deliberate simplification.
+// ID and AC, where the CPU writes only the low half: a deliberate
+// simplification.
 constexpr FlagMask Popf16Flags = {~(FlagIF | FlagIOPL | FlagID | FlagAC),
-                                  "as POPF; and a 16-bit POPF clears AC in the interpreter by design"};
+                                  "as POPF; and a 16-bit POPF clears ID and AC in the interpreter by design"};
 
 }  // namespace
 
