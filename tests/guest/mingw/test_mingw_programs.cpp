@@ -2,8 +2,8 @@
 // tarn binary: the C start-up runs (the thread block it reads, the i686
 // code it is made of) until the first function Tarn does not provide,
 // which ends the program with a report that names it.
+#include <cstdlib>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -50,9 +50,12 @@ TEST_P(MingwProgram, StartsAndStopsAtItsFirstMissingFunctionByName) {
   std::istringstream lines(run.errors);
   for (std::string line; std::getline(lines, line);)
     if (line.starts_with("tarn:")) reports += line + "\n";
-  const std::regex expected("tarn: " + std::string(program.name) + "\\.exe called " + program.firstMissing +
-                            ", which is not provided \\(return address 0x00[4-9A-F][0-9A-F]{5}\\)\n");
-  EXPECT_TRUE(std::regex_match(reports, expected)) << reports;
+  const std::string head = "tarn: " + std::string(program.name) + ".exe called " + program.firstMissing +
+                           ", which is not provided (return address 0x";
+  ASSERT_TRUE(reports.starts_with(head) && reports.ends_with(")\n") && reports.size() == head.size() + 10) << reports;
+  // The caller is in the program's image, which MinGW links at 0x00400000.
+  const unsigned long caller = std::strtoul(reports.c_str() + head.size(), nullptr, 16);
+  EXPECT_TRUE(caller >= 0x00400000 && caller < 0x01000000) << reports;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, MingwProgram, ::testing::ValuesIn(Programs),
