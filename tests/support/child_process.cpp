@@ -44,6 +44,15 @@ std::string ReadAll(FILE* file) {
 
 }  // namespace
 
+ChildOptions IsolatedTarnRun(const std::string& folder, const std::string& windowsFolder) {
+  ChildOptions options;
+  options.folder = folder;
+  options.unset = {"TARN_COUNT_INSTRUCTIONS", "TARN_SCREENSHOT", "TARN_SCREEN", "TARN_LINGER", "TARN_INPUT"};
+  options.set = {{"TARN_CLOCK_FROZEN", "1"}, {"TARN_WINDOWS_DIR", windowsFolder}};
+  options.timeout = std::chrono::seconds(60);
+  return options;
+}
+
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options) {
   ChildRun run;
   FILE* errors = std::tmpfile();

@@ -23,6 +23,12 @@ struct ChildRun {
   std::string errors;     // standard error
 };
 
+// Options for a run of tarn on a guest that must not depend on the caller's
+// environment: in `folder`, with the stub DLLs of `windowsFolder`, the clock
+// frozen, no instruction count, screenshot, screen size, linger or input
+// script, and a minute to finish.
+ChildOptions IsolatedTarnRun(const std::string& folder, const std::string& windowsFolder);
+
 // Runs `program` (a path, not looked up in PATH) with `args` after its own
 // name. A child that cannot enter `folder` exits 126; one that cannot be
 // executed exits 127.

@@ -125,11 +125,7 @@ using fault_test::HexAfter;
 class GuestEnd : public ::testing::TestWithParam<Case> {
  protected:
   test_support::ChildRun Run(const std::string& program) {
-    test_support::ChildOptions options;
-    options.folder = folder;
-    options.unset = {"TARN_COUNT_INSTRUCTIONS", "TARN_SCREENSHOT", "TARN_SCREEN", "TARN_LINGER", "TARN_INPUT"};
-    options.set = {{"TARN_CLOCK_FROZEN", "1"}, {"TARN_WINDOWS_DIR", TARN_STUB_FOLDER}};
-    options.timeout = std::chrono::seconds(60);
+    const test_support::ChildOptions options = test_support::IsolatedTarnRun(folder, TARN_STUB_FOLDER);
     return test_support::RunChild(TARN_BINARY, {std::string(TARN_FAULT_PROGRAMS) + "/" + program + ".exe"}, options);
   }
 

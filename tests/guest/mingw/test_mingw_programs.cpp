@@ -36,10 +36,7 @@ class MingwProgram : public ::testing::TestWithParam<Program> {};
 TEST_P(MingwProgram, StartsAndStopsAtItsFirstMissingFunctionByName) {
   const Program& program = GetParam();
   test_support::TempDir dir{"tarn-mingw"};
-  test_support::ChildOptions options;
-  options.folder = dir.path;
-  options.unset = {"TARN_COUNT_INSTRUCTIONS", "TARN_SCREENSHOT", "TARN_SCREEN", "TARN_LINGER", "TARN_INPUT"};
-  options.set = {{"TARN_CLOCK_FROZEN", "1"}, {"TARN_WINDOWS_DIR", TARN_STUB_FOLDER}};
+  const test_support::ChildOptions options = test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER);
   const std::string image = std::string(TARN_MINGW_PROGRAMS) + "/" + program.name + ".exe";
   const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {image}, options);
   ASSERT_TRUE(run.finished) << image << " still running at the time limit\n" << run.errors;

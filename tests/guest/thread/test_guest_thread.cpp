@@ -25,11 +25,7 @@ constexpr uint32_t CallerReach = 0x40;       // the calling function's first byt
 class GuestThread : public ::testing::Test {
  protected:
   test_support::ChildRun Run(const std::string& program) {
-    test_support::ChildOptions options;
-    options.folder = dir.path;
-    options.unset = {"TARN_COUNT_INSTRUCTIONS", "TARN_SCREENSHOT", "TARN_SCREEN", "TARN_LINGER", "TARN_INPUT"};
-    options.set = {{"TARN_CLOCK_FROZEN", "1"}, {"TARN_WINDOWS_DIR", TARN_STUB_FOLDER}};
-    options.timeout = std::chrono::seconds(60);
+    const test_support::ChildOptions options = test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER);
     test_support::ChildRun run =
         test_support::RunChild(TARN_BINARY, {std::string(TARN_THREAD_PROGRAMS) + "/" + program + ".exe"}, options);
     EXPECT_TRUE(run.finished) << program << " still running at the time limit\n" << run.errors;
