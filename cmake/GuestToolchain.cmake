@@ -20,11 +20,13 @@
 #     An import library made from a .def alone, for images that import from
 #     each other (an executable exporting to a DLL it imports).
 #
-#   add_stub_dll(<dll name> BASE <address>)
+#   add_stub_dll(<dll name> BASE <address> [SOURCES <file.c|file.s>...]
+#                [LIBS <guest target or .lib file>...])
 #     Generates the stub DLL from the rows of guest/stubs/stubs.table that
 #     name it and builds it into ${CMAKE_BINARY_DIR}/windows/, the platform's
-#     \Windows folder. Nothing is built for a DLL without rows. The target is
-#     stub_<name without extension>, e.g. stub_kernel32.
+#     \Windows folder. SOURCES are the DLL's own guest code, which defines
+#     the rows whose service is C. Nothing is built for a DLL without rows.
+#     The target is stub_<name without extension>, e.g. stub_kernel32.
 
 include_guard(GLOBAL)
 
@@ -204,7 +206,7 @@ function(add_guest_import_library target)
 endfunction()
 
 function(add_stub_dll dll)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BASE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BASE" "SOURCES;LIBS")
   if(NOT arg_BASE)
     message(FATAL_ERROR "add_stub_dll(${dll}): BASE is required")
   endif()
@@ -240,6 +242,6 @@ function(add_stub_dll dll)
     DEPENDS ${TARN_STUB_TABLE} ${TARN_STUB_GENERATOR}
     COMMENT "Generating the stubs of ${dll}"
     VERBATIM)
-  add_guest_image(stub_${stem} DLL BASE ${arg_BASE} SOURCES ${asm} DEF ${def}
+  add_guest_image(stub_${stem} DLL BASE ${arg_BASE} SOURCES ${asm} ${arg_SOURCES} DEF ${def} LIBS ${arg_LIBS}
     OUTPUT_DIR ${TARN_WINDOWS_DIR} OUTPUT_NAME ${dll})
 endfunction()

@@ -29,6 +29,10 @@ foreach(row IN LISTS rows)
     continue()
   endif()
   set(exported TRUE)
+  string(APPEND def "\t${name}\n")
+  if(service STREQUAL "C")
+    continue()  # the DLL's guest C defines the symbol
+  endif()
   if(bytes STREQUAL "cdecl")
     set(symbol "_${name}")
     set(ret "ret")
@@ -42,7 +46,6 @@ foreach(row IN LISTS rows)
   endif()
   string(APPEND asm "\n\t.globl\t${symbol}\n\t.p2align\t2\n${symbol}:\n"
                     "\t.byte\t0x0F, 0xFF\n\t.long\t${service}\n\t${ret}\n")
-  string(APPEND def "\t${name}\n")
 endforeach()
 
 if(NOT exported)
