@@ -29,7 +29,12 @@ foreach(row IN LISTS rows)
     continue()
   endif()
   set(exported TRUE)
-  string(APPEND def "\t${name}\n")
+  if(bytes STREQUAL "data")
+    # A variable: the import library gives __imp__name and no code thunk.
+    string(APPEND def "\t${name} DATA\n")
+  else()
+    string(APPEND def "\t${name}\n")
+  endif()
   if(service STREQUAL "C")
     continue()  # the DLL's guest C defines the symbol
   endif()

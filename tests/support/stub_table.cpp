@@ -14,6 +14,7 @@ std::map<std::string, StubRow> ReadStubTable(const std::string& path) {
     std::istringstream fields(line);
     std::string name, dll, service, bytes;
     if (!(fields >> name >> dll >> service >> bytes)) continue;
+    if (service == "C") continue;  // guest C: no service number
     rows[name] = {dll, static_cast<uint32_t>(std::stoul(service, nullptr, 0)), bytes, number};
   }
   return rows;

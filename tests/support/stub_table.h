@@ -17,8 +17,9 @@ struct StubRow {
   int line;           // in the table, for messages
 };
 
-// Rows by export name; comments after '#' and short lines are skipped. An
-// unreadable table gives no rows.
+// Rows by export name; comments after '#', short lines and the exports
+// written in guest C (service "C", no number) are skipped. An unreadable
+// table gives no rows.
 std::map<std::string, StubRow> ReadStubTable(const std::string& path);
 
 }  // namespace test_support
