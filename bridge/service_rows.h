@@ -51,9 +51,10 @@ inline const ServiceRow* FindServiceRow(const ServiceIndex& index, uint32_t numb
   return at < index.rows.size() ? index.rows[at] : nullptr;
 }
 
-// The two tables of numbered services, for the group entries and the tests.
+// The tables of numbered services, for the group entries and the tests.
 const ServiceIndex& WindowServiceIndex();  // 1 to 81
 const ServiceIndex& SystemServiceIndex();  // 0x10001 to 0x1003E
+const ServiceIndex& RuntimeServiceIndex();  // 0x30100 to 0x301FF
 
 // ---- Reading the slots -------------------------------------------------------
 

@@ -21,12 +21,13 @@ void WindowServices(CpuState& cpu, uint32_t serviceNumber);   // windows, messag
 void ExitService(CpuState& cpu, uint32_t serviceNumber);      // ends the process
 void SystemServices(CpuState& cpu, uint32_t serviceNumber);   // memory, modules, files, strings, time
 void DrawingServices(CpuState& cpu, uint32_t serviceNumber);  // device contexts, GDI objects, text
+void RuntimeServices(CpuState& cpu, uint32_t serviceNumber);  // what the C runtime needs of kernel32
 
 // The thunks of unbound imports (loader/unbound_imports.h): ends the
 // program naming the import.
 void UnboundImportService(CpuState& cpu, uint32_t serviceNumber);
 
-// The numbers of the three tables, written once for the routing below and
+// The numbers of the tables, written once for the routing below and
 // for the index each table builds from its rows.
 struct ServiceNumbers {
   uint32_t first;
@@ -35,6 +36,7 @@ struct ServiceNumbers {
 inline constexpr ServiceNumbers WindowServiceNumbers{1, 81};
 inline constexpr ServiceNumbers SystemServiceNumbers{0x10001, 0x1003E};
 inline constexpr ServiceNumbers DrawingServiceNumbers{0x20000, 0x2001B};
+inline constexpr ServiceNumbers RuntimeServiceNumbers{0x30100, 0x301FF};
 
 struct ServiceRange {
   uint32_t first;
@@ -50,6 +52,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x10000         */ {Service::ExitProcess, Service::ExitProcess, ExitService},
     /* 0x10001-0x1003E */ {SystemServiceNumbers.first, SystemServiceNumbers.last, SystemServices},
     /* 0x20000-0x2001B */ {DrawingServiceNumbers.first, DrawingServiceNumbers.last, DrawingServices},
+    /* 0x30100-0x301FF */ {RuntimeServiceNumbers.first, RuntimeServiceNumbers.last, RuntimeServices},
     /* 0x3FFFF         */ {UnboundImportNumber, UnboundImportNumber, UnboundImportService},
 };
 // clang-format on

@@ -165,6 +165,14 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,
 DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
 BOOL CloseHandle(HANDLE object);
 
+constexpr DWORD STD_INPUT_HANDLE = static_cast<DWORD>(-10);
+constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
+constexpr DWORD STD_ERROR_HANDLE = static_cast<DWORD>(-12);
+
+// The host's standard input, output and error as file handles (null when
+// the host has no such stream); INVALID_HANDLE_VALUE for any other value.
+HANDLE GetStdHandle(DWORD which);
+
 // ---- Text -------------------------------------------------------------------
 
 constexpr UINT CP_ACP = 0;    // Windows-1252 on this platform

@@ -6,7 +6,10 @@
 #include <stdarg.h>
 
 #define WINAPI __stdcall
+/* kernel32.dll's own C defines it empty: it defines these functions. */
+#ifndef WINBASEAPI
 #define WINBASEAPI __declspec(dllimport)
+#endif
 #define WINUSERAPI __declspec(dllimport)
 
 typedef int BOOL;
@@ -351,6 +354,60 @@ WINBASEAPI LPVOID WINAPI LockResource(HGLOBAL data);
    nothing for a text longer than 1022 bytes. */
 WINBASEAPI void WINAPI OutputDebugStringA(LPCSTR text);
 WINBASEAPI void WINAPI OutputDebugStringW(LPCWSTR text);
+
+/* The C runtime's calls of kernel32. */
+#define STD_INPUT_HANDLE ((DWORD)-10)
+#define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define STD_ERROR_HANDLE ((DWORD)-12)
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define INVALID_SET_FILE_POINTER ((DWORD)-1)
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+#define GENERIC_READ 0x80000000
+#define GENERIC_WRITE 0x40000000
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000
+#define WAIT_TIMEOUT 0x00000102
+#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
+#define TLS_OUT_OF_INDEXES ((DWORD)0xFFFFFFFF)
+
+typedef struct _RTL_CRITICAL_SECTION {
+  LPVOID DebugInfo;
+  LONG LockCount; /* -1 when free */
+  LONG RecursionCount;
+  HANDLE OwningThread;
+  HANDLE LockSemaphore;
+  ULONG_PTR SpinCount;
+} CRITICAL_SECTION, *LPCRITICAL_SECTION;
+
+WINBASEAPI HANDLE WINAPI GetStdHandle(DWORD which);
+WINBASEAPI DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LONG *distanceHigh, DWORD method);
+WINBASEAPI void WINAPI SetLastError(DWORD error);
+WINBASEAPI void WINAPI Sleep(DWORD milliseconds);
+WINBASEAPI HLOCAL WINAPI LocalFree(HLOCAL memory);
+WINBASEAPI DWORD WINAPI GetCurrentProcessId(void);
+WINBASEAPI DWORD WINAPI GetCurrentThreadId(void);
+WINBASEAPI void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
+WINBASEAPI void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
+WINBASEAPI void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
+WINBASEAPI void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
+WINBASEAPI DWORD WINAPI TlsAlloc(void);
+WINBASEAPI BOOL WINAPI TlsFree(DWORD index);
+WINBASEAPI LPVOID WINAPI TlsGetValue(DWORD index);
+WINBASEAPI BOOL WINAPI TlsSetValue(DWORD index, LPVOID value);
+WINBASEAPI HANDLE WINAPI CreateSemaphoreW(LPVOID attributes, LONG initial, LONG maximum, LPCWSTR name);
+WINBASEAPI BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG release, LONG *previous);
+WINBASEAPI DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+WINBASEAPI BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE c);
 
 /* ---- user32.dll ----------------------------------------------------------- */
 

@@ -9,6 +9,8 @@ TEST(ServiceTables, EveryRowIsInItsRangeAndNoNumberHasTwo) {
       << "window rows, first misplaced: " << WindowServiceIndex().misplaced.front();
   EXPECT_TRUE(SystemServiceIndex().misplaced.empty())
       << "system rows, first misplaced: 0x" << std::hex << SystemServiceIndex().misplaced.front();
+  EXPECT_TRUE(RuntimeServiceIndex().misplaced.empty())
+      << "runtime rows, first misplaced: 0x" << std::hex << RuntimeServiceIndex().misplaced.front();
 }
 
 TEST(ServiceTables, EverySystemNumberHasARow) {

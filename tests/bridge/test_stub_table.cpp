@@ -35,7 +35,8 @@ const std::map<std::string, int> Signatures = {
     {"WideCharToMultiByte", 8}, {"LocalAlloc", 2}, {"FindResourceW", 3}, {"LoadResource", 2},
     {"LockResource", 1}, {"OutputDebugStringA", 1}, {"OutputDebugStringW", 1}, {"sprintf", Variadic},
     {"OffsetRect", 3}, {"InflateRect", 3}, {"SetRect", 5}, {"PtInRect", 3}, {"LoadStringW", 4},
-    {"LoadStringA", 4}, {"wsprintfW", Variadic},
+    {"LoadStringA", 4}, {"wsprintfW", Variadic}, {"GetStdHandle", 1}, {"SetFilePointer", 4},
+    {"SetLastError", 1}, {"Sleep", 1}, {"LocalFree", 1},
 };
 // clang-format on
 
@@ -43,7 +44,8 @@ bool Served(uint32_t number) {
   if (number == 0x10000) return true;  // the exit service has no table
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
-                                                 : DrawingServiceIndex();
+                              : number < 0x30000 ? DrawingServiceIndex()
+                                                 : RuntimeServiceIndex();
   return FindServiceRow(index, number) != nullptr;
 }
 

@@ -1,0 +1,48 @@
+// Services 0x30100 to 0x301FF: the kernel32 calls that the C start-up of
+// ordinary programs and the guest's msvcrt.dll need the host for (standard
+// handles, file positions, the last error, waits on the clock, local
+// memory). Everything else they call is guest C in the stub DLLs.
+#include "bridge/service_rows.h"
+#include "platform/winapi.h"
+
+namespace {
+
+uint32_t ServeGetStdHandle(CpuState& cpu) { return FromHost(GetStdHandle(Arg(cpu, 1))); }
+
+uint32_t ServeSetFilePointer(CpuState& cpu) {
+  return SetFilePointer(ArgHandle(cpu, 1), static_cast<LONG>(Arg(cpu, 2)), ArgPointer<LONG>(cpu, 3), Arg(cpu, 4));
+}
+
+uint32_t ServeSetLastError(CpuState& cpu) {
+  SetLastError(Arg(cpu, 1));
+  return 0;
+}
+
+// On the virtual clock: a wait moves it on at once.
+uint32_t ServeSleep(CpuState& cpu) {
+  Sleep(Arg(cpu, 1));
+  return 0;
+}
+
+uint32_t ServeLocalFree(CpuState& cpu) { return FromHost(LocalFree(ArgHandle(cpu, 1))); }
+
+// clang-format off
+constexpr ServiceRow Rows[] = {
+    {Service::GetStdHandle, ServeGetStdHandle, Eax::Result},
+    {Service::SetFilePointer, ServeSetFilePointer, Eax::Result},
+    {Service::SetLastError, ServeSetLastError, Eax::Unchanged},
+    {Service::Sleep, ServeSleep, Eax::Unchanged},
+    {Service::LocalFree, ServeLocalFree, Eax::Result},
+};
+// clang-format on
+
+}  // namespace
+
+const ServiceIndex& RuntimeServiceIndex() {
+  static const ServiceIndex index = BuildServiceIndex(RuntimeServiceNumbers, {Rows});
+  return index;
+}
+
+void RuntimeServices(CpuState& cpu, uint32_t serviceNumber) {
+  if (const ServiceRow* row = FindServiceRow(RuntimeServiceIndex(), serviceNumber)) ServeRow(cpu, *row);
+}

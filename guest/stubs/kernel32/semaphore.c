@@ -1,0 +1,101 @@
+/* Semaphores and waits on the one guest thread. Nothing else can release a
+   semaphore while its only thread waits, so a wait on a count of 0 ends at
+   once: with a timeout, the clock moves on by it and the wait times out;
+   without one, it could never end, and it fails with a report on the debug
+   output instead of hanging the program. Handles are the guest's own
+   values, far above the host's file handles; CloseHandle, a host call, does
+   not know them, so a semaphore lives until the process ends. */
+#include "kernel32_internal.h"
+
+#define MAX_SEMAPHORES 256
+#define FIRST_HANDLE 0x7FF00000u
+#define ERROR_INVALID_HANDLE_CODE 6
+#define ERROR_NOT_ENOUGH_MEMORY_CODE 8
+#define ERROR_INVALID_PARAMETER_CODE 87
+#define ERROR_TOO_MANY_POSTS_CODE 298
+#define ERROR_POSSIBLE_DEADLOCK_CODE 1131
+
+typedef struct {
+  BOOL used;
+  LONG count;
+  LONG maximum;
+} Semaphore;
+
+static Semaphore Semaphores[MAX_SEMAPHORES];
+
+static Semaphore *Find(HANDLE handle) {
+  DWORD value = (DWORD)handle - FIRST_HANDLE;
+  if ((DWORD)handle < FIRST_HANDLE || value % 4 != 0 || value / 4 >= MAX_SEMAPHORES) return NULL;
+  Semaphore *semaphore = &Semaphores[value / 4];
+  return semaphore->used ? semaphore : NULL;
+}
+
+static HANDLE Create(LONG initial, LONG maximum) {
+  if (maximum <= 0 || initial < 0 || initial > maximum) {
+    SetLastError(ERROR_INVALID_PARAMETER_CODE);
+    return NULL;
+  }
+  for (DWORD i = 0; i < MAX_SEMAPHORES; ++i) {
+    if (Semaphores[i].used) continue;
+    Semaphores[i].used = TRUE;
+    Semaphores[i].count = initial;
+    Semaphores[i].maximum = maximum;
+    SetLastError(0);
+    return (HANDLE)(FIRST_HANDLE + 4 * i);
+  }
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY_CODE);
+  return NULL;
+}
+
+/* Named semaphores are not shared with anything: there is one process. */
+HANDLE WINAPI CreateSemaphoreW(LPVOID attributes, LONG initial, LONG maximum, LPCWSTR name) {
+  (void)attributes;
+  (void)name;
+  return Create(initial, maximum);
+}
+
+HANDLE WINAPI CreateSemaphoreA(LPVOID attributes, LONG initial, LONG maximum, LPCSTR name) {
+  (void)attributes;
+  (void)name;
+  return Create(initial, maximum);
+}
+
+BOOL WINAPI ReleaseSemaphore(HANDLE handle, LONG release, LONG *previous) {
+  Semaphore *semaphore = Find(handle);
+  if (semaphore == NULL) {
+    SetLastError(ERROR_INVALID_HANDLE_CODE);
+    return FALSE;
+  }
+  if (release <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER_CODE);
+    return FALSE;
+  }
+  if (release > semaphore->maximum - semaphore->count) {
+    SetLastError(ERROR_TOO_MANY_POSTS_CODE);
+    return FALSE;
+  }
+  if (previous != NULL) *previous = semaphore->count;
+  semaphore->count += release;
+  return TRUE;
+}
+
+DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  Semaphore *semaphore = Find(handle);
+  if (semaphore == NULL) {
+    SetLastError(ERROR_INVALID_HANDLE_CODE);
+    return WAIT_FAILED;
+  }
+  if (semaphore->count > 0) {
+    semaphore->count -= 1;
+    return WAIT_OBJECT_0;
+  }
+  if (milliseconds != INFINITE) {
+    Sleep(milliseconds);
+    return WAIT_TIMEOUT;
+  }
+  OutputDebugStringA(
+      "tarn: WaitForSingleObject without a timeout on a semaphore of count 0, which no other "
+      "thread can release: the wait fails instead of hanging\n");
+  SetLastError(ERROR_POSSIBLE_DEADLOCK_CODE);
+  return WAIT_FAILED;
+}
