@@ -1,8 +1,11 @@
 // Programs built by MinGW-w64 with its default start-up, under the real
-// tarn binary: the C start-up runs (the thread block it reads, the i686
-// code it is made of) until the first function Tarn does not provide,
-// which ends the program with a report that names it.
+// tarn binary: the C start-up (msvcrt.dll, the kernel32 calls it makes, the
+// thread block it reads) runs them to their exit code. Portable programs
+// must print what the same source built for this host prints; the others
+// what msvcrt prints on Windows. A program that calls a function Tarn does
+// not provide stops with a report that names it.
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -16,37 +19,50 @@ namespace {
 
 constexpr int UnboundImport = 254;
 
-struct Program {
+std::string ImagePath(const std::string& name) { return std::string(TARN_MINGW_PROGRAMS) + "/" + name + ".exe"; }
+
+// Tarn's own lines ("tarn: ...") of a run's standard error.
+std::string TarnReports(const std::string& errors) {
+  std::string reports;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("tarn:")) reports += line + "\n";
+  return reports;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+struct Stopping {
   const char* name;
   const char* firstMissing;  // "<function> in <dll>"
 };
 
 // clang-format off
-const Program Programs[] = {
-    {"hello",   "_initterm in msvcrt.dll"},  // C, a message box
-    {"numbers", "_initterm in msvcrt.dll"},  // C, the heap, qsort, doubles
-    {"words",   "_initterm in msvcrt.dll"},  // C++, its library linked in
+const Stopping StoppingPrograms[] = {
+    {"hello",   "MessageBoxA in USER32.dll"},  // C, a message box
+    {"numbers", "MessageBoxA in USER32.dll"},  // C, the heap, qsort, doubles, then a message box
+    {"words",   "MessageBoxA in USER32.dll"},  // C++: containers and an exception, then a message box
 };
 // clang-format on
 
-void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+void PrintTo(const Stopping& program, std::ostream* out) { *out << program.name; }
 
-class MingwProgram : public ::testing::TestWithParam<Program> {};
+class MingwStoppingProgram : public ::testing::TestWithParam<Stopping> {};
 
-TEST_P(MingwProgram, StartsAndStopsAtItsFirstMissingFunctionByName) {
-  const Program& program = GetParam();
+TEST_P(MingwStoppingProgram, RunsUntilItsFirstMissingFunctionAndNamesIt) {
+  const Stopping& program = GetParam();
   test_support::TempDir dir{"tarn-mingw"};
-  const test_support::ChildOptions options = test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER);
-  const std::string image = std::string(TARN_MINGW_PROGRAMS) + "/" + program.name + ".exe";
-  const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {image}, options);
-  ASSERT_TRUE(run.finished) << image << " still running at the time limit\n" << run.errors;
+  const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {ImagePath(program.name)},
+                                                            test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER));
+  ASSERT_TRUE(run.finished) << program.name << " still running at the time limit\n" << run.errors;
   EXPECT_EQ(run.status, UnboundImport) << run.errors;
-
-  // Tarn's own lines: only the one report, no fault and no other stop.
-  std::string reports;
-  std::istringstream lines(run.errors);
-  for (std::string line; std::getline(lines, line);)
-    if (line.starts_with("tarn:")) reports += line + "\n";
+  // Only the one report: no fault and no other stop.
+  const std::string reports = TarnReports(run.errors);
   const std::string head = "tarn: " + std::string(program.name) + ".exe called " + program.firstMissing +
                            ", which is not provided (return address 0x";
   ASSERT_TRUE(reports.starts_with(head) && reports.ends_with(")\n") && reports.size() == head.size() + 10) << reports;
@@ -55,7 +71,82 @@ TEST_P(MingwProgram, StartsAndStopsAtItsFirstMissingFunctionByName) {
   EXPECT_TRUE(caller >= 0x00400000 && caller < 0x01000000) << reports;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, MingwProgram, ::testing::ValuesIn(Programs),
-                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, MingwStoppingProgram, ::testing::ValuesIn(StoppingPrograms),
+                         [](const ::testing::TestParamInfo<Stopping>& info) { return std::string(info.param.name); });
+
+// What msvcrt prints on Windows for msvcrt_formats.c.
+constexpr const char* MsvcrtFormats =
+    "[42] [   42] [42   ] [00042] [+42] [ 42]\n"
+    "[-1234567890123] [18446744073709551615] [123456789a] [77]\n"
+    "[1.234568e+004] [1.200000E-004] [1.000e+000] [1e-010] [1.23457e+008] [1E+100]\n"
+    "[3.141593] [3] [0.3333333333] [  -1.500] [0.13    ]\n"
+    "[ff] [BEEF] [10] [0xff] [010] [00001234]\n"
+    "[text] [     right] [left      ] [cu] [c] [%]\n"
+    "_snprintf: 7 4 -1, buffer [much too]\n"
+    "sprintf: 7 [7-x-2.3]\n"
+    "rand after srand(1): 41 18467 6334 26500 19169\n"
+    "rand after srand(2024): 4542 6648\n";
+
+struct Running {
+  const char* name;
+  int exitCode;
+  const char* expected;  // standard output; null: what the native build prints
+  const char* toStandardError;
+};
+
+// clang-format off
+const Running RunningPrograms[] = {
+    {"startup",        42, nullptr,       "to standard error\n"},  // atexit order, exit() deep inside, buffered output
+    {"files",           0, nullptr,       ""},                     // fopen family, positions, ungetc, binary blocks
+    {"scanning",        0, nullptr,       ""},                     // sscanf, strtol, strtod
+    {"sorting",         0, nullptr,       ""},                     // qsort, bsearch, gmtime, strftime, mktime
+    {"math",            0, nullptr,       ""},                     // the math library on the x87
+    {"classes",        25, nullptr,       ""},                     // C++: statics, virtual calls, streams, exceptions
+    {"msvcrt_formats",  0, MsvcrtFormats, ""},                     // msvcrt's own printf and rand
+};
+// clang-format on
+
+void PrintTo(const Running& program, std::ostream* out) { *out << program.name; }
+
+class MingwProgram : public ::testing::TestWithParam<Running> {};
+
+TEST_P(MingwProgram, RunsToItsExitCodeAndPrintsWhatItShould) {
+  const Running& program = GetParam();
+  test_support::TempDir dir{"tarn-mingw"};
+  const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {ImagePath(program.name)},
+                                                            test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER));
+  ASSERT_TRUE(run.finished) << program.name << " still running at the time limit\n" << run.errors;
+  EXPECT_EQ(TarnReports(run.errors), "");
+  EXPECT_EQ(run.status, program.exitCode) << run.errors;
+  EXPECT_NE(run.errors.find(program.toStandardError), std::string::npos) << run.errors;
+
+  std::string expected;
+  if (program.expected != nullptr) {
+    expected = program.expected;
+  } else {
+    test_support::TempDir nativeDir{"tarn-mingw-native"};
+    test_support::ChildOptions options;
+    options.folder = nativeDir.path;
+    const std::string native = std::string(TARN_MINGW_PROGRAMS) + "/native/" + program.name;
+    const test_support::ChildRun reference = test_support::RunChild(native, {}, options);
+    ASSERT_TRUE(reference.finished && reference.status == program.exitCode) << native << "\n" << reference.errors;
+    expected = reference.output;
+  }
+  EXPECT_EQ(run.output, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, MingwProgram, ::testing::ValuesIn(RunningPrograms),
+                         [](const ::testing::TestParamInfo<Running>& info) { return std::string(info.param.name); });
+
+// A file written in text mode has msvcrt's line ends on disk, whatever the
+// host's are: the same text read back had them taken off again.
+TEST(MingwFiles, TextModeWritesCarriageReturnLineFeed) {
+  test_support::TempDir dir{"tarn-mingw"};
+  const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {ImagePath("files")},
+                                                            test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER));
+  ASSERT_TRUE(run.finished && run.status == 0) << run.errors;
+  EXPECT_EQ(ReadFile(dir.path + "/notes.txt"), "line 1 of notes\r\nsecond line\r\n3\r\nappended\r\n");
+  EXPECT_EQ(ReadFile(dir.path + "/block.bin").size(), 64u) << "binary mode writes the bytes as they are";
+}
 
 }  // namespace
