@@ -87,6 +87,15 @@ TEST_F(GuestExceptions, WhatNothingHandlesIsReportedAsBeforeWithTheRegistersOfTh
       << raised.errors;
 }
 
+// The window procedure's run sits on host frames of the SendMessage that
+// started it; going on in the sender's frames from inside it would leave
+// them behind, so it is refused with a report rather than run wrong.
+TEST_F(GuestExceptions, AContinueIntoTheFramesOfTheRunAProcedureNestsInIsReported) {
+  const test_support::ChildRun run = Run("continue_outside");
+  EXPECT_EQ(run.status, CpuException) << run.errors;
+  EXPECT_NE(run.errors.find("in the frames of an outer run"), std::string::npos) << run.errors;
+}
+
 TEST_F(GuestExceptions, AFilterThatExecutesItsHandlerEndsTheProcessWithTheExceptionsCode) {
   const test_support::ChildRun run = Run("filter_ends");
   EXPECT_EQ(run.status, 0x94) << run.errors;  // STATUS_INTEGER_DIVIDE_BY_ZERO, as an exit status keeps it

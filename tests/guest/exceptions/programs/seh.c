@@ -2,7 +2,9 @@
    handlers.exe runs every case that ends well, in WinMain and, for the
    fault fixed by a handler that WinMain registered, inside a window
    procedure. The other names each end one way that nothing handles:
-   unhandled_fault.exe, unhandled_raise.exe, filter_ends.exe. */
+   unhandled_fault.exe, unhandled_raise.exe, filter_ends.exe; and
+   continue_outside.exe has a handler that WinMain registered continue in
+   WinMain's frame from a fault inside a window procedure. */
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
@@ -76,6 +78,18 @@ static EXCEPTION_DISPOSITION Recover(EXCEPTION_RECORD *record, void *frame, CONT
   (void)context;
   RtlUnwind(frame, 0, record, 0);
   JumpToFrame(frame);
+}
+
+/* Recovers at its frame by continuing with a changed context. */
+static EXCEPTION_DISPOSITION ContinueAtFrame(EXCEPTION_RECORD *record, void *frame, CONTEXT *context, void *dc) {
+  (void)dc;
+  if (record->ExceptionFlags & EXCEPTION_UNWIND) return ExceptionContinueSearch;
+  RtlUnwind(frame, 0, record, 0);
+  const TryFrame *at = frame;
+  context->Esp = at->esp;
+  context->Ebp = at->ebp;
+  context->Eip = at->recovery;
+  return ExceptionContinueExecution;
 }
 
 static EXCEPTION_DISPOSITION PassOn(EXCEPTION_RECORD *record, void *frame, CONTEXT *context, void *dc) {
@@ -259,6 +273,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   }
   if (IsProgram("unhandled_raise")) {
     RaiseException(0xE0000003, 0, 0, NULL);
+    return 1;
+  }
+  if (IsProgram("continue_outside")) {
+    TryCall(SendBody, ContinueAtFrame);
     return 1;
   }
   if (IsProgram("filter_ends")) {
