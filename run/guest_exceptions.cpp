@@ -107,10 +107,10 @@ uint32_t ContinueStep(CpuState& cpu) {
       (PendingContext.ContextFlags & ContextControl) == ContextControl) {
     UnhandledReport report;
     FormatClamped(report.what, sizeof report.what,
-                  "guest exception handler went on at 0x%08X with ESP 0x%08X, in the frames of an outer run "
-                  "(this run began at ESP 0x%08X), which Tarn cannot unwind to",
-                  static_cast<unsigned>(PendingContext.Eip), static_cast<unsigned>(PendingContext.Esp),
+                  "guest exception handler went on in the frames of an outer run (above ESP 0x%08X, where this "
+                  "run began), which Tarn cannot unwind to",
                   static_cast<unsigned>(run->entryEsp));
+    LoadContext(cpu, PendingContext);  // the report shows where it meant to go on
     report.status = ExitGuestException;
     ReportUnhandled(cpu, report);
   }
