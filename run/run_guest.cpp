@@ -7,6 +7,7 @@
 #include "cpu/step.h"
 #include "fpu/fpu_state.h"
 #include "loader/debug_trace.h"
+#include "run/guest_exceptions.h"
 #include "run/guest_fault.h"
 #include "run/instruction_count.h"
 #include "run/thread_block.h"
@@ -48,6 +49,7 @@ void RunGuest(GuestModule& module) {
     return;
   }
   SetProcessImage(module);
+  ArmStackOverflowReserve(cpu);
   cpu.Eip = module.entryPoint;
   Push32(cpu, ShowCommand);
   Push32(cpu, GuestAddress(&EmptyCommandLine));
@@ -75,7 +77,12 @@ bool StartProcedureContext(CpuState& cpu) {
 }
 
 void RunToSentinel(CpuState& cpu, uint32_t sentinel) {
-  const GuestRunScope running(cpu);  // a fault in here is the guest's; a nested run gives the outer one back
+  GuestRunScope running(cpu);  // a fault in here is the guest's; a nested run gives the outer one back
+  // An instruction's fault comes back here (the step abandoned, EIP still
+  // at the instruction), for the guest's handlers; the run then goes on.
+  running.entryEsp = cpu.Gpr[ESP];
+  if (setjmp(running.resume) != 0) DeliverCaughtFault(cpu);
+  running.resumable = true;
   if (InstructionCountingEnabled()) {
     // A loop of its own, so that the normal one stays as tight as it is. The
     // count goes up before the step: a step that ends the process through

@@ -14,8 +14,12 @@ std::map<std::string, StubRow> ReadStubTable(const std::string& path) {
     std::istringstream fields(line);
     std::string name, dll, service, bytes;
     if (!(fields >> name >> dll >> service >> bytes)) continue;
-    if (service == "C") continue;  // guest C: no service number
-    rows[name] = {dll, static_cast<uint32_t>(std::stoul(service, nullptr, 0)), bytes, number};
+    const bool guestCode = service == "C";
+    // A guest C export may share its name with another DLL's numbered row,
+    // which is the one the tests look up by the name.
+    if (guestCode && rows.contains(name)) continue;
+    rows[name] = {dll, guestCode ? 0 : static_cast<uint32_t>(std::stoul(service, nullptr, 0)), guestCode, bytes,
+                  number};
   }
   return rows;
 }

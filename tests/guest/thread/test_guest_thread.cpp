@@ -18,7 +18,9 @@ namespace {
 
 constexpr int GuestFault = 253;
 constexpr int UnboundImport = 254;
-constexpr uint32_t GuardSize = 4096;
+// The stack's last pages, opened for the overflow's handlers when it
+// reaches them: an overflow that nothing handles is reported there.
+constexpr uint32_t OverflowReserve = 3 * 4096;
 constexpr uint32_t LinkersStack = 0x100000;  // what lld-link reserves without /STACK
 constexpr uint32_t CallerReach = 0x40;       // the calling function's first bytes
 
@@ -83,7 +85,7 @@ TEST_F(GuestThread, WinMainTakes200KiBAndAProcedureNestedThreeDeep50KiBEachOnThe
 // An overflow lands in the guard page right below the stack the thread
 // block names, whether the recursion is in WinMain or in a procedure that
 // runs on the same stack.
-TEST_F(GuestThread, AnOverflowOfTheFullSizedStackIsReportedInItsGuardPage) {
+TEST_F(GuestThread, AnOverflowOfTheFullSizedStackIsReportedInItsLastPages) {
   for (const char* program : {"overflow", "overflow_sent"}) {
     SCOPED_TRACE(program);
     const test_support::ChildRun run = Run(program);
@@ -94,8 +96,8 @@ TEST_F(GuestThread, AnOverflowOfTheFullSizedStackIsReportedInItsGuardPage) {
     EXPECT_EQ(base - limit, LinkersStack);
     const std::string headline = fault_test::AsThisHostSays("tarn: guest stack overflow: write to 0x");
     ASSERT_TRUE(HexAfter(run.errors, headline, address)) << run.errors;
-    EXPECT_LT(address, limit) << run.errors;
-    EXPECT_GE(address, limit - GuardSize) << run.errors;
+    EXPECT_GE(address, limit) << run.errors;
+    EXPECT_LT(address, limit + OverflowReserve) << run.errors;
     EXPECT_EQ(run.errors.find("the recursion returned"), std::string::npos);
   }
 }
