@@ -279,3 +279,37 @@ char *getenv(const char *name) {
   }
   return NULL;
 }
+
+/* The wide start-up of -municode programs: the same arguments and
+   environment as the 8-bit ones, widened through the ANSI code page. */
+static wchar_t **Widened(char **list) {
+  int count = 0;
+  size_t size = 0;
+  for (; list[count] != NULL; ++count) size += (size_t)MultiByteToWideChar(CP_ACP, 0, list[count], -1, NULL, 0);
+  wchar_t **wide = malloc((size_t)(count + 1) * sizeof *wide + size * sizeof(wchar_t));
+  if (wide == NULL) _amsg_exit(8);
+  wchar_t *text = (wchar_t *)(wide + count + 1);
+  for (int i = 0; i < count; ++i) {
+    wide[i] = text;
+    text += MultiByteToWideChar(CP_ACP, 0, list[i], -1, text, (int)size);
+  }
+  wide[count] = NULL;
+  return wide;
+}
+
+int __wgetmainargs(int *argc, wchar_t ***argv, wchar_t ***env, int wildcards, StartupInfo *info) {
+  (void)wildcards;
+  (void)info;
+  SetArguments();
+  SetEnvironment();
+  if (__wargv == NULL) {
+    __wargv = Widened(__argv);
+    _wenviron = Widened(_environ);
+    __winitenv = _wenviron;
+    _wcmdln = __wargv[0];
+  }
+  *argc = __argc;
+  *argv = __wargv;
+  *env = _wenviron;
+  return 0;
+}

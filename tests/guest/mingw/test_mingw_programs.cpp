@@ -87,22 +87,52 @@ constexpr const char* MsvcrtFormats =
     "rand after srand(1): 41 18467 6334 26500 19169\n"
     "rand after srand(2024): 4542 6648\n";
 
+// What kernel32 gives on Windows for kernel_calls.c, but for the wait that
+// would hang there: on the one thread it fails with a report instead.
+constexpr const char* KernelCalls =
+    "critical section: entered 2 times, lock count 1, owner is this thread: yes\n"
+    "left: recursion 0, lock count -1\n"
+    "TLS: two slots differ, fresh value 00000000, last error 0\n"
+    "TLS: value 00001234, free 1, free again 0, error 87\n"
+    "semaphore: first wait 0, second 258 after 250 ms\n"
+    "release 2: 1, previous 0\n"
+    "release 1 more: 0, error 298\n"
+    "wait with nothing to release it: ffffffff, error 1131\n"
+    "ids: process 260, thread 264\n"
+    "version 5.1 build 2600, NT; GetVersionEx 5.1.2600 platform 2 \"Service Pack 3\"\n"
+    "message of 2 (44): The system cannot find the file specified.\r\n"
+    "message string: notes.txt has 7 lines\r\n"
+    "unknown code: 0, error 317\n"
+    "counter: 1000 per second, 1500 counts over a 1500 ms sleep\n"
+    "file time is after 2020: yes\n"
+    "interlocked: 6 6 10 20, now 20\n"
+    "lead bytes: 932 0x81 1, 932 0x41 0, 1252 0x81 0\n";
+
+constexpr const char* WideStart = "argc 1, argv[0] ends in .exe: yes, argv[argc] null: yes, environment given\n";
+
+constexpr const char* EndlessWait =
+    "tarn: WaitForSingleObject without a timeout on a semaphore of count 0, which no other thread can release: the "
+    "wait fails instead of hanging\n";
+
 struct Running {
   const char* name;
   int exitCode;
   const char* expected;  // standard output; null: what the native build prints
   const char* toStandardError;
+  const char* reports;  // Tarn's own lines on standard error
 };
 
 // clang-format off
 const Running RunningPrograms[] = {
-    {"startup",        42, nullptr,       "to standard error\n"},  // atexit order, exit() deep inside, buffered output
-    {"files",           0, nullptr,       ""},                     // fopen family, positions, ungetc, binary blocks
-    {"scanning",        0, nullptr,       ""},                     // sscanf, strtol, strtod
-    {"sorting",         0, nullptr,       ""},                     // qsort, bsearch, gmtime, strftime, mktime
-    {"math",            0, nullptr,       ""},                     // the math library on the x87
-    {"classes",        25, nullptr,       ""},                     // C++: statics, virtual calls, streams, exceptions
-    {"msvcrt_formats",  0, MsvcrtFormats, ""},                     // msvcrt's own printf and rand
+    {"startup",        42, nullptr,       "to standard error\n", ""},           // atexit order, exit() deep inside, buffered output
+    {"files",           0, nullptr,       "",                    ""},           // fopen family, positions, ungetc, binary blocks
+    {"scanning",        0, nullptr,       "",                    ""},           // sscanf, strtol, strtod
+    {"sorting",         0, nullptr,       "",                    ""},           // qsort, bsearch, gmtime, strftime, mktime
+    {"math",            0, nullptr,       "",                    ""},           // the math library on the x87
+    {"classes",        25, nullptr,       "",                    ""},           // C++: statics, virtual calls, streams, exceptions
+    {"wide_start",     11, WideStart,       "",                    ""},           // -municode: wmain and the wide start-up
+    {"msvcrt_formats",  0, MsvcrtFormats, "",                    ""},           // msvcrt's own printf and rand
+    {"kernel_calls",    0, KernelCalls,   "",                    EndlessWait},  // the one thread's kernel32
 };
 // clang-format on
 
@@ -116,7 +146,7 @@ TEST_P(MingwProgram, RunsToItsExitCodeAndPrintsWhatItShould) {
   const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {ImagePath(program.name)},
                                                             test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER));
   ASSERT_TRUE(run.finished) << program.name << " still running at the time limit\n" << run.errors;
-  EXPECT_EQ(TarnReports(run.errors), "");
+  EXPECT_EQ(TarnReports(run.errors), program.reports);
   EXPECT_EQ(run.status, program.exitCode) << run.errors;
   EXPECT_NE(run.errors.find(program.toStandardError), std::string::npos) << run.errors;
 

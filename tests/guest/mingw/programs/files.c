@@ -42,7 +42,8 @@ int main(void) {
   unsigned back[4] = {0};
   size_t got = fread(back, sizeof back[0], 4, data);
   printf("read %u values, %s, file of %ld bytes\n", (unsigned)got,
-         memcmp(back, values + 4, sizeof back) == 0 ? "the same" : "different", (fseek(data, 0, SEEK_END), ftell(data)));
+         memcmp(back, values + 4, sizeof back) == 0 ? "the same" : "different",
+         (fseek(data, 0, SEEK_END), ftell(data)));
   fclose(data);
   printf("missing file: %s\n", fopen("no such file.txt", "r") == NULL ? "not opened" : "opened");
   return 0;
