@@ -1,7 +1,7 @@
 // Services 0x30100 to 0x301FF: the kernel32 calls that the C start-up of
 // ordinary programs and the guest's msvcrt.dll need the host for (standard
 // handles, file positions, the last error, waits on the clock, local
-// memory). Everything else they call is guest C in the stub DLLs.
+// memory, the state of guest memory). Everything else they call is guest C in the stub DLLs.
 #include "bridge/service_rows.h"
 #include "platform/winapi.h"
 
@@ -26,6 +26,16 @@ uint32_t ServeSleep(CpuState& cpu) {
 
 uint32_t ServeLocalFree(CpuState& cpu) { return FromHost(LocalFree(ArgHandle(cpu, 1))); }
 
+// The guest's images, stacks, heaps and thread block are all regions of
+// the host's VirtualAlloc, so these see exactly what the guest has.
+uint32_t ServeVirtualQuery(CpuState& cpu) {
+  return VirtualQuery(ArgHandle(cpu, 1), ArgPointer<MEMORY_BASIC_INFORMATION>(cpu, 2), Arg(cpu, 3));
+}
+
+uint32_t ServeVirtualProtect(CpuState& cpu) {
+  return FromHost(VirtualProtect(ArgHandle(cpu, 1), Arg(cpu, 2), Arg(cpu, 3), ArgPointer<DWORD>(cpu, 4)));
+}
+
 // clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::GetStdHandle, ServeGetStdHandle, Eax::Result},
@@ -33,6 +43,8 @@ constexpr ServiceRow Rows[] = {
     {Service::SetLastError, ServeSetLastError, Eax::Unchanged},
     {Service::Sleep, ServeSleep, Eax::Unchanged},
     {Service::LocalFree, ServeLocalFree, Eax::Result},
+    {Service::VirtualQuery, ServeVirtualQuery, Eax::Result},
+    {Service::VirtualProtect, ServeVirtualProtect, Eax::Result},
 };
 // clang-format on
 

@@ -57,6 +57,7 @@ constexpr DWORD ERROR_WRITE_PROTECT = 19;
 constexpr DWORD ERROR_GEN_FAILURE = 31;
 constexpr DWORD ERROR_HANDLE_EOF = 38;
 constexpr DWORD ERROR_FILE_EXISTS = 80;
+constexpr DWORD ERROR_BAD_LENGTH = 24;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
@@ -90,6 +91,27 @@ constexpr DWORD PAGE_EXECUTE_READWRITE = 0x40;
 // exactly there or the call fails (null, last error ERROR_INVALID_ADDRESS).
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
 BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
+
+constexpr DWORD MEM_FREE = 0x00010000;
+constexpr DWORD MEM_PRIVATE = 0x00020000;
+
+struct MEMORY_BASIC_INFORMATION {
+  LPVOID BaseAddress;
+  LPVOID AllocationBase;
+  DWORD AllocationProtect;
+  SIZE_T RegionSize;
+  DWORD State;  // MEM_COMMIT, MEM_RESERVE or MEM_FREE
+  DWORD Protect;
+  DWORD Type;  // MEM_PRIVATE: images are VirtualAlloc'd regions here too
+};
+static_assert(sizeof(MEMORY_BASIC_INFORMATION) == 28);
+
+// The run of pages from `address` that share their state and protection,
+// within the region VirtualAlloc made (or the free range around it).
+SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T length);
+// Changes the protection of committed pages of one region; the old one is
+// that of the first page.
+BOOL VirtualProtect(LPVOID address, SIZE_T size, DWORD newProtect, LPDWORD oldProtect);
 
 // ---- Heaps -----------------------------------------------------------------
 

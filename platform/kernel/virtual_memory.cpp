@@ -32,6 +32,10 @@ struct Region {
   // whether it has been writable since it was last known to be zero.
   int prot[MaxKeptPages];
   bool written[MaxKeptPages];
+  DWORD allocationProtect;  // the PAGE_* value VirtualAlloc was given
+  // What VirtualQuery reports: from each offset on, the PAGE_* value of the
+  // pages up to the next offset; 0 for pages reserved but not committed.
+  std::map<uintptr_t, DWORD> runs;
 };
 
 // A released region waiting for reuse: every page zero, with `prot`.
@@ -175,9 +179,10 @@ std::map<uintptr_t, Region>::iterator RegionHolding(uintptr_t first, uintptr_t l
   return it;
 }
 
-// Records a new region whose pages all have `prot` and are zero.
-LPVOID AddRegion(uintptr_t base, uintptr_t size, int prot) {
-  Region region{size, {}, {}};
+// Records a new region whose pages all have `prot` (`protect` as Windows
+// names it, 0 for reserved only) and are zero.
+LPVOID AddRegion(uintptr_t base, uintptr_t size, int prot, DWORD allocationProtect, DWORD protect) {
+  Region region{size, {}, {}, allocationProtect, {{0, protect}}};
   for (uintptr_t page = 0; page < MaxKeptPages; ++page) {
     region.prot[page] = prot;
     region.written[page] = Writable(prot);
@@ -188,9 +193,9 @@ LPVOID AddRegion(uintptr_t base, uintptr_t size, int prot) {
 
 // A region, at exactly `address` when `fixed` is set: a kept one when one
 // fits, else freshly mapped.
-LPVOID Reserve(bool fixed, uintptr_t address, uintptr_t size, int prot) {
+LPVOID Reserve(bool fixed, uintptr_t address, uintptr_t size, int prot, DWORD allocationProtect, DWORD protect) {
   if (!fixed) {
-    if (const uintptr_t base = Reuse(size, prot)) return AddRegion(base, size, prot);
+    if (const uintptr_t base = Reuse(size, prot)) return AddRegion(base, size, prot, allocationProtect, protect);
   } else {
     EvictKept(address, address + size);
   }
@@ -209,7 +214,20 @@ LPVOID Reserve(bool fixed, uintptr_t address, uintptr_t size, int prot) {
     SetLastError(ERROR_INVALID_ADDRESS);
     return nullptr;
   }
-  return AddRegion(reinterpret_cast<uintptr_t>(mapped), size, prot);
+  return AddRegion(reinterpret_cast<uintptr_t>(mapped), size, prot, allocationProtect, protect);
+}
+
+// Gives [first, last) of the region at `it` the PAGE_* value `protect`.
+void SetRun(std::map<uintptr_t, Region>::iterator it, uintptr_t first, uintptr_t last, DWORD protect) {
+  auto& runs = it->second.runs;
+  const uintptr_t from = first - it->first;
+  const uintptr_t to = last - it->first;
+  // The value that goes on after the range.
+  auto after = runs.upper_bound(to);
+  const DWORD resumed = std::prev(after)->second;
+  runs.erase(runs.lower_bound(from), after);
+  runs[from] = protect;
+  if (to < it->second.size && runs.find(to) == runs.end()) runs[to] = resumed;
 }
 
 // Replaces pages with fresh inaccessible ones: their contents are gone, and
@@ -239,7 +257,7 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
 
   // A new region: reserved alone it stays inaccessible until committed.
   if (reserve || address == nullptr) {
-    return Reserve(address != nullptr, first, last - first, commit ? prot : PROT_NONE);
+    return Reserve(address != nullptr, first, last - first, commit ? prot : PROT_NONE, protect, commit ? protect : 0);
   }
 
   // MEM_COMMIT alone, inside a region reserved earlier. Pages already
@@ -254,6 +272,7 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
     return nullptr;
   }
   SetPageState(region, first, last, prot, false);
+  SetRun(region, first, last, protect);
   return reinterpret_cast<LPVOID>(first);
 }
 
@@ -296,9 +315,80 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
       return FALSE;
     }
     SetPageState(it, first, last, PROT_NONE, true);
+    SetRun(it, first, last, 0);
     return TRUE;
   }
 
   SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
+}
+
+SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, SIZE_T length) {
+  if (info == nullptr || length < sizeof(MEMORY_BASIC_INFORMATION)) {
+    SetLastError(ERROR_BAD_LENGTH);
+    return 0;
+  }
+  const uintptr_t page = reinterpret_cast<uintptr_t>(address) & ~(PageSize() - 1);
+  auto& regions = Regions();
+  auto next = regions.upper_bound(page);
+  auto it = next == regions.begin() ? regions.end() : std::prev(next);
+  *info = MEMORY_BASIC_INFORMATION{};
+  info->BaseAddress = reinterpret_cast<LPVOID>(page);
+  if (it == regions.end() || page >= it->first + it->second.size) {
+    // Free up to the next region, or to the top of the address space.
+    const uintptr_t end = next == regions.end() ? 0 - PageSize() : next->first;
+    info->RegionSize = end - page;
+    info->State = MEM_FREE;
+    info->Protect = PAGE_NOACCESS;
+    return sizeof *info;
+  }
+  const Region& region = it->second;
+  const uintptr_t offset = page - it->first;
+  auto run = std::prev(region.runs.upper_bound(offset));
+  const DWORD protect = run->second;
+  // The pages from here on that share the state and the protection.
+  auto end = std::next(run);
+  while (end != region.runs.end() && end->second == protect) ++end;
+  const uintptr_t last = end == region.runs.end() ? region.size : end->first;
+  info->AllocationBase = reinterpret_cast<LPVOID>(it->first);
+  info->AllocationProtect = region.allocationProtect;
+  info->RegionSize = last - offset;
+  info->State = protect == 0 ? MEM_RESERVE : MEM_COMMIT;
+  info->Protect = protect;
+  info->Type = MEM_PRIVATE;
+  return sizeof *info;
+}
+
+BOOL VirtualProtect(LPVOID address, SIZE_T size, DWORD newProtect, LPDWORD oldProtect) {
+  const int prot = ProtectionFor(newProtect);
+  uintptr_t first = 0;
+  uintptr_t last = 0;
+  if (prot < 0 || oldProtect == nullptr || size == 0 ||
+      !PageRange(reinterpret_cast<uintptr_t>(address), size, first, last)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto region = RegionHolding(first, last);
+  if (region == Regions().end()) {
+    SetLastError(ERROR_INVALID_ADDRESS);
+    return FALSE;
+  }
+  // Every page must be committed: reserved ones have no protection to change.
+  const auto& runs = region->second.runs;
+  const uintptr_t from = first - region->first;
+  const uintptr_t to = last - region->first;
+  for (auto run = std::prev(runs.upper_bound(from)); run != runs.end() && run->first < to; ++run) {
+    if (run->second == 0) {
+      SetLastError(ERROR_INVALID_ADDRESS);
+      return FALSE;
+    }
+  }
+  if (mprotect(reinterpret_cast<void*>(first), last - first, prot) != 0) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+  }
+  *oldProtect = std::prev(runs.upper_bound(from))->second;
+  SetPageState(region, first, last, prot, false);
+  SetRun(region, first, last, newProtect);
+  return TRUE;
 }

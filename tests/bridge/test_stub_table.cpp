@@ -39,7 +39,7 @@ const std::map<std::string, int> Signatures = {
     {"TarnUnhandledException", 2}, {"TarnDispatchException", 2}, {"RtlUnwind", 4},
     {"SetUnhandledExceptionFilter", 1}, {"UnhandledExceptionFilter", 1}, {"AddVectoredExceptionHandler", 2},
     {"RemoveVectoredExceptionHandler", 1}, {"GetStdHandle", 1}, {"SetFilePointer", 4}, {"SetLastError", 1},
-    {"Sleep", 1}, {"LocalFree", 1},
+    {"Sleep", 1}, {"LocalFree", 1}, {"VirtualQuery", 3}, {"VirtualProtect", 4},
 };
 // clang-format on
 

@@ -106,6 +106,9 @@ constexpr const char* KernelCalls =
     "counter: 1000 per second, 1500 counts over a 1500 ms sleep\n"
     "file time is after 2020: yes\n"
     "interlocked: 6 6 10 20, now 20\n"
+    "stack: committed, read-write\n"
+    "code: committed, in the image: yes\n"
+    "VirtualProtect: 1 1, the second saw read-only: yes\n"
     "lead bytes: 932 0x81 1, 932 0x41 0, 1252 0x81 0\n";
 
 constexpr const char* WideStart = "argc 1, argv[0] ends in .exe: yes, argv[argc] null: yes, environment given\n";

@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+extern IMAGE_DOS_HEADER __ImageBase; /* the linker's name for the image's first byte */
+
 int main(void) {
   CRITICAL_SECTION section;
   InitializeCriticalSection(&section);
@@ -82,6 +84,19 @@ int main(void) {
   LONG c = InterlockedCompareExchange(&counter, 20, 10);
   LONG d = InterlockedCompareExchange(&counter, 30, 10);
   printf("interlocked: %ld %ld %ld %ld, now %ld\n", a, b, c, d, counter);
+  MEMORY_BASIC_INFORMATION memory;
+  VirtualQuery(&memory, &memory, sizeof memory);
+  printf("stack: %s, %s\n", memory.State == MEM_COMMIT ? "committed" : "not committed",
+         memory.Protect == PAGE_READWRITE ? "read-write" : "other protection");
+  VirtualQuery((void*)main, &memory, sizeof memory);
+  printf("code: %s, in the image: %s\n", memory.State == MEM_COMMIT ? "committed" : "not committed",
+         memory.AllocationBase == (void*)&__ImageBase ? "yes" : "no");
+  static char table[8192];
+  DWORD old = 0, changed = 0;
+  BOOL protectedOnce = VirtualProtect(table, 1, PAGE_READONLY, &old);
+  BOOL restored = VirtualProtect(table, 1, old, &changed);
+  printf("VirtualProtect: %d %d, the second saw read-only: %s\n", protectedOnce, restored,
+         changed == PAGE_READONLY ? "yes" : "no");
   printf("lead bytes: 932 0x81 %d, 932 0x41 %d, 1252 0x81 %d\n", IsDBCSLeadByteEx(932, 0x81) != 0,
          IsDBCSLeadByteEx(932, 0x41) != 0, IsDBCSLeadByteEx(1252, 0x81) != 0);
   return 0;
