@@ -111,6 +111,14 @@ constexpr const char* KernelCalls =
     "VirtualProtect: 1 1, the second saw read-only: yes\n"
     "lead bytes: 932 0x81 1, 932 0x41 0, 1252 0x81 0\n";
 
+// What msvcrt's scanf family reads for msvcrt_scanning.c.
+constexpr const char* MsvcrtScanning =
+    "8 fields: 17 -31 493 255 2500.0 1.25 apples pears, 42 characters\n"
+    "2 fields: 123456789012 [abc]\n"
+    "3 fields: 25/12/2024\n"
+    "no match: 0, empty input: -1\n"
+    "alpha=1 beta=2 gamma=3 sum 4.5, at the end -1\n";
+
 constexpr const char* WideStart = "argc 1, argv[0] ends in .exe: yes, argv[argc] null: yes, environment given\n";
 
 constexpr const char* EndlessWait =
@@ -135,6 +143,7 @@ const Running RunningPrograms[] = {
     {"classes",        25, nullptr,       "",                    ""},           // C++: statics, virtual calls, streams, exceptions
     {"wide_start",     11, WideStart,       "",                    ""},           // -municode: wmain and the wide start-up
     {"msvcrt_formats",  0, MsvcrtFormats, "",                    ""},           // msvcrt's own printf and rand
+    {"msvcrt_scanning", 0, MsvcrtScanning, "", ""},  // msvcrt's own scanf family
     {"kernel_calls",    0, KernelCalls,   "",                    EndlessWait},  // the one thread's kernel32
 };
 // clang-format on
