@@ -141,6 +141,7 @@ const Running RunningPrograms[] = {
     {"sorting",         0, nullptr,       "",                    ""},           // qsort, bsearch, gmtime, strftime, mktime
     {"math",            0, nullptr,       "",                    ""},           // the math library on the x87
     {"classes",        25, nullptr,       "",                    ""},           // C++: statics, virtual calls, streams, exceptions
+    {"jumps", 3, nullptr, "", ""},  // setjmp and longjmp out of nested calls
     {"wide_start",     11, WideStart,       "",                    ""},           // -municode: wmain and the wide start-up
     {"msvcrt_formats",  0, MsvcrtFormats, "",                    ""},           // msvcrt's own printf and rand
     {"msvcrt_scanning", 0, MsvcrtScanning, "", ""},  // msvcrt's own scanf family
