@@ -1,8 +1,9 @@
 // Services 0x30100 to 0x301FF: the kernel32 calls that the C start-up of
 // ordinary programs and the guest's msvcrt.dll need the host for (standard
 // handles, file positions, the last error, waits on the clock, local
-// memory, the state of guest memory). Everything else they call is guest C in the stub DLLs.
+// memory, the state of guest memory, files by name). Everything else they call is guest C in the stub DLLs.
 #include "bridge/service_rows.h"
+#include "bridge/text_buffers.h"
 #include "platform/winapi.h"
 
 namespace {
@@ -36,6 +37,32 @@ uint32_t ServeVirtualProtect(CpuState& cpu) {
   return FromHost(VirtualProtect(ArgHandle(cpu, 1), Arg(cpu, 2), Arg(cpu, 3), ArgPointer<DWORD>(cpu, 4)));
 }
 
+uint32_t ServeDeleteFile(CpuState& cpu) { return FromHost(DeleteFileW(ArgPointer<const WCHAR>(cpu, 1))); }
+
+// A name that does not convert names no file.
+uint32_t ServeDeleteFileNarrow(CpuState& cpu) {
+  if (ToWide(ArgPointer<const char>(cpu, 1), WideBuffer, SharedBufferCount) == 0) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  return FromHost(DeleteFileW(WideBuffer));
+}
+
+uint32_t ServeMoveFile(CpuState& cpu) {
+  return FromHost(MoveFileW(ArgPointer<const WCHAR>(cpu, 1), ArgPointer<const WCHAR>(cpu, 2)));
+}
+
+// Two names: the second goes into a buffer of its own.
+uint32_t ServeMoveFileNarrow(CpuState& cpu) {
+  WCHAR newName[SharedBufferSize];
+  if (ToWide(ArgPointer<const char>(cpu, 1), WideBuffer, SharedBufferCount) == 0 ||
+      ToWide(ArgPointer<const char>(cpu, 2), newName, SharedBufferCount) == 0) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  return FromHost(MoveFileW(WideBuffer, newName));
+}
+
 // clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::GetStdHandle, ServeGetStdHandle, Eax::Result},
@@ -45,6 +72,10 @@ constexpr ServiceRow Rows[] = {
     {Service::LocalFree, ServeLocalFree, Eax::Result},
     {Service::VirtualQuery, ServeVirtualQuery, Eax::Result},
     {Service::VirtualProtect, ServeVirtualProtect, Eax::Result},
+    {Service::DeleteFileA, ServeDeleteFileNarrow, Eax::Result},
+    {Service::DeleteFileW, ServeDeleteFile, Eax::Result},
+    {Service::MoveFileA, ServeMoveFileNarrow, Eax::Result},
+    {Service::MoveFileW, ServeMoveFile, Eax::Result},
 };
 // clang-format on
 

@@ -195,6 +195,10 @@ constexpr DWORD STD_ERROR_HANDLE = static_cast<DWORD>(-12);
 // the host has no such stream); INVALID_HANDLE_VALUE for any other value.
 HANDLE GetStdHandle(DWORD which);
 
+BOOL DeleteFileW(LPCWSTR fileName);
+// Never replaces a file that exists: ERROR_ALREADY_EXISTS.
+BOOL MoveFileW(LPCWSTR existingName, LPCWSTR newName);
+
 // ---- Text -------------------------------------------------------------------
 
 constexpr UINT CP_ACP = 0;    // Windows-1252 on this platform

@@ -411,6 +411,8 @@ WINBASEAPI HANDLE WINAPI CreateSemaphoreW(LPVOID attributes, LONG initial, LONG 
 WINBASEAPI BOOL WINAPI ReleaseSemaphore(HANDLE semaphore, LONG release, LONG *previous);
 WINBASEAPI DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 WINBASEAPI BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE c);
+WINBASEAPI BOOL WINAPI DeleteFileA(LPCSTR name);
+WINBASEAPI BOOL WINAPI MoveFileA(LPCSTR existingName, LPCSTR newName);
 
 /* ---- user32.dll ----------------------------------------------------------- */
 

@@ -40,6 +40,7 @@ const std::map<std::string, int> Signatures = {
     {"SetUnhandledExceptionFilter", 1}, {"UnhandledExceptionFilter", 1}, {"AddVectoredExceptionHandler", 2},
     {"RemoveVectoredExceptionHandler", 1}, {"GetStdHandle", 1}, {"SetFilePointer", 4}, {"SetLastError", 1},
     {"Sleep", 1}, {"LocalFree", 1}, {"VirtualQuery", 3}, {"VirtualProtect", 4},
+    {"DeleteFileA", 1}, {"DeleteFileW", 1}, {"MoveFileA", 2}, {"MoveFileW", 2},
 };
 // clang-format on
 

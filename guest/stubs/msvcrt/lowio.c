@@ -2,7 +2,7 @@
    text mode (\n written as \r\n, \r\n read as \n, Ctrl-Z the end of the
    file). 0, 1 and 2 are the host's standard input, output and error, taken
    on first use; their lines end in \n on the host, so they start in binary
-   mode. */
+   mode. remove and rename work on names, with msvcrt's errno values. */
 #include "crt_internal.h"
 
 #define MAX_FILES 64
@@ -237,3 +237,27 @@ int _isatty(int fd) {
   (void)fd;
   return 0;
 }
+
+int remove(const char *path) {
+  if (!DeleteFileA(path)) {
+    SetErrnoFromWin32(GetLastError());
+    return -1;
+  }
+  return 0;
+}
+
+/* msvcrt's rename never replaces a file: EACCES when the new name exists. */
+int rename(const char *from, const char *to) {
+  if (!MoveFileA(from, to)) {
+    DWORD error = GetLastError();
+    if (error == 183) {
+      errno = EACCES;
+    } else {
+      SetErrnoFromWin32(error);
+    }
+    return -1;
+  }
+  return 0;
+}
+
+int _unlink(const char *path) { return remove(path); }

@@ -119,6 +119,19 @@ constexpr const char* MsvcrtScanning =
     "no match: 0, empty input: -1\n"
     "alpha=1 beta=2 gamma=3 sum 4.5, at the end -1\n";
 
+// What msvcrt does for msvcrt_files.c.
+constexpr const char* MsvcrtFiles =
+    "[one] 4 bytes\n"
+    "[two] 4 bytes\n"
+    "[three] 6 bytes\n"
+    "binary: 32 bytes\n"
+    "rename onto a file that exists: -1, errno 13 (Permission denied)\n"
+    "rename to a new name: 0, errno 0 (-)\n"
+    "rename a missing file: -1, errno 2 (No such file or directory)\n"
+    "remove: 0, errno 0 (-)\n"
+    "remove it again: -1, errno 2 (No such file or directory)\n"
+    "open a removed file: fails, errno 2\n";
+
 constexpr const char* WideStart = "argc 1, argv[0] ends in .exe: yes, argv[argc] null: yes, environment given\n";
 
 constexpr const char* EndlessWait =
@@ -144,6 +157,7 @@ const Running RunningPrograms[] = {
     {"jumps", 3, nullptr, "", ""},  // setjmp and longjmp out of nested calls
     {"wide_start",     11, WideStart,       "",                    ""},           // -municode: wmain and the wide start-up
     {"msvcrt_formats",  0, MsvcrtFormats, "",                    ""},           // msvcrt's own printf and rand
+    {"msvcrt_files", 0, MsvcrtFiles, "", ""},  // text mode, rename, remove and errno
     {"msvcrt_scanning", 0, MsvcrtScanning, "", ""},  // msvcrt's own scanf family
     {"kernel_calls",    0, KernelCalls,   "",                    EndlessWait},  // the one thread's kernel32
 };
