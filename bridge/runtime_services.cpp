@@ -1,7 +1,8 @@
 // Services 0x30100 to 0x301FF: the kernel32 calls that the C start-up of
 // ordinary programs and the guest's msvcrt.dll need the host for (standard
 // handles, file positions, the last error, waits on the clock, local
-// memory, the state of guest memory, files by name). Everything else they call is guest C in the stub DLLs.
+// memory, the state of guest memory, files by name) and the wide formatter
+// of msvcrt.dll, whose only export with a trap it is. Everything else they call is guest C in the stub DLLs.
 #include "bridge/service_rows.h"
 #include "bridge/text_buffers.h"
 #include "platform/winapi.h"
@@ -63,6 +64,13 @@ uint32_t ServeMoveFileNarrow(CpuState& cpu) {
   return FromHost(MoveFileW(WideBuffer, newName));
 }
 
+// msvcrt's _vsnwprintf: slot 4 is the guest's va_list, the address of its
+// first argument slot.
+uint32_t ServeWideFormat(CpuState& cpu) {
+  return FromHost(PlatformVsnwprintf(ArgPointer<WCHAR>(cpu, 1), Arg(cpu, 2), ArgPointer<const WCHAR>(cpu, 3),
+                                     GuestPointer(Arg(cpu, 4))));
+}
+
 // clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::GetStdHandle, ServeGetStdHandle, Eax::Result},
@@ -76,6 +84,7 @@ constexpr ServiceRow Rows[] = {
     {Service::DeleteFileW, ServeDeleteFile, Eax::Result},
     {Service::MoveFileA, ServeMoveFileNarrow, Eax::Result},
     {Service::MoveFileW, ServeMoveFile, Eax::Result},
+    {Service::_vsnwprintf, ServeWideFormat, Eax::Result},
 };
 // clang-format on
 

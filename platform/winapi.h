@@ -251,6 +251,10 @@ int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);  // for host callers
 // vsprintf. The result is its length without the terminator.
 int PlatformVsprintf(char* buffer, const char* format, const void* argumentSlots);
 
+// _vsnwprintf over a guest's slots: at most `count` characters, -1 and no
+// terminator when the text does not fit.
+int PlatformVsnwprintf(LPWSTR buffer, size_t count, LPCWSTR format, const void* argumentSlots);
+
 // ---- Locale and character types --------------------------------------------
 
 using LCID = DWORD;

@@ -41,6 +41,7 @@ const std::map<std::string, int> Signatures = {
     {"RemoveVectoredExceptionHandler", 1}, {"GetStdHandle", 1}, {"SetFilePointer", 4}, {"SetLastError", 1},
     {"Sleep", 1}, {"LocalFree", 1}, {"VirtualQuery", 3}, {"VirtualProtect", 4},
     {"DeleteFileA", 1}, {"DeleteFileW", 1}, {"MoveFileA", 2}, {"MoveFileW", 2},
+    {"_vsnwprintf", Variadic},
 };
 // clang-format on
 
@@ -69,9 +70,10 @@ TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) 
       continue;  // the DLL's own C: no trap to serve
     }
     EXPECT_TRUE(Served(row->second.service)) << "service 0x" << std::hex << row->second.service;
-    // The C runtime's sprintf sits in kernel32.dll beside the system calls.
+    // The C runtime's sprintf sits in kernel32.dll beside the system calls;
+    // msvcrt.dll's one trap is its wide formatter.
     const bool kernel32 = row->second.service >= 0x10000 || name == "sprintf";
-    EXPECT_EQ(row->second.dll, kernel32 ? "kernel32.dll" : "user32.dll");
+    EXPECT_EQ(row->second.dll, name == "_vsnwprintf" ? "msvcrt.dll" : kernel32 ? "kernel32.dll" : "user32.dll");
   }
 }
 

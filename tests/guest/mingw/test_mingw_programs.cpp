@@ -84,6 +84,8 @@ constexpr const char* MsvcrtFormats =
     "[text] [     right] [left      ] [cu] [c] [%]\n"
     "_snprintf: 7 4 -1, buffer [much too]\n"
     "sprintf: 7 [7-x-2.3]\n"
+    "wide: [5 wide 1.50 narrow] 18\n"
+    "swprintf_s: -1, []\n"
     "rand after srand(1): 41 18467 6334 26500 19169\n"
     "rand after srand(2024): 4542 6648\n";
 

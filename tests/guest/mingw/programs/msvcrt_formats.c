@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
 int main(void) {
   printf("[%d] [%5d] [%-5d] [%05d] [%+d] [% d]\n", 42, 42, 42, 42, 42, 42);
@@ -24,6 +25,12 @@ int main(void) {
   char line[64];
   int length = sprintf(line, "%d-%s-%.1f", 7, "x", 2.26);
   printf("sprintf: %d [%s]\n", length, line);
+
+  wchar_t wide[32];
+  int wideLength = _snwprintf(wide, 32, L"%d %s %.2f %S", 5, L"wide", 1.5, "narrow");
+  wprintf(L"wide: [%s] %d\n", wide, wideLength);
+  int secure = swprintf_s(wide, 4, L"%s", L"too long");
+  printf("swprintf_s: %d, [%ls]\n", secure, wide);
 
   srand(1);
   printf("rand after srand(1):");
