@@ -370,6 +370,8 @@ FILE *_fdopen(int fd, const char *mode) {
   return StreamOn(stream, fd, flags);
 }
 
+int remove(const char *path);
+
 int fclose(FILE *stream) {
   if (!(stream->_flag & IN_USE)) {
     errno = EINVAL;
@@ -378,6 +380,42 @@ int fclose(FILE *stream) {
   int result = WriteOut(stream);
   if (_close(stream->_file) != 0) result = EOF;
   if (stream->_flag & _IOMYBUF) free(stream->_base);
+  /* A file of tmpfile goes when it is closed. */
+  if (stream->_tmpfname != NULL) {
+    remove(stream->_tmpfname);
+    free(stream->_tmpfname);
+  }
   StreamOn(stream, -1, 0);
   return result;
+}
+
+/* A new file for reading and writing, in the current folder as msvcrt
+   puts it in the root of the current drive, removed at fclose. */
+FILE *tmpfile(void) {
+  static unsigned next;
+  for (unsigned tries = 0; tries < 1000; ++tries) {
+    char *name = malloc(32);
+    if (name == NULL) return NULL;
+    unsigned n = ++next;
+    strcpy(name, "tmp00000.tmp");
+    for (int i = 7; i >= 3; --i, n /= 10) name[i] = (char)('0' + n % 10);
+    int fd = _open(name, _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY, 0600);
+    if (fd < 0) {
+      free(name);
+      if (errno == EEXIST) continue;
+      return NULL;
+    }
+    FILE *stream = FreeStream();
+    if (stream == NULL) {
+      _close(fd);
+      remove(name);
+      free(name);
+      errno = EMFILE;
+      return NULL;
+    }
+    StreamOn(stream, fd, _IORW);
+    stream->_tmpfname = name;
+    return stream;
+  }
+  return NULL;
 }

@@ -134,6 +134,14 @@ constexpr const char* MsvcrtFiles =
     "remove it again: -1, errno 2 (No such file or directory)\n"
     "open a removed file: fails, errno 2\n";
 
+// What msvcrt gives for msvcrt_conversions.c.
+constexpr const char* MsvcrtConversions =
+    "_itoa: -255 ffffffff 11111111 z\n"
+    "_i64toa: -1234567890123, _ultoa: 4000000000\n"
+    "wcstol: -127, stopped at 'z'; wcstod: 250.000; _wtoi: 42\n"
+    "mbstowcs: 4, e-acute is U+00E9; wcstombs: 4, byte E9\n"
+    "tmpfile: read back \"scratch data\"\n";
+
 constexpr const char* WideStart = "argc 1, argv[0] ends in .exe: yes, argv[argc] null: yes, environment given\n";
 
 constexpr const char* EndlessWait =
@@ -159,6 +167,8 @@ const Running RunningPrograms[] = {
     {"jumps", 3, nullptr, "", ""},  // setjmp and longjmp out of nested calls
     {"wide_start",     11, WideStart,       "",                    ""},           // -municode: wmain and the wide start-up
     {"msvcrt_formats",  0, MsvcrtFormats, "",                    ""},           // msvcrt's own printf and rand
+    {"msvcrt_conversions", 0, MsvcrtConversions, "", ""},  // _itoa, wide numbers, multibyte text, tmpfile
+    {"assertion", 3, "before the assert\n", "Assertion failed: count == 2, file ", ""},  // assert's report and exit code
     {"msvcrt_files", 0, MsvcrtFiles, "", ""},  // text mode, rename, remove and errno
     {"msvcrt_scanning", 0, MsvcrtScanning, "", ""},  // msvcrt's own scanf family
     {"kernel_calls",    0, KernelCalls,   "",                    EndlessWait},  // the one thread's kernel32
