@@ -164,6 +164,9 @@ const Running RunningPrograms[] = {
     {"sorting",         0, nullptr,       "",                    ""},           // qsort, bsearch, gmtime, strftime, mktime
     {"math",            0, nullptr,       "",                    ""},           // the math library on the x87
     {"classes",        25, nullptr,       "",                    ""},           // C++: statics, virtual calls, streams, exceptions
+    {"startup_O0", 42, nullptr, "to standard error\n", ""},  // the same at -O0
+    {"files_O0", 0, nullptr, "", ""},
+    {"classes_O0", 25, nullptr, "", ""},
     {"jumps", 3, nullptr, "", ""},  // setjmp and longjmp out of nested calls
     {"wide_start",     11, WideStart,       "",                    ""},           // -municode: wmain and the wide start-up
     {"msvcrt_formats",  0, MsvcrtFormats, "",                    ""},           // msvcrt's own printf and rand
