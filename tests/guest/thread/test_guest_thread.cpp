@@ -27,9 +27,8 @@ constexpr uint32_t CallerReach = 0x40;       // the calling function's first byt
 class GuestThread : public ::testing::Test {
  protected:
   test_support::ChildRun Run(const std::string& program) {
-    const test_support::ChildOptions options = test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER);
-    test_support::ChildRun run =
-        test_support::RunChild(TARN_BINARY, {std::string(TARN_THREAD_PROGRAMS) + "/" + program + ".exe"}, options);
+    test_support::ChildRun run = test_support::RunIsolatedTarn(
+        TARN_BINARY, std::string(TARN_THREAD_PROGRAMS) + "/" + program + ".exe", dir.path, TARN_STUB_FOLDER);
     EXPECT_TRUE(run.finished) << program << " still running at the time limit\n" << run.errors;
     return run;
   }
@@ -37,14 +36,7 @@ class GuestThread : public ::testing::Test {
   test_support::TempDir dir{"tarn-thread"};
 };
 
-// The lines of `text` without the loader's "load dll" lines.
-std::vector<std::string> GuestLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(" - load dll - ") == std::string::npos) lines.push_back(line);
-  return lines;
-}
+using test_support::GuestLines;
 
 using fault_test::HexAfter;
 
