@@ -8,6 +8,8 @@
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h> /* the guest runtime's heap functions */
+#include <string.h> /* and its memory and string functions */
 #include <windows.h>
 
 typedef unsigned short wchar_t;
@@ -95,22 +97,6 @@ int ungetc(int c, FILE *stream);
 
 /* The formatted text of one printf call in a heap block (stdio_print.c). */
 char *FormatToBlock(const char *format, va_list args, int *length);
-
-/* The heap functions of the guest runtime (guest/crt/malloc.c). */
-void *malloc(size_t size);
-void *calloc(size_t count, size_t size);
-void *realloc(void *block, size_t size);
-void free(void *block);
-
-void *memcpy(void *dest, const void *src, size_t count);
-void *memmove(void *dest, const void *src, size_t count);
-void *memset(void *dest, int value, size_t count);
-int memcmp(const void *a, const void *b, size_t count);
-size_t strlen(const char *text);
-char *strcpy(char *dest, const char *src);
-int strcmp(const char *a, const char *b);
-int strncmp(const char *a, const char *b, size_t count);
-char *strchr(const char *text, int c);
 
 /* Ends the process the way exit does without running anything (_exit). */
 __attribute__((noreturn)) void _exit(int code);

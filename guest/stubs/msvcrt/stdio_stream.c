@@ -338,16 +338,24 @@ static FILE *StreamOn(FILE *stream, int fd, int flags) {
   return stream;
 }
 
-FILE *fopen(const char *path, const char *mode) {
-  int open = 0;
-  int flags = 0;
-  if (path == NULL || mode == NULL || !ParseMode(mode, &open, &flags)) {
+/* A free stream for `mode`, whose open and stream flags go to *open and
+ *flags; NULL with errno set for a bad mode or when every stream is taken. */
+static FILE *TakeStream(const char *mode, int *open, int *flags) {
+  if (mode == NULL || !ParseMode(mode, open, flags)) {
     errno = EINVAL;
     return NULL;
   }
   FILE *stream = FreeStream();
+  if (stream == NULL) errno = EMFILE;
+  return stream;
+}
+
+FILE *fopen(const char *path, const char *mode) {
+  int open = 0;
+  int flags = 0;
+  FILE *stream = path == NULL ? NULL : TakeStream(mode, &open, &flags);
   if (stream == NULL) {
-    errno = EMFILE;
+    if (path == NULL) errno = EINVAL;
     return NULL;
   }
   int fd = _open(path, open, 0666);
@@ -358,16 +366,12 @@ FILE *fopen(const char *path, const char *mode) {
 FILE *_fdopen(int fd, const char *mode) {
   int open = 0;
   int flags = 0;
-  if (mode == NULL || !ParseMode(mode, &open, &flags) || !LowFileIsOpen(fd)) {
-    errno = EINVAL;
+  if (!LowFileIsOpen(fd)) {
+    errno = EBADF;
     return NULL;
   }
-  FILE *stream = FreeStream();
-  if (stream == NULL) {
-    errno = EMFILE;
-    return NULL;
-  }
-  return StreamOn(stream, fd, flags);
+  FILE *stream = TakeStream(mode, &open, &flags);
+  return stream == NULL ? NULL : StreamOn(stream, fd, flags);
 }
 
 int remove(const char *path);

@@ -19,7 +19,11 @@ namespace {
 
 constexpr int UnboundImport = 254;
 
-std::string ImagePath(const std::string& name) { return std::string(TARN_MINGW_PROGRAMS) + "/" + name + ".exe"; }
+// Tarn on the MinGW program `name`, in `folder`.
+test_support::ChildRun RunProgram(const std::string& name, const std::string& folder) {
+  return test_support::RunIsolatedTarn(TARN_BINARY, std::string(TARN_MINGW_PROGRAMS) + "/" + name + ".exe", folder,
+                                       TARN_STUB_FOLDER);
+}
 
 // Tarn's own lines ("tarn: ...") of a run's standard error.
 std::string TarnReports(const std::string& errors) {
@@ -57,8 +61,7 @@ class MingwStoppingProgram : public ::testing::TestWithParam<Stopping> {};
 TEST_P(MingwStoppingProgram, RunsUntilItsFirstMissingFunctionAndNamesIt) {
   const Stopping& program = GetParam();
   test_support::TempDir dir{"tarn-mingw"};
-  const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {ImagePath(program.name)},
-                                                            test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER));
+  const test_support::ChildRun run = RunProgram(program.name, dir.path);
   ASSERT_TRUE(run.finished) << program.name << " still running at the time limit\n" << run.errors;
   EXPECT_EQ(run.status, UnboundImport) << run.errors;
   // Only the one report: no fault and no other stop.
@@ -185,8 +188,7 @@ class MingwProgram : public ::testing::TestWithParam<Running> {};
 TEST_P(MingwProgram, RunsToItsExitCodeAndPrintsWhatItShould) {
   const Running& program = GetParam();
   test_support::TempDir dir{"tarn-mingw"};
-  const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {ImagePath(program.name)},
-                                                            test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER));
+  const test_support::ChildRun run = RunProgram(program.name, dir.path);
   ASSERT_TRUE(run.finished) << program.name << " still running at the time limit\n" << run.errors;
   EXPECT_EQ(TarnReports(run.errors), program.reports);
   EXPECT_EQ(run.status, program.exitCode) << run.errors;
@@ -214,8 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, MingwProgram, ::testing::ValuesIn(RunningProg
 // host's are: the same text read back had them taken off again.
 TEST(MingwFiles, TextModeWritesCarriageReturnLineFeed) {
   test_support::TempDir dir{"tarn-mingw"};
-  const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {ImagePath("files")},
-                                                            test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER));
+  const test_support::ChildRun run = RunProgram("files", dir.path);
   ASSERT_TRUE(run.finished && run.status == 0) << run.errors;
   EXPECT_EQ(ReadFile(dir.path + "/notes.txt"), "line 1 of notes\r\nsecond line\r\n3\r\nappended\r\n");
   EXPECT_EQ(ReadFile(dir.path + "/block.bin").size(), 64u) << "binary mode writes the bytes as they are";
