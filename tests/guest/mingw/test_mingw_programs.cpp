@@ -170,6 +170,7 @@ const Running RunningPrograms[] = {
     {"startup_O0", 42, nullptr, "to standard error\n", ""},  // the same at -O0
     {"files_O0", 0, nullptr, "", ""},
     {"classes_O0", 25, nullptr, "", ""},
+    {"thread_locals", 26, nullptr, "", ""},  // __thread variables in TLS slots
     {"jumps", 3, nullptr, "", ""},  // setjmp and longjmp out of nested calls
     {"wide_start",     11, WideStart,       "",                    ""},           // -municode: wmain and the wide start-up
     {"msvcrt_formats",  0, MsvcrtFormats, "",                    ""},           // msvcrt's own printf and rand
