@@ -3,6 +3,7 @@
 #include "bridge/service_dispatcher.h"
 #include "cpu/service_trap.h"
 #include "loader/pe_loader.h"
+#include "loader/trace.h"
 #include "run/guest_fault.h"
 #include "run/run_guest.h"
 
@@ -11,6 +12,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // guest's, nor left without a report.
   InstallGuestFaultHandler();
   InstallServiceHandler(ServiceDispatcher);
+  ReadTraceSetting();
   GuestModule mainModule;  // registry entry 0: nothing is registered before it
   HostInstance = instance;
   uint32_t exitCode = ExitNotStarted;

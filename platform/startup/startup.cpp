@@ -43,8 +43,9 @@ void PrintUsage(FILE* out) {
                "Runs a 32-bit x86 Windows program; the whole command line is its path.\n"
                "Settings come from the environment:\n");
   for (const Setting& setting : Settings) std::fprintf(out, "  %-24s %s\n", setting.name, setting.effect);
-  std::fprintf(out, "Exit status: the program's own, or Tarn's (249 not loaded, 250-254 stopped).\n"
-                    "More in " TARN_README "\n");
+  std::fprintf(out,
+               "Exit status: the program's own, or Tarn's (249 not loaded, 250-254 stopped).\n"
+               "More in " TARN_README "\n");
 }
 
 bool Is(const char* arg, const char* word) { return std::strcmp(arg, word) == 0; }
