@@ -1,11 +1,13 @@
-// MessageBoxW on a headless display: the box becomes one line on standard
-// error and the answer is the script's (TARN_INPUT "answer"), else the first
-// button, so a run never waits.
+// MessageBoxW: the box is one line on standard error, and its answer the
+// script's (TARN_INPUT "answer"); else, on a headless display, the first
+// button, so a run never waits, and on a live one the button the user taps.
 #include <iterator>
 #include <string>
 
+#include "platform/device/live_window.h"
 #include "platform/kernel/standard_error.h"
 #include "platform/kernel/utf.h"
+#include "platform/user/message_live.h"
 #include "platform/user/message_script.h"
 #include "platform/winapi.h"
 
@@ -54,6 +56,10 @@ int MessageBoxW(HWND /*owner*/, LPCWSTR text, LPCWSTR caption, UINT type) {
   line += '\n';
   WriteToStandardError(line);
   const int scripted = TakeScriptedAnswer();
+  if (scripted == 0 && LiveDisplay()) {
+    const int count = set.buttons[2] != 0 ? 3 : set.buttons[1] != 0 ? 2 : 1;
+    return LiveMessageBox(text, caption, set.buttons, count);
+  }
   if (scripted == 0) return set.buttons[0];
   if (!HasButton(set, scripted)) {
     // A box cannot answer with a button it does not have.
