@@ -108,12 +108,19 @@ bool StartLive(LiveRun& run, const std::string& image, const std::string& folder
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
-    if (text.rfind("TARN_", 0) != 0 && text.rfind("DISPLAY=", 0) != 0) environment.push_back(text);
+    if (text.rfind("TARN_", 0) != 0 && text.rfind("DISPLAY=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0)
+      environment.push_back(text);
   }
   environment.push_back("DISPLAY=" + TheXServer().display);
   environment.push_back("TARN_DISPLAY=window");
   environment.push_back(std::string("TARN_WINDOWS_DIR=") + TARN_STUB_FOLDER);
   for (const auto& [name, value] : settings) environment.push_back(name + "=" + value);
+#ifdef TARN_SANITIZED
+  // What the X and SDL libraries keep until the process ends is theirs.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                        "detect_leaks=0");
+#endif
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
