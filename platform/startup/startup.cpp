@@ -23,6 +23,8 @@ struct Setting {
 // clang-format off
 constexpr Setting Settings[] = {
     // name                     effect
+    {"TARN_DISPLAY",            "window or headless (default: a window when there is a desktop)"},
+    {"TARN_SCALE",              "how many times larger the window shows the screen, 1-8 (default 2)"},
     {"TARN_SCREEN",             "screen size WxH (default 240x320)"},
     {"TARN_SCREENSHOT",         "PNG file of the program's last frame, written when it ends"},
     {"TARN_INPUT",              "input script: taps, drags, keys, text, waits, screenshots"},
