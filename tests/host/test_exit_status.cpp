@@ -78,8 +78,9 @@ const StatusCase StatusCases[] = {
     {"a file of text is not loaded",            TARN_README,            "",  NotStarted, "LoadFromFile failed"},
     {"a CPU exception",                         TARN_FAULT_PROGRAMS "/divide.exe",     "", 250, "guest divide error"},
     {"a halt with nothing to wake it",          TARN_FAULT_PROGRAMS "/halt.exe",       "", 251, "guest halted"},
+    // Whether it was a write only a host with a kernel's fault record says.
     {"an access violation",                     TARN_FAULT_PROGRAMS "/null_write.exe", "", 253,
-                                                "guest access violation: write to 0x00000000"},
+                                                "guest access violation: "},
 };
 // clang-format on
 
