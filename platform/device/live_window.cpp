@@ -15,6 +15,7 @@
 
 #if TARN_HAVE_SDL2
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #endif
 
 namespace {
@@ -45,6 +46,49 @@ bool ParseDisplayScale(const char* text, int& scale) {
 #if TARN_HAVE_SDL2
 
 namespace {
+
+// SDL2 is opened only when a window is wanted: linked in, its libraries
+// (X11, Wayland, sound, ...) would be loaded by every headless run too and
+// add milliseconds to each start.
+// clang-format off
+#define TARN_SDL_CALLS(X)                                                        \
+  X(SDL_Init) X(SDL_Quit) X(SDL_GetError) X(SDL_SetHint) X(SDL_GetTicks64)       \
+  X(SDL_CreateWindow) X(SDL_CreateRenderer) X(SDL_RenderSetLogicalSize)          \
+  X(SDL_CreateTexture) X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) \
+  X(SDL_RenderPresent) X(SDL_PollEvent) X(SDL_WaitEventTimeout)
+// clang-format on
+
+struct SdlCalls {
+#define TARN_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+  TARN_SDL_CALLS(TARN_SDL_MEMBER)
+#undef TARN_SDL_MEMBER
+};
+
+SdlCalls& Sdl() {
+  static SdlCalls calls;
+  return calls;
+}
+
+// False with the reason when the library or one of its calls is missing.
+bool LoadSdl(std::string& why) {
+  constexpr const char* SdlLibrary = "libSDL2-2.0.so.0";  // Debian's libsdl2-2.0-0
+  void* library = dlopen(SdlLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* error = dlerror();
+    why = error != nullptr ? error : SdlLibrary;
+    return false;
+  }
+  SdlCalls& calls = Sdl();
+#define TARN_SDL_LOAD(name)                                                   \
+  calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name)); \
+  if (calls.name == nullptr) {                                                \
+    why = std::string(SdlLibrary) + " has no " #name;                         \
+    return false;                                                             \
+  }
+  TARN_SDL_CALLS(TARN_SDL_LOAD)
+#undef TARN_SDL_LOAD
+  return true;
+}
 
 constexpr int DefaultScale = 2;
 constexpr uint64_t FramePeriodMs = 16;  // about 60 frames a second
@@ -110,24 +154,29 @@ int VirtualKeyOf(SDL_Keycode key) {
 }
 
 bool OpenWindow(LiveWindow& live) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    WriteToStandardError(std::string("tarn: no live window (") + SDL_GetError() + "); the display is headless\n");
+  std::string why;
+  if (!LoadSdl(why)) {
+    WriteToStandardError("tarn: no live window (" + why + "); the display is headless\n");
+    return false;
+  }
+  if (Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+    WriteToStandardError(std::string("tarn: no live window (") + Sdl().SDL_GetError() + "); the display is headless\n");
     return false;
   }
   const Framebuffer& screen = Display();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  live.window = SDL_CreateWindow("Tarn", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen.width * live.scale,
-                                 screen.height * live.scale, 0);
-  if (live.window != nullptr) live.renderer = SDL_CreateRenderer(live.window, -1, 0);
+  Sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  live.window = Sdl().SDL_CreateWindow("Tarn", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                       screen.width * live.scale, screen.height * live.scale, 0);
+  if (live.window != nullptr) live.renderer = Sdl().SDL_CreateRenderer(live.window, -1, 0);
   if (live.renderer != nullptr) {
     // Mouse points come back in the framebuffer's pixels.
-    SDL_RenderSetLogicalSize(live.renderer, screen.width, screen.height);
-    live.texture = SDL_CreateTexture(live.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen.width,
-                                     screen.height);
+    Sdl().SDL_RenderSetLogicalSize(live.renderer, screen.width, screen.height);
+    live.texture = Sdl().SDL_CreateTexture(live.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           screen.width, screen.height);
   }
   if (live.texture == nullptr) {
-    WriteToStandardError(std::string("tarn: no live window (") + SDL_GetError() + "); the display is headless\n");
-    SDL_Quit();
+    WriteToStandardError(std::string("tarn: no live window (") + Sdl().SDL_GetError() + "); the display is headless\n");
+    Sdl().SDL_Quit();
     return false;
   }
   return true;
@@ -197,40 +246,40 @@ bool LiveDisplay() {
 void PresentScreen() {
   LiveWindow& live = Live();
   if (!live.live) return;
-  live.shownAt = SDL_GetTicks64();
+  live.shownAt = Sdl().SDL_GetTicks64();
   const Framebuffer& screen = Display();
   const size_t count = static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height);
   if (live.shown.size() == count && std::memcmp(live.shown.data(), screen.pixels, count * 4) == 0) return;
   live.shown.assign(screen.pixels, screen.pixels + count);
   // 0x00RRGGBB is ARGB8888 with alpha ignored by the copy.
-  SDL_UpdateTexture(live.texture, nullptr, screen.pixels, screen.width * 4);
-  SDL_RenderClear(live.renderer);
-  SDL_RenderCopy(live.renderer, live.texture, nullptr, nullptr);
-  SDL_RenderPresent(live.renderer);
+  Sdl().SDL_UpdateTexture(live.texture, nullptr, screen.pixels, screen.width * 4);
+  Sdl().SDL_RenderClear(live.renderer);
+  Sdl().SDL_RenderCopy(live.renderer, live.texture, nullptr, nullptr);
+  Sdl().SDL_RenderPresent(live.renderer);
 }
 
 bool NextLiveEvent(LiveEvent& event, int timeoutMs) {
   LiveWindow& live = Live();
   if (!live.live) return false;
   SDL_Event sdl;
-  while (SDL_PollEvent(&sdl)) {
+  while (Sdl().SDL_PollEvent(&sdl)) {
     if (TranslateEvent(live, sdl, event)) return true;
   }
   if (timeoutMs == 0) {
     // A program that never waits is shown at the display's pace.
-    if (SDL_GetTicks64() - live.shownAt >= FramePeriodMs) PresentScreen();
+    if (Sdl().SDL_GetTicks64() - live.shownAt >= FramePeriodMs) PresentScreen();
     return false;
   }
   PresentScreen();
-  const uint64_t start = SDL_GetTicks64();
+  const uint64_t start = Sdl().SDL_GetTicks64();
   for (;;) {
     int wait = -1;
     if (timeoutMs > 0) {
-      const uint64_t waited = SDL_GetTicks64() - start;
+      const uint64_t waited = Sdl().SDL_GetTicks64() - start;
       if (waited >= static_cast<uint64_t>(timeoutMs)) return false;
       wait = static_cast<int>(static_cast<uint64_t>(timeoutMs) - waited);
     }
-    if (!SDL_WaitEventTimeout(&sdl, wait)) {
+    if (!Sdl().SDL_WaitEventTimeout(&sdl, wait)) {
       if (timeoutMs > 0) return false;
       continue;
     }
