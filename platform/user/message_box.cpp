@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int TryAgain = 10;
-constexpr int Continue = 11;
-
 struct ButtonSetRow {
   const char* name;
   int buttons[3];  // the first is what a user pressing Enter gets; 0 ends the set
@@ -29,7 +26,7 @@ constexpr ButtonSetRow ButtonSets[] = {
     /* 3 */ {"MB_YESNOCANCEL", {IDYES, IDNO, IDCANCEL}},
     /* 4 */ {"MB_YESNO", {IDYES, IDNO, 0}},
     /* 5 */ {"MB_RETRYCANCEL", {IDRETRY, IDCANCEL, 0}},
-    /* 6 */ {"MB_CANCELTRYCONTINUE", {IDCANCEL, TryAgain, Continue}},
+    /* 6 */ {"MB_CANCELTRYCONTINUE", {IDCANCEL, IdTryAgain, IdContinue}},
 };
 // clang-format on
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int TryAgain = 10;
-constexpr int Continue = 11;
 constexpr int Margin = 8;
 constexpr int CaptionHeight = 20;
 constexpr int ButtonWidth = 64;
@@ -30,8 +28,8 @@ constexpr ButtonLabel ButtonLabels[] = {
     /* 1  */ {IDOK, u"OK"},         /* 2  */ {IDCANCEL, u"Cancel"},
     /* 3  */ {IDABORT, u"Abort"},   /* 4  */ {IDRETRY, u"Retry"},
     /* 5  */ {IDIGNORE, u"Ignore"}, /* 6  */ {IDYES, u"Yes"},
-    /* 7  */ {IDNO, u"No"},         /* 10 */ {TryAgain, u"Try Again"},
-    /* 11 */ {Continue, u"Continue"},
+    /* 7  */ {IDNO, u"No"},         /* 10 */ {IdTryAgain, u"Try Again"},
+    /* 11 */ {IdContinue, u"Continue"},
 };
 // clang-format on
 

@@ -10,6 +10,11 @@ void PumpLiveInput();
 // Sleeps until input comes or the clock reaches `due` (elapsed ms;
 // UINT64_MAX: until input), showing the screen first, and delivers it.
 void WaitForLiveInput(uint64_t due);
+// The answers of MB_CANCELTRYCONTINUE's last two buttons (IDTRYAGAIN and
+// IDCONTINUE on Windows), which the headless and the live box both give.
+constexpr int IdTryAgain = 10;
+constexpr int IdContinue = 11;
+
 // A modal box on the live screen: the buttons of the set, answered by a
 // tap on one (Enter takes the first, Escape IDCANCEL when there is one).
 int LiveMessageBox(const char16_t* text, const char16_t* caption, const int* buttons, int buttonCount);
