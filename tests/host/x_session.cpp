@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +24,8 @@ extern char** environ;
 
 namespace x_session {
 namespace {
+
+constexpr int ServerStartMs = 10000;
 
 bool Executable(const char* path) { return access(path, X_OK) == 0; }
 
@@ -68,8 +71,10 @@ void StartServer(ServerProcess& process) {
   }
   std::string number;
   char c;
-  // Xvfb writes the number once it takes connections; it dies without.
-  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+  // Xvfb writes the number once it takes connections; it dies without. One
+  // that does neither in time is given up.
+  pollfd ready{pipeFds[0], POLLIN, 0};
+  while (poll(&ready, 1, ServerStartMs) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
   close(pipeFds[0]);
   if (number.empty()) {
     process.server.why = "Xvfb started but gave no display (no X server can run here)";
