@@ -3,7 +3,10 @@
 // window, and what the window shows is compared with Tarn's own frame and
 // with the headless run of the same input. Skipped, saying why, where no X
 // server can be started.
+#include <unistd.h>
+
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +141,13 @@ TEST_F(LiveWindow, TheDemosStrokesByRealPointerEventsMatchTheHeadlessRun) {
   const Picture shown = Settled();
   ASSERT_EQ(shown.width, 240 * Scale);
   ASSERT_EQ(shown.height, 320 * Scale);
+  // The pad's timer moves a dot along the lane below the canvas in real time.
+  const Picture later = Settled();
+  int moved = 0;
+  for (int y = Canvas[3] * Scale; y < later.height && later.width == shown.width; ++y)
+    for (int x = 0; x < later.width; ++x) moved += later.At(x, y) != shown.At(x, y);
+  EXPECT_GT(moved, 0)
+      << "the lane did not move: the timer did not fire while the program waited";
 
   // The goodbye box of the demo's WM_CLOSE is drawn on the screen, and a
   // tap on its button answers it; the program then ends with its code.
@@ -188,11 +198,30 @@ TEST_F(LiveWindow, AKeyTypedIntoAnEditControlArrives) {
   EXPECT_NE((Output() + Errors()).find("edit \"hio\" length 3\n"), std::string::npos) << Output() << Errors();
 }
 
+// User and system time of a process so far, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Fields 14 and 15, counted after the command's closing parenthesis.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stol(field);
+    if (i == 15) system = std::stol(field);
+  }
+  return user + system;
+}
+
 TEST_F(LiveWindow, ClosingTheWindowEndsTheProgramWithItsExitCode) {
   ASSERT_TRUE(Start(TARN_PAINTS_PROGRAM)) << Errors();
   const Picture shown = Settled();
   ASSERT_EQ(shown.width, 240 * Scale);
   EXPECT_EQ(shown.At(50 * Scale, 70 * Scale), 0x0000C8u) << "the blue square";
+  // The program waits for messages: Tarn sleeps with it instead of spinning.
+  const long before = CpuTicks(run.pid);
+  Act({"sleep", "1"});
+  EXPECT_LT(CpuTicks(run.pid) - before, sysconf(_SC_CLK_TCK) / 5) << "more than 0.2 s of processor in a 1 s wait";
   ASSERT_TRUE(x_session::CloseWindow(run.window));
   ASSERT_TRUE(x_session::WaitForEnd(run, EndSeconds)) << Errors();
   EXPECT_EQ(run.status, 4) << Errors();  // paints.exe's code for WM_CLOSE
