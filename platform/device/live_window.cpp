@@ -55,7 +55,8 @@ namespace {
   X(SDL_Init) X(SDL_Quit) X(SDL_GetError) X(SDL_SetHint) X(SDL_GetTicks64)       \
   X(SDL_CreateWindow) X(SDL_CreateRenderer) X(SDL_RenderSetLogicalSize)          \
   X(SDL_CreateTexture) X(SDL_UpdateTexture) X(SDL_RenderClear) X(SDL_RenderCopy) \
-  X(SDL_RenderPresent) X(SDL_PollEvent) X(SDL_WaitEventTimeout)
+  X(SDL_RenderPresent) X(SDL_PollEvent) X(SDL_WaitEventTimeout)                  \
+  X(SDL_GetCurrentVideoDriver)
 // clang-format on
 
 struct SdlCalls {
@@ -161,6 +162,15 @@ bool OpenWindow(LiveWindow& live) {
   }
   if (Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
     WriteToStandardError(std::string("tarn: no live window (") + Sdl().SDL_GetError() + "); the display is headless\n");
+    return false;
+  }
+  // Without a desktop SDL falls back to drawing nowhere, where no input
+  // would ever come: that is no live window.
+  const char* driver = Sdl().SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    WriteToStandardError(std::string("tarn: no live window (no desktop to show it on; SDL offers only \"") +
+                         (driver != nullptr ? driver : "nothing") + "\"); the display is headless\n");
+    Sdl().SDL_Quit();
     return false;
   }
   const Framebuffer& screen = Display();

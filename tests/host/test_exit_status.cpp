@@ -172,3 +172,23 @@ TEST(Usage, VersionPrintsTheNameAndTheVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+// TARN_DISPLAY=window with no desktop to show it on (a display nobody
+// serves), or in a build without the live window: the run says so and goes
+// on headless, to the same end.
+TEST(LiveFallback, AWindowAskedForWithoutADesktopRunsHeadless) {
+  test_support::TempDir folder("tarn-fallback");
+  test_support::ChildOptions options = test_support::IsolatedTarnRun(folder.path, TARN_STUB_FOLDER);
+  options.unset.push_back("WAYLAND_DISPLAY");
+  options.set.push_back({"TARN_DISPLAY", "window"});
+  options.set.push_back({"DISPLAY", ":1999"});
+  options.set.push_back({"TARN_LINGER", "100"});
+  const ChildRun run = test_support::RunChild(TARN_BINARY, {Program("paints.exe")}, options);
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 4) << run.errors;  // closed by the headless run's end
+  EXPECT_NE(run.errors.find("no live window"), std::string::npos) << run.errors;
+}
+
+}  // namespace
