@@ -56,14 +56,14 @@ void DestroyTree(HWND window, bool sendDestroy = true) {
   system.windows.erase(reinterpret_cast<uintptr_t>(window));
 }
 
-// True when the window is top-level and every other top-level window is
-// owned by it, and so goes with it.
+// True when the window is the last top-level window on the screen: every
+// other one is hidden or owned by it, and so goes with it.
 bool IsLastTopLevel(HWND window) {
   const WindowSystem& system = TheWindowSystem();
   if (std::find(system.topLevels.begin(), system.topLevels.end(), window) == system.topLevels.end()) return false;
   for (HWND other : system.topLevels) {
     const Window* record = LookUpWindow(other);
-    if (other != window && record != nullptr && record->owner != window) return false;
+    if (other != window && record != nullptr && record->owner != window && IsShown(*record)) return false;
   }
   return true;
 }

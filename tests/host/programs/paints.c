@@ -50,6 +50,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   wc.lpszClassName = L"Paints";
   RegisterClassW(&wc);
   CreateWindowExW(0, L"Paints", L"Paints", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, NULL, NULL, instance, NULL);
+  /* A hidden top-level window, as frameworks keep one: it is nothing on the
+     screen, so the square's window is still the last one there. */
+  CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, NULL, NULL, instance, NULL);
   while (GetMessageW(&msg, NULL, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
