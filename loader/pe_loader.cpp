@@ -9,6 +9,7 @@
 #include "loader/image_bounds.h"
 #include "loader/import_binding.h"
 #include "loader/load_error.h"
+#include "loader/trace.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ bool MapImage(GuestModule& module, GuestFile& file, LoadError& error) {
   module.exportDirectory = DirectoryAddress(image, ReadField(nt, pe::ExportDirectoryRva), pe::ExportDirectorySize);
   module.resourceDirectory =
       DirectoryAddress(image, ReadField(nt, pe::ResourceDirectoryRva), pe::ResourceDirectorySize);
+  if (Tracing(TraceLoader)) TraceModuleMapped(module);
   if (importRva != 0) BindImports(module, image, importRva);
   module.entryPoint = image.base + ReadField(nt, pe::AddressOfEntryPoint);
   module.stackReserve = ReadField(nt, pe::SizeOfStackReserve);

@@ -38,7 +38,7 @@ uint32_t MainStackSize(uint32_t stackReserve) {
 
 uint32_t SentinelReturn() { return GuestAddress(reinterpret_cast<const void*>(&RunGuest)); }
 
-void RunGuest(GuestModule& module) {
+uint32_t RunGuest(GuestModule& module) {
   InstallGuestFaultHandler();  // WinMain has done so already; a test calling us directly has not
   CpuState cpu{};              // stack and FS block empty, so teardown knows what to free
   const uint32_t stackSize = MainStackSize(module.stackReserve);
@@ -46,7 +46,7 @@ void RunGuest(GuestModule& module) {
     // Running on a null stack would scribble below address 0.
     DebugTrace(u"%s - no memory for the guest's stack of %u bytes and its thread block; the program does not run\n",
                module.name, stackSize);
-    return;
+    return ExitNotStarted;
   }
   SetProcessImage(module);
   ArmStackOverflowReserve(cpu);
@@ -61,7 +61,9 @@ void RunGuest(GuestModule& module) {
   // arguments behind and is done all the same.
   RunToSentinel(cpu, sentinel);
   ReportInstructionCount();
+  const uint32_t result = cpu.Gpr[EAX];
   ReleaseCpuMemory(cpu);
+  return result;
 }
 
 bool StartProcedureContext(CpuState& cpu) {

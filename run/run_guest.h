@@ -30,8 +30,15 @@ constexpr uint32_t SmallestStackSize = 0x00010000;
 constexpr uint32_t LargestStackSize = 0x01000000;
 uint32_t MainStackSize(uint32_t stackReserve);
 
-// Runs the module's entry as a standard-call WinMain until it returns.
-void RunGuest(GuestModule& module);
+// Exit status of a program that never ran: its image could not be loaded,
+// or its stack and thread block could not be had. Below the statuses of the
+// reports that stop a running program (250 and up).
+constexpr uint32_t ExitNotStarted = 249;
+
+// Runs the module's entry as a standard-call WinMain until it returns, and
+// gives the guest's EAX then: its WinMain's result, the process's exit code
+// as on Windows. ExitNotStarted when the run could not start.
+uint32_t RunGuest(GuestModule& module);
 
 // Starts the context of a guest procedure that the host calls (a window or
 // timer procedure): its own registers, and inside a run the running

@@ -70,6 +70,11 @@ std::vector<std::string> GuestLines(const std::string& errors) {
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options) {
   ChildRun run;
   FILE* errors = std::tmpfile();
+  FILE* output = std::tmpfile();
+  if (output == nullptr && errors != nullptr) {
+    std::fclose(errors);
+    errors = nullptr;
+  }
   if (errors == nullptr) {
     run.errors = "no temporary file for the standard error of " + program + ": " + std::strerror(errno);
     return run;
@@ -92,10 +97,12 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
   if (child < 0) {
     run.errors = "fork failed for " + program + ": " + std::strerror(errno);
     std::fclose(errors);
+    std::fclose(output);
     return run;
   }
   if (child == 0) {
     dup2(fileno(errors), 2);
+    dup2(fileno(output), 1);
     if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -110,7 +117,9 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
       waitpid(child, &status, 0);
       // What it wrote before the kill tells where it hung.
       run.errors = ReadAll(errors);
+      run.output = ReadAll(output);
       std::fclose(errors);
+      std::fclose(output);
       return run;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -120,7 +129,9 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   run.errors = ReadAll(errors);
+  run.output = ReadAll(output);
   std::fclose(errors);
+  std::fclose(output);
   return run;
 }
 

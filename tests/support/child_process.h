@@ -21,6 +21,7 @@ struct ChildRun {
   bool finished = false;  // false: killed at the time limit, or never started
   int status = -1;        // the exit status; 128 + the signal for a signal
   std::string errors;     // standard error
+  std::string output;     // standard output
 };
 
 // Options for a run of tarn on a guest that must not depend on the caller's
