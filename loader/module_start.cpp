@@ -70,8 +70,11 @@ bool StartLoadedModules(uint32_t after, bool processStart) {
   for (uint32_t i = 0, n = ModuleCount(); i < n; ++i) {
     GuestModule* module = ModuleAt(i);
     if (std::find(batch.begin(), batch.end(), module) == batch.end() || module->tlsData != 0) continue;
-    if (!StartModuleTls(*module, *Hooks))
+    // Its code would read another module's data, or none, through its index.
+    if (!StartModuleTls(*module, *Hooks)) {
       DebugTrace(u"%s - no TLS slot or memory for its thread data\n", module->name);
+      return false;
+    }
   }
   const uint32_t reserved = processStart ? ReservedNonNull : 0;
   for (GuestModule* module : batch) {
@@ -79,7 +82,10 @@ bool StartLoadedModules(uint32_t after, bool processStart) {
     // freed it.
     if (!IsRegistered(module) || module->start != ModuleStart::Loaded) continue;
     module->start = ModuleStart::Starting;
-    if (Notify(*module, DllProcessAttach, reserved) == 0) {
+    const uint32_t result = Notify(*module, DllProcessAttach, reserved);
+    // Its DllMain may have freed it (FreeLibrary of its own handle).
+    if (!IsRegistered(module)) continue;
+    if (result == 0) {
       DebugTrace(u"%s - DllMain returned FALSE\n", module->name);
       // As on Windows: the refusing DLL hears of its end at once.
       if (module->dllEntry != 0) {

@@ -44,7 +44,8 @@ uint32_t LoadsSoFar();
 // `processStart`: the program is starting (DllMain's lpReserved is then
 // non-null, as for the DLLs a program imports). A DllMain returning FALSE
 // gets DLL_PROCESS_DETACH at once, a line "NAME - DllMain returned FALSE",
-// and the function returns false: the modules of the batch not started
+// and the function returns false, as it does (with its own line) when a
+// module's thread data cannot be had: the modules of the batch not started
 // then are the caller's to drop (DropUnstartedModules). True with nothing
 // done when no hooks are installed.
 bool StartLoadedModules(uint32_t after, bool processStart);

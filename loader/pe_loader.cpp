@@ -141,8 +141,8 @@ constexpr uint64_t UserSpaceEnd = 0x80000000;
 
 // The image's region at exactly `base`, or null.
 void* ReserveAt(uint64_t base, uint32_t size) {
-  void* region = VirtualAlloc(GuestPointer(static_cast<uint32_t>(base)), size, MEM_RESERVE | MEM_COMMIT,
-                              PAGE_EXECUTE_READWRITE);
+  void* region =
+      VirtualAlloc(GuestPointer(static_cast<uint32_t>(base)), size, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE);
   if (region != nullptr && GuestAddress(region) != base) {
     VirtualFree(region, 0, MEM_RELEASE);
     return nullptr;
@@ -202,9 +202,10 @@ bool MapImage(GuestModule& module, GuestFile& file, LoadError& error) {
 
   const uint32_t importRva = ReadField(nt, pe::ImportDirectoryRva);
   const uint32_t tlsRva = ReadField(nt, pe::TlsDirectoryRva);
-  const bool mapped = CopyImage(file, image.base, nt, sections, error) && (image.base == preferred || Relocate(image, nt, preferred, ntOffset, error)) &&
-           (importRva == 0 || ImportsInsideImage(image, importRva, error)) &&
-           (tlsRva == 0 || TlsDirectoryFits(image, tlsRva, error));
+  const bool mapped = CopyImage(file, image.base, nt, sections, error) &&
+                      (image.base == preferred || Relocate(image, nt, preferred, ntOffset, error)) &&
+                      (importRva == 0 || ImportsInsideImage(image, importRva, error)) &&
+                      (tlsRva == 0 || TlsDirectoryFits(image, tlsRva, error));
   if (!mapped) {
     VirtualFree(region, 0, MEM_RELEASE);
     ForgetImage(module);

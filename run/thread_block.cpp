@@ -93,9 +93,7 @@ bool ReleaseTlsSlot(TlsSlotUse use, uint32_t index) {
   return true;
 }
 
-TlsSlotUse TlsSlotUseOf(uint32_t index) {
-  return index < ThreadLocalStorageSlots ? SlotUses[index] : TlsSlotUse::Free;
-}
+TlsSlotUse TlsSlotUseOf(uint32_t index) { return index < ThreadLocalStorageSlots ? SlotUses[index] : TlsSlotUse::Free; }
 
 bool TakeModuleTlsSlot(uint32_t data, uint32_t& index) {
   if (!TakeTlsSlot(TlsSlotUse::ModuleData, index)) return false;

@@ -65,6 +65,20 @@ class ModuleStartTest : public BuiltFolder {
     if (tls) AddTls(dll, base);
     return dll;
   }
+
+  // app.exe, which imports nothing, loaded and started; beside it top.dll
+  // (a DllMain) importing dep.dll (a DllMain and TLS), for LoadModule.
+  void StartProgramBesideTopAndDep(GuestModule& main) {
+    Write("app.exe", malformed::SoundExe());
+    Image top = EntryDll(0x10500000, "top.dll", false);
+    pe_builder::WriteImports(top, 0x1A00, {{"dep.dll", {"F"}}});
+    Write("top.dll", top);
+    Write("dep.dll", EntryDll(0x10600000, "dep.dll", true));
+    std::string lines;
+    ASSERT_TRUE(LoadApp(main, lines));
+    InstallGuestThreadHooks(&FakeHooks);
+    ASSERT_TRUE(StartLoadedModules(0, true));
+  }
 };
 
 uint32_t H(const GuestModule* module) { return ModuleHandle(module); }
@@ -121,16 +135,8 @@ TEST_F(ModuleStartTest, AtStartDependenciesFirstTlsCallbacksBeforeDllMainAndTheE
 }
 
 TEST_F(ModuleStartTest, LoadLibraryStartsTheTreeItLoadedAndTheLastFreeEndsTheDll) {
-  Write("app.exe", malformed::SoundExe());
-  Image top = EntryDll(0x10500000, "top.dll", false);
-  pe_builder::WriteImports(top, 0x1A00, {{"dep.dll", {"F"}}});
-  Write("top.dll", top);
-  Write("dep.dll", EntryDll(0x10600000, "dep.dll", true));
   GuestModule main;
-  std::string lines;
-  ASSERT_TRUE(LoadApp(main, lines));
-  InstallGuestThreadHooks(&FakeHooks);
-  ASSERT_TRUE(StartLoadedModules(0, true));
+  StartProgramBesideTopAndDep(main);
   Calls.clear();
 
   GuestModule* loaded = LoadModule("top.dll");
@@ -157,16 +163,8 @@ TEST_F(ModuleStartTest, LoadLibraryStartsTheTreeItLoadedAndTheLastFreeEndsTheDll
 }
 
 TEST_F(ModuleStartTest, ADllMainReturningFalseFailsTheLoadAndHearsOfItsEnd) {
-  Write("app.exe", malformed::SoundExe());
-  Image top = EntryDll(0x10500000, "top.dll", false);
-  pe_builder::WriteImports(top, 0x1A00, {{"dep.dll", {"F"}}});
-  Write("top.dll", top);
-  Write("dep.dll", EntryDll(0x10600000, "dep.dll", true));
   GuestModule main;
-  std::string lines;
-  ASSERT_TRUE(LoadApp(main, lines));
-  InstallGuestThreadHooks(&FakeHooks);
-  ASSERT_TRUE(StartLoadedModules(0, true));
+  StartProgramBesideTopAndDep(main);
 
   RefusingProc = 0x10600000 + DllEntry;
   StderrCapture capture;

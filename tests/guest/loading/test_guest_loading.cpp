@@ -103,6 +103,31 @@ TEST_F(GuestLoading, DllMainRunsDependenciesFirstAtLoadLibraryAtTheLastFreeLibra
   }
 }
 
+struct StartCase {
+  const char* program;
+  const char* ending;
+  int status;
+};
+
+// clang-format off
+const StartCase StartCases[] = {
+    {"start",      "Start: returns",        0},  // a plain RET onto the sentinel
+    {"start_exit", "Start: ExitProcess(3)", 3},
+};
+// clang-format on
+
+TEST_F(GuestLoading, AnEntryWithoutArgumentsRunsOverTheWinMainFrameAndEndsItsDlls) {
+  for (const StartCase& c : StartCases) {
+    SCOPED_TRACE(c.program);
+    const test_support::ChildRun run = Run(c.program);
+    EXPECT_EQ(run.status, c.status) << run.errors;
+    std::vector<std::string> expected = {"inner.dll: attach, at start", "outer.dll: attach, at start",
+                                         "outer.dll: inner.dll started before me", "Start: outer.dll says 7", c.ending};
+    expected.insert(expected.end(), OrderEnd.begin(), OrderEnd.end());
+    EXPECT_EQ(Joined(GuestLines(run.errors)), Joined(expected));
+  }
+}
+
 TEST_F(GuestLoading, AProgramWhoseImportedDllRefusesToStartEndsBeforeItsEntry) {
   const test_support::ChildRun run = Run("refused");
   EXPECT_EQ(run.status, ModuleStartFailed) << run.errors;
