@@ -22,6 +22,9 @@ void ExitService(CpuState& cpu, uint32_t serviceNumber);      // ends the proces
 void SystemServices(CpuState& cpu, uint32_t serviceNumber);   // memory, modules, files, strings, time
 void DrawingServices(CpuState& cpu, uint32_t serviceNumber);  // device contexts, GDI objects, text
 
+// Structured exceptions: RaiseException and the dispatcher's two ends.
+void ExceptionServices(CpuState& cpu, uint32_t serviceNumber);
+
 // The thunks of unbound imports (loader/unbound_imports.h): ends the
 // program naming the import.
 void UnboundImportService(CpuState& cpu, uint32_t serviceNumber);
@@ -50,6 +53,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x10000         */ {Service::ExitProcess, Service::ExitProcess, ExitService},
     /* 0x10001-0x1003E */ {SystemServiceNumbers.first, SystemServiceNumbers.last, SystemServices},
     /* 0x20000-0x2001B */ {DrawingServiceNumbers.first, DrawingServiceNumbers.last, DrawingServices},
+    /* 0x3F000-0x3F002 */ {Service::RaiseException, Service::TarnUnhandledException, ExceptionServices},
     /* 0x3FFFF         */ {UnboundImportNumber, UnboundImportNumber, UnboundImportService},
 };
 // clang-format on

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cpu/lazy_flags.h"
+#include "cpu/step.h"
 #include "cpu/step_lock.h"
 #include "platform/winapi.h"
 
@@ -12,24 +13,32 @@ namespace {
 const char* ExceptionName(uint32_t vector) {
   switch (vector) {
     case VectorDivideError: return "divide error";
+    case VectorDebug: return "debug trap (INT1)";
+    case VectorBreakpoint: return "breakpoint (INT3)";
+    case VectorOverflow: return "overflow (INTO)";
     case VectorBoundRange: return "BOUND range exceeded";
     case VectorInvalidOpcode: return "invalid opcode";
+    case VectorGeneralProtection: return "general protection fault";
     default: return "exception";
   }
 }
 
 }  // namespace
 
-void RaiseException(CpuState& cpu, uint32_t instructionStart, uint32_t vector) {
-  cpu.Eip = instructionStart;
+ExceptionDelivery DeliverException = nullptr;
+
+void RaiseException(CpuState& cpu, uint32_t eip, uint32_t vector, uint32_t code) {
+  cpu.Eip = eip;
   BuildEflags(cpu);
-  RecordException(cpu, vector, 0);
+  RecordException(cpu, vector, code);
   cpu.Step = ExceptionStep;
 }
 
 uint32_t ExceptionStep(CpuState& cpu) {
   char what[128];
   FormatException(cpu, what, sizeof what);
+  cpu.Step = StepInstruction;
+  if (DeliverException != nullptr && DeliverException(cpu, what, ExitGuestException)) return 0;
   EndGuest(cpu, what, ExitGuestException);
 }
 
@@ -44,6 +53,9 @@ size_t FormatException(const CpuState& cpu, char* out, size_t size) {
       length +=
           FormatClamped(bytes + length, sizeof bytes - length, " %02X", static_cast<unsigned>(MemRead8(cpu.Eip + i)));
   }
+  // INT n names its vector, which the error code carries.
+  if (cpu.ExceptionVector == VectorGeneralProtection)
+    FormatClamped(bytes, sizeof bytes, ": INT 0x%02X", static_cast<unsigned>(cpu.ExceptionCode >> 3));
   return FormatClamped(out, size, "guest %s%s (vector %u)", ExceptionName(cpu.ExceptionVector), bytes,
                        static_cast<unsigned>(cpu.ExceptionVector));
 }

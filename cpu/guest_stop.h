@@ -10,7 +10,7 @@
 #include "cpu/cpu_state.h"
 
 // Exit statuses of a guest that Tarn had to stop (see the README).
-constexpr uint32_t ExitGuestException = 250;  // divide error, failed BOUND, invalid opcode
+constexpr uint32_t ExitGuestException = 250;  // divide error, failed BOUND, invalid opcode, INT3, INT n
 constexpr uint32_t ExitGuestHalted = 251;     // HLT with nothing to wake it
 constexpr uint32_t ExitGuestFault = 253;      // access violation, stack overflow
 
@@ -19,17 +19,35 @@ constexpr uint32_t ExitGuestFault = 253;      // access violation, stack overflo
 constexpr uint32_t StackGuardSize = 4096;
 
 constexpr uint32_t VectorDivideError = 0;
+constexpr uint32_t VectorDebug = 1;       // INT1
+constexpr uint32_t VectorBreakpoint = 3;  // INT3
+constexpr uint32_t VectorOverflow = 4;    // INTO with OF set
 constexpr uint32_t VectorBoundRange = 5;
 constexpr uint32_t VectorInvalidOpcode = 6;
+// INT n for a vector that user code may not raise: the processor's general
+// protection fault, whose error code names the vector (n * 8 + 2).
+constexpr uint32_t VectorGeneralProtection = 13;
 
-// Ends the current instruction on an exception: EIP back at its first
-// prefix, the flags current, the exception recorded. The context's next step
-// then reports the exception and ends the process, so the instruction is not
-// executed again for ever and the hot loop needs no extra test.
-void RaiseException(CpuState& cpu, uint32_t instructionStart, uint32_t vector);
+// The code a divide error records when its divisor was zero (0 when the
+// quotient did not fit).
+constexpr uint32_t DivisorWasZero = 1;
+
+// Ends the current instruction on an exception: EIP at `eip` (a fault's
+// first prefix, or past a trap such as INTO), the flags current, the
+// exception recorded. The context's next step then hands the exception to
+// the guest's handlers, or reports it and ends the process, so the
+// instruction is not executed again for ever and the hot loop needs no
+// extra test.
+void RaiseException(CpuState& cpu, uint32_t eip, uint32_t vector, uint32_t code = 0);
 
 // The step routine that RaiseException installs.
 uint32_t ExceptionStep(CpuState& cpu);
+
+// Hands a recorded exception to the guest's handlers with `what` as the
+// report if none takes it; true when the guest now runs its dispatcher.
+// The run driver installs it; without it every exception is reported.
+using ExceptionDelivery = bool (*)(CpuState& cpu, const char* what, uint32_t status);
+extern ExceptionDelivery DeliverException;
 
 // What ExceptionStep reports, "guest divide error (vector 0)"; for an
 // invalid opcode with the bytes at EIP, "guest invalid opcode 0F 0B

@@ -177,7 +177,10 @@ template <Op::Code Operation>
   else
     divided = DivideAccumulator<W, Signed>(cpu, d.A);  // DIV, IDIV
   if (divided) return true;
-  // EIP back at the first prefix, registers as they were.
-  RaiseException(cpu, d.start, VectorDivideError);
+  // EIP back at the first prefix, registers as they were. Windows tells a
+  // zero divisor from a quotient too large by the divisor.
+  constexpr uint32_t DivisorMask = W == 32 ? 0xFFFFFFFFu : (1u << W) - 1;
+  const uint32_t divisor = Operation == Op::Aam ? d.A & 0xFF : d.A & DivisorMask;
+  RaiseException(cpu, d.start, VectorDivideError, divisor == 0 ? DivisorWasZero : 0);
   return false;
 }

@@ -45,6 +45,20 @@ inline void NextOpcodeByte(DecodeState& d) { d.index = (d.index & 0x300) | Fetch
     Rdtsc(cpu);
 }
 
+// INT3 (either form), INTO and INT1 are the vectors user code may raise; a
+// breakpoint is reported at its last byte, past which Windows backs EIP up
+// by one. Any other INT n is a general protection fault at the instruction.
+[[gnu::cold]] inline After SoftwareInterrupt(CpuState& cpu, const DecodeState& d) {
+  const bool icebp = d.desc.kind == Kind::Int3 && d.A == VectorDebug;
+  if (d.A == VectorBreakpoint)
+    RaiseException(cpu, d.next - 1, VectorBreakpoint);
+  else if (d.A == VectorOverflow || icebp)
+    RaiseException(cpu, d.next, d.A);
+  else
+    RaiseException(cpu, d.start, VectorGeneralProtection, d.A * 8 + 2);
+  return After::Return;
+}
+
 // LOCK asks for nothing more than that it may stand before what follows.
 [[gnu::noinline, gnu::cold]] bool LockMayStand(const DecodeState& d) {
   return TakesLock(LookAhead(d.next, d.index & 0x300));
@@ -181,6 +195,12 @@ template <Op::Code Operation>
   if (holds) FpuConditionalMove(cpu.Fpu, modrm);
 }
 
+// Only condition ops reach the stores that read `cond`; gcc cannot follow
+// that through the table and, depending on how it inlines the cold paths,
+// warns that it may be unset. Writing it for every instruction would cost.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 [[gnu::always_inline]] inline After RunInstruction(CpuState& cpu, uint32_t eip, uint32_t& result, uint32_t& next) {
   // Instruction start. Only the prefix state is set here: every other field
   // is written by the stage that owns it before anything reads it, and
@@ -408,9 +428,7 @@ op_stage:
       return After::DecodeNext;
     }
 
-    case Op::Int:  // INT n, INT3, INTO with OF: no vector is delivered
-      EndInstruction(cpu, d.next);
-      return After::DecodeNext;
+    case Op::Int: return SoftwareInterrupt(cpu, d);  // INT n, INT3, INTO with OF
 
     // LOOP LOOPE LOOPNE JCXZ: their stores EipRel16/EipRel32 jump
     // unconditionally, so a branch not taken ends before the store stage (an

@@ -72,14 +72,15 @@ uint64_t ExtendedToDoubleBits(uint64_t significand, uint32_t signAndExponent) {
 
 }  // namespace
 
-void FpuLoadExtended(FpuState& fpu, uint32_t address) {
-  const uint64_t significand = FpuRead64(address);
-  const uint32_t signAndExponent = MemRead16(address + 8);
-  FpuPushBits(fpu, ExtendedToDoubleBits(significand, signAndExponent));
+uint64_t FpuReadExtendedBits(uint32_t address) {
+  return ExtendedToDoubleBits(FpuRead64(address), MemRead16(address + 8));
 }
 
-void FpuStoreExtended(FpuState& fpu, uint32_t address) {
-  const uint64_t bits = FpuBits(FpuSt(fpu, 0));
+void FpuLoadExtended(FpuState& fpu, uint32_t address) { FpuPushBits(fpu, FpuReadExtendedBits(address)); }
+
+void FpuStoreExtended(FpuState& fpu, uint32_t address) { FpuWriteExtendedBits(address, FpuBits(FpuSt(fpu, 0))); }
+
+void FpuWriteExtendedBits(uint32_t address, uint64_t bits) {
   const uint32_t sign = static_cast<uint32_t>(bits >> 63) << 15;
   const uint32_t field = static_cast<uint32_t>(bits >> 52) & 0x7FF;
   const uint64_t fraction = bits & FractionMask;

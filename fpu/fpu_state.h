@@ -28,5 +28,10 @@ void FpuPush(FpuState& fpu, double value);
 void FpuPop(FpuState& fpu);
 uint32_t FpuStatusImage(FpuState& fpu);
 
+// A register's value (the bits of its double) as the 80-bit number at
+// `address`, and back, as FSTP m80 and FLD m80 convert it.
+void FpuWriteExtendedBits(uint32_t address, uint64_t bits);
+uint64_t FpuReadExtendedBits(uint32_t address);
+
 // Physical index of ST(i).
 inline int32_t FpuStackIndex(const FpuState& fpu, int32_t i) { return (fpu.top + i) & 7; }

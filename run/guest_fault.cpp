@@ -15,6 +15,7 @@
 
 #include "cpu/guest_stop.h"
 #include "platform/winapi.h"
+#include "run/guest_exceptions.h"
 
 CpuState* RunningGuest = nullptr;
 
@@ -29,6 +30,14 @@ alignas(16) unsigned char HandlerStack[HandlerStackSize];
 constexpr uint32_t MaxInstructionLength = 15;
 // A fault this close to the host's stack pointer is the host stack's end.
 constexpr uint32_t HostStackReach = 64 * 1024;
+
+// Within HostStackReach of the stack pointer, in 64 bits: a host stack at
+// the top of the address space must not reach round to address 0.
+bool NearHostStack(uint32_t address, uint32_t hostStack) {
+  const uint64_t low = hostStack >= HostStackReach ? hostStack - HostStackReach : 0;
+  const uint64_t high = static_cast<uint64_t>(hostStack) + HostStackReach;
+  return address >= low && address < high;
+}
 
 struct HostFault {
   uint32_t pc = 0;  // host code address of the faulting access
@@ -89,6 +98,89 @@ void WriteAll(const char* text, size_t length) {
   std::abort();
 }
 
+// Where a fault lands: the guard page below the stack, the stack's
+// overflow reserve, the host's own stack, an instruction's fetch, a
+// service's use of a guest pointer, or an instruction's operand.
+enum class FaultKind { StackGuard, StackReserve, HostStack, Fetch, Service, Data };
+
+}  // namespace
+
+GuestRunScope* RunningScope = nullptr;
+
+namespace {
+
+FaultKind ClassifyGuestFault(const CpuState& cpu, uint32_t address, FaultAccess access, uint32_t hostStack) {
+  const uint32_t block = GuestAddress(cpu.StackBlock);
+  if (cpu.StackBlock != nullptr && address < block && block - address <= StackGuardSize) return FaultKind::StackGuard;
+  if (InStackOverflowReserve(cpu, address)) return FaultKind::StackReserve;
+  if (hostStack != 0 && NearHostStack(address, hostStack)) return FaultKind::HostStack;
+  if (access != FaultAccess::Write && address - cpu.Eip < MaxInstructionLength) return FaultKind::Fetch;
+  // A data fault inside a service trap (0F FF and the number): the service
+  // followed a guest pointer. The trap's bytes were fetched, so they read.
+  if (MemRead8(cpu.Eip) == 0x0F && MemRead8(cpu.Eip + 1) == 0xFF) return FaultKind::Service;
+  return FaultKind::Data;
+}
+
+}  // namespace
+
+size_t DescribeGuestFault(const CpuState& cpu, uint32_t address, FaultAccess access, uint32_t hostStack, char* out,
+                          size_t size) {
+  const unsigned at = address;
+  const char* words = AccessWords(access);
+  switch (ClassifyGuestFault(cpu, address, access, hostStack)) {
+    case FaultKind::StackGuard:
+    case FaultKind::StackReserve: return FormatClamped(out, size, "guest stack overflow: %s 0x%08X", words, at);
+    case FaultKind::HostStack:
+      return FormatClamped(out, size, "host stack exhausted by nested guest runs: %s 0x%08X", words, at);
+    case FaultKind::Fetch: return FormatClamped(out, size, "guest access violation: instruction fetch from 0x%08X", at);
+    case FaultKind::Service:
+      return FormatClamped(out, size, "guest access violation: %s 0x%08X in service 0x%X", words, at,
+                           static_cast<unsigned>(MemRead32(cpu.Eip + 2)));
+    case FaultKind::Data: break;
+  }
+  return FormatClamped(out, size, "guest access violation: %s 0x%08X", words, at);
+}
+
+void ReportUnhandled(const CpuState& cpu, const UnhandledReport& report) {
+  char text[640];
+  size_t n = FormatGuestStop(cpu, report.what, text, sizeof text);
+  if (report.hostPc != 0)
+    n += FormatClamped(text + n, sizeof text - n, "tarn:   host code at 0x%08X\n", static_cast<unsigned>(report.hostPc));
+  std::fflush(stderr);
+  WriteAll(text, n);
+  // The same end as every other: files closed, screenshot written.
+  TerminateProcess(GetCurrentProcess(), report.status);
+  _exit(static_cast<int>(report.status));
+}
+
+namespace {
+
+// The fault a run's resume point delivers, and whether a delivery is under
+// way (a fault then is the host's own and is reported, not caught again).
+struct CaughtFaultRecord {
+  GuestException exception;
+  UnhandledReport report;
+};
+CaughtFaultRecord CaughtFault;
+bool Delivering = false;
+
+// The Win32 exception of an instruction's fault: an access violation with
+// the access (0 read, 1 write, 8 execute) and the address, or the stack
+// overflow the reserve's pages announce.
+GuestException ExceptionOfFault(const CpuState& cpu, FaultKind kind, FaultAccess access, uint32_t address) {
+  GuestException exception;
+  exception.code = kind == FaultKind::StackReserve ? StatusStackOverflow : StatusAccessViolation;
+  exception.address = cpu.Eip;
+  exception.parameterCount = 2;
+  exception.parameters[0] = kind == FaultKind::Fetch ? 8 : access == FaultAccess::Write ? 1 : 0;
+  exception.parameters[1] = address;
+  return exception;
+}
+
+bool Catchable(FaultKind kind) {
+  return kind == FaultKind::Fetch || kind == FaultKind::Data || kind == FaultKind::StackReserve;
+}
+
 void OnFault(int signal, siginfo_t* info, void* context) {
   const HostFault host = ReadHostFault(signal, context);
   const uint32_t address = GuestAddress(info->si_addr);
@@ -98,43 +190,34 @@ void OnFault(int signal, siginfo_t* info, void* context) {
 
   char what[160];
   DescribeGuestFault(*cpu, address, host.access, host.sp, what, sizeof what);
-  char report[640];
-  size_t n = FormatGuestStop(*cpu, what, report, sizeof report);
-  n += FormatClamped(report + n, sizeof report - n, "tarn:   host code at 0x%08X\n", static_cast<unsigned>(host.pc));
-  std::fflush(stderr);
-  WriteAll(report, n);
-  // The same end as every other: files closed, screenshot written.
-  TerminateProcess(GetCurrentProcess(), ExitGuestFault);
-  _exit(static_cast<int>(ExitGuestFault));
-}
+  GuestRunScope* scope = RunningScope;
+  const FaultKind kind = ClassifyGuestFault(*cpu, address, host.access, host.sp);
+  if (scope != nullptr && scope->cpu == cpu && scope->resumable && !Delivering && Catchable(kind)) {
+    CaughtFault.exception = ExceptionOfFault(*cpu, kind, host.access, address);
+    FormatClamped(CaughtFault.report.what, sizeof CaughtFault.report.what, "%s", what);
+    CaughtFault.report.status = ExitGuestFault;
+    CaughtFault.report.hostPc = host.pc;
+    RunningGuest = cpu;
+    // Back to the signal mask of the code that faulted: the jump leaves the
+    // handler without the kernel's return, which would restore it.
+    sigprocmask(SIG_SETMASK, &static_cast<const ucontext_t*>(context)->uc_sigmask, nullptr);
+    longjmp(scope->resume, 1);
+  }
 
-// Within HostStackReach of the stack pointer, in 64 bits: a host stack at
-// the top of the address space must not reach round to address 0.
-bool NearHostStack(uint32_t address, uint32_t hostStack) {
-  const uint64_t low = hostStack >= HostStackReach ? hostStack - HostStackReach : 0;
-  const uint64_t high = static_cast<uint64_t>(hostStack) + HostStackReach;
-  return address >= low && address < high;
+  UnhandledReport report;
+  FormatClamped(report.what, sizeof report.what, "%s", what);
+  report.status = ExitGuestFault;
+  report.hostPc = host.pc;
+  ReportUnhandled(*cpu, report);
 }
 
 }  // namespace
 
-size_t DescribeGuestFault(const CpuState& cpu, uint32_t address, FaultAccess access, uint32_t hostStack, char* out,
-                          size_t size) {
-  const unsigned at = address;
-  const char* words = AccessWords(access);
-  const uint32_t block = GuestAddress(cpu.StackBlock);
-  if (cpu.StackBlock != nullptr && address < block && block - address <= StackGuardSize)
-    return FormatClamped(out, size, "guest stack overflow: %s 0x%08X", words, at);
-  if (hostStack != 0 && NearHostStack(address, hostStack))
-    return FormatClamped(out, size, "host stack exhausted by nested guest runs: %s 0x%08X", words, at);
-  if (access != FaultAccess::Write && address - cpu.Eip < MaxInstructionLength)
-    return FormatClamped(out, size, "guest access violation: instruction fetch from 0x%08X", at);
-  // A data fault inside a service trap (0F FF and the number): the service
-  // followed a guest pointer. The trap's bytes were fetched, so they read.
-  if (MemRead8(cpu.Eip) == 0x0F && MemRead8(cpu.Eip + 1) == 0xFF)
-    return FormatClamped(out, size, "guest access violation: %s 0x%08X in service 0x%X", words, at,
-                         static_cast<unsigned>(MemRead32(cpu.Eip + 2)));
-  return FormatClamped(out, size, "guest access violation: %s 0x%08X", words, at);
+void DeliverCaughtFault(CpuState& cpu) {
+  Delivering = true;
+  const bool delivered = DeliverGuestException(cpu, CaughtFault.exception, CaughtFault.report);
+  Delivering = false;
+  if (!delivered) ReportUnhandled(cpu, CaughtFault.report);
 }
 
 namespace {
@@ -177,6 +260,7 @@ void InstallGuestFaultHandler() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  DeliverException = DeliverCpuException;
   stack_t stack{};
   stack.ss_sp = HandlerStack;
   stack.ss_size = HandlerStackSize;

@@ -8,6 +8,7 @@
 #include "fpu/fpu_state.h"
 #include "loader/debug_trace.h"
 #include "loader/module_start.h"
+#include "run/guest_exceptions.h"
 #include "run/guest_fault.h"
 #include "run/instruction_count.h"
 #include "run/thread_block.h"
@@ -82,6 +83,7 @@ void RunGuest(GuestModule& module) {
     return;
   }
   SetProcessImage(module);
+  ArmStackOverflowReserve(cpu);
   cpu.Eip = module.entryPoint;
   // A WinMain frame. A C runtime's start-up, which takes no arguments, finds
   // the sentinel as its return address all the same, and the rest is only
@@ -123,7 +125,12 @@ bool StartProcedureContext(CpuState& cpu) {
 }
 
 void RunToSentinel(CpuState& cpu, uint32_t sentinel) {
-  const GuestRunScope running(cpu);  // a fault in here is the guest's; a nested run gives the outer one back
+  GuestRunScope running(cpu);  // a fault in here is the guest's; a nested run gives the outer one back
+  // An instruction's fault comes back here (the step abandoned, EIP still
+  // at the instruction), for the guest's handlers; the run then goes on.
+  running.entryEsp = cpu.Gpr[ESP];
+  if (setjmp(running.resume) != 0) DeliverCaughtFault(cpu);
+  running.resumable = true;
   if (InstructionCountingEnabled()) {
     // A loop of its own, so that the normal one stays as tight as it is. The
     // count goes up before the step: a step that ends the process through

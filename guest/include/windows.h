@@ -6,8 +6,14 @@
 #include <stdarg.h>
 
 #define WINAPI __stdcall
+/* A stub DLL's own C defines these empty: it calls its own exports
+   directly, not through an import. */
+#ifndef WINBASEAPI
 #define WINBASEAPI __declspec(dllimport)
+#endif
+#ifndef WINUSERAPI
 #define WINUSERAPI __declspec(dllimport)
+#endif
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -370,6 +376,7 @@ WINUSERAPI int WINAPI LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int s
 WINUSERAPI int __cdecl wsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 int WINAPI wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list args);
 
+#include "excpt.h"
 #include "wingui.h"
 
 #endif

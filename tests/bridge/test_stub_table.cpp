@@ -35,12 +35,17 @@ const std::map<std::string, int> Signatures = {
     {"WideCharToMultiByte", 8}, {"LocalAlloc", 2}, {"FindResourceW", 3}, {"LoadResource", 2},
     {"LockResource", 1}, {"OutputDebugStringA", 1}, {"OutputDebugStringW", 1}, {"sprintf", Variadic},
     {"OffsetRect", 3}, {"InflateRect", 3}, {"SetRect", 5}, {"PtInRect", 3}, {"LoadStringW", 4},
-    {"LoadStringA", 4}, {"wsprintfW", Variadic},
+    {"LoadStringA", 4}, {"wsprintfW", Variadic}, {"RaiseException", 4}, {"TarnContinue", 1},
+    {"TarnUnhandledException", 2}, {"TarnDispatchException", 2}, {"RtlUnwind", 4},
+    {"SetUnhandledExceptionFilter", 1}, {"UnhandledExceptionFilter", 1}, {"AddVectoredExceptionHandler", 2},
+    {"RemoveVectoredExceptionHandler", 1},
 };
 // clang-format on
 
 bool Served(uint32_t number) {
   if (number == 0x10000) return true;  // the exit service has no table
+  // Nor have the exception services.
+  if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return true;
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                                                  : DrawingServiceIndex();
@@ -56,6 +61,10 @@ TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) 
     ASSERT_NE(row, rows.end()) << "no row in " << TARN_STUB_TABLE;
     SCOPED_TRACE("line " + std::to_string(row->second.line));
     EXPECT_EQ(row->second.bytes, words == Variadic ? "cdecl" : std::to_string(4 * words));
+    if (row->second.guestCode) {
+      EXPECT_EQ(row->second.dll, "kernel32.dll");
+      continue;  // the DLL's own C: no trap to serve
+    }
     EXPECT_TRUE(Served(row->second.service)) << "service 0x" << std::hex << row->second.service;
     // The C runtime's sprintf sits in kernel32.dll beside the system calls.
     const bool kernel32 = row->second.service >= 0x10000 || name == "sprintf";
@@ -73,6 +82,7 @@ TEST(StubTable, EveryServedNumberHasARowAndEveryRowIsServed) {
   std::set<uint32_t> named;
   std::set<uint32_t> exported;
   for (const auto& [name, row] : rows) {
+    if (row.guestCode) continue;  // no trap, no number
     named.insert(row.service);
     if (row.dll != "-") exported.insert(row.service);
     EXPECT_TRUE(Served(row.service)) << name << " (line " << row.line << ") has no service";

@@ -105,32 +105,34 @@ struct DivideErrorCase {
   const char* what;
   std::vector<uint8_t> code;
   std::vector<RegValue> regs;
+  bool byZero;
 };
 
 TEST_F(MultiplyTest, DivideErrorsChangeNoRegister) {
   // clang-format off
   const DivideErrorCase cases[] = {
-      {"F6 F1: DIV CL by 0", {0xF6, 0xF1}, {{EAX, 0x1234}, {ECX, 0xFFFFFF00}}},
-      {"66 F7 F1: DIV CX by 0 stops at the 0x66", {0x66, 0xF7, 0xF1}, {{EAX, 5}}},
-      {"3E 66 F7 F1: DIV CX by 0 stops at the first prefix", {0x3E, 0x66, 0xF7, 0xF1}, {{EAX, 5}}},
-      {"F7 F1: DIV ECX by 0", {0xF7, 0xF1}, {{EAX, 5}, {EDX, 6}}},
-      {"F6 F1: DIV CL with a quotient of 0x100", {0xF6, 0xF1}, {{EAX, 0x1000}, {ECX, 0x10}}},
-      {"66 F7 F1: DIV CX with DX = CX", {0x66, 0xF7, 0xF1}, {{ECX, 0x8000}, {EDX, 0x8000}}},
-      {"F7 F1: DIV ECX with EDX = ECX", {0xF7, 0xF1}, {{ECX, 7}, {EDX, 7}}},
-      {"F7 F9: IDIV ECX, -2^31 / -1", {0xF7, 0xF9}, {{EAX, 0x80000000}, {ECX, 0xFFFFFFFF}, {EDX, 0xFFFFFFFF}}},
-      {"F7 F9: IDIV ECX, 2^31 / 1", {0xF7, 0xF9}, {{EAX, 0x80000000}, {ECX, 1}, {EDX, 0}}},
-      {"66 F7 F9: IDIV CX, -32768 / -1", {0x66, 0xF7, 0xF9}, {{EAX, 0x8000}, {ECX, 0xFFFF}, {EDX, 0xFFFF}}},
-      {"F6 F9: IDIV CL, 128 / 1", {0xF6, 0xF9}, {{EAX, 0x0080}, {ECX, 1}}},
-      {"F6 F9: IDIV CL, -129 / 1", {0xF6, 0xF9}, {{EAX, 0xFF7F}, {ECX, 1}}},
-      {"F6 35 disp32: DIV byte [Data] by 0", Cat({{0xF6, 0x35}, DataAt}), {{EAX, 1}}},
-      {"D4 00: AAM 0", {0xD4, 0x00}, {{EAX, 0x1234}}},
+      {"F6 F1: DIV CL by 0", {0xF6, 0xF1}, {{EAX, 0x1234}, {ECX, 0xFFFFFF00}}, true},
+      {"66 F7 F1: DIV CX by 0 stops at the 0x66", {0x66, 0xF7, 0xF1}, {{EAX, 5}}, true},
+      {"3E 66 F7 F1: DIV CX by 0 stops at the first prefix", {0x3E, 0x66, 0xF7, 0xF1}, {{EAX, 5}}, true},
+      {"F7 F1: DIV ECX by 0", {0xF7, 0xF1}, {{EAX, 5}, {EDX, 6}}, true},
+      {"F6 F1: DIV CL with a quotient of 0x100", {0xF6, 0xF1}, {{EAX, 0x1000}, {ECX, 0x10}}, false},
+      {"66 F7 F1: DIV CX with DX = CX", {0x66, 0xF7, 0xF1}, {{ECX, 0x8000}, {EDX, 0x8000}}, false},
+      {"F7 F1: DIV ECX with EDX = ECX", {0xF7, 0xF1}, {{ECX, 7}, {EDX, 7}}, false},
+      {"F7 F9: IDIV ECX, -2^31 / -1", {0xF7, 0xF9}, {{EAX, 0x80000000}, {ECX, 0xFFFFFFFF}, {EDX, 0xFFFFFFFF}}, false},
+      {"F7 F9: IDIV ECX, 2^31 / 1", {0xF7, 0xF9}, {{EAX, 0x80000000}, {ECX, 1}, {EDX, 0}}, false},
+      {"66 F7 F9: IDIV CX, -32768 / -1", {0x66, 0xF7, 0xF9}, {{EAX, 0x8000}, {ECX, 0xFFFF}, {EDX, 0xFFFF}}, false},
+      {"F6 F9: IDIV CL, 128 / 1", {0xF6, 0xF9}, {{EAX, 0x0080}, {ECX, 1}}, false},
+      {"F6 F9: IDIV CL, -129 / 1", {0xF6, 0xF9}, {{EAX, 0xFF7F}, {ECX, 1}}, false},
+      {"F6 35 disp32: DIV byte [Data] by 0", Cat({{0xF6, 0x35}, DataAt}), {{EAX, 1}}, true},
+      {"D4 00: AAM 0", {0xD4, 0x00}, {{EAX, 0x1234}}, true},
   };
   // clang-format on
   for (const DivideErrorCase& c : cases) {
     cpu.ExceptionVector = 0xFF;
     Run({c.what, c.code, c.regs, {}, At(0), {}, {}, AllStatus, AllStatus});
     EXPECT_EQ(cpu.ExceptionVector, VectorDivideError) << c.what;
-    EXPECT_EQ(cpu.ExceptionCode, 0u) << c.what;
+    // Windows tells a zero divisor from a quotient too large by this code.
+    EXPECT_EQ(cpu.ExceptionCode, c.byZero ? DivisorWasZero : 0u) << c.what;
     EXPECT_EQ(cpu.Step, &ExceptionStep) << c.what;
   }
 }

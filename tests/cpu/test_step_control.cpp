@@ -211,19 +211,48 @@ TEST_F(ControlTest, InterruptReturn) {
   // clang-format on
 }
 
-TEST_F(ControlTest, InterruptsGoOnWithTheNextInstruction) {
+struct InterruptCase {
+  const char* what;
+  std::vector<uint8_t> code;
+  uint32_t eflags;
+  uint32_t eip;  // where the exception leaves EIP
+  uint32_t vector;
+  uint32_t errorCode;
+};
+
+TEST_F(ControlTest, InterruptsRaiseTheExceptionsWindowsGivesUserCode) {
   const uint32_t of = InitialEflags | FlagOF;
   // clang-format off
-  RunAll({
-      {"CD 21 changes nothing but EIP and the next instruction runs in the same call",
-       Cat({{0xCD, 0x21}, MovEaxMarker}), {}, {}, At(7), {{EAX, 0x11223344}}},
-      {"CC (INT3) goes on likewise", Cat({{0xCC}, MovEaxMarker}), {}, {}, At(6), {{EAX, 0x11223344}}},
-      {"CE (INTO) with OF clear ends like any instruction", Cat({{0xCE}, MovEaxMarker}), {}, {}, At(1)},
-      {"CE (INTO) with OF set goes on", Cat({{0xCE}, MovEaxMarker}), {}, {}, At(6), {{EAX, 0x11223344}}, {}, of, of},
-      {"CD 03 CC CD 21 90: a chain of interrupts runs up to the NOP", {0xCD, 0x03, 0xCC, 0xCD, 0x21, 0x90}, {}, {},
-       At(6)},
-  });
+  const InterruptCase cases[] = {
+      {"CC (INT3): a breakpoint at its own byte", {0xCC}, InitialEflags, At(0), VectorBreakpoint, 0},
+      {"CD 03: a breakpoint at its last byte, where EIP backs up to", {0xCD, 0x03}, InitialEflags, At(1),
+       VectorBreakpoint, 0},
+      {"CE (INTO) with OF set: a trap past the instruction", {0xCE}, of, At(1), VectorOverflow, 0},
+      {"CD 04: the overflow vector is open to user code too", {0xCD, 0x04}, InitialEflags, At(2), VectorOverflow, 0},
+      {"F1 (INT1): a debug trap past the instruction", {0xF1}, InitialEflags, At(1), VectorDebug, 0},
+      {"CD 21: a vector closed to user code faults at the INT", {0xCD, 0x21}, InitialEflags, At(0),
+       VectorGeneralProtection, 0x21 * 8 + 2},
+      {"CD 01: INT 1 by number is closed too", {0xCD, 0x01}, InitialEflags, At(0), VectorGeneralProtection, 0x0A},
+      {"3E CD 21: the fault is at the first prefix", {0x3E, 0xCD, 0x21}, InitialEflags, At(0),
+       VectorGeneralProtection, 0x10A},
+  };
   // clang-format on
+  for (const InterruptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    Code(c.code);
+    cpu.Eflags = c.eflags;
+    StepInstruction(cpu);
+    EXPECT_EQ(cpu.Eip, c.eip);
+    EXPECT_EQ(cpu.ExceptionVector, c.vector);
+    EXPECT_EQ(cpu.ExceptionCode, c.errorCode);
+    EXPECT_EQ(cpu.Step, &ExceptionStep);
+  }
+}
+
+TEST_F(ControlTest, IntoWithOverflowClearEndsLikeAnyInstruction) {
+  RunAll({{"CE (INTO) with OF clear", Cat({{0xCE}, MovEaxMarker}), {}, {}, At(1)}});
+  EXPECT_EQ(cpu.Step, &StepInstruction);
 }
 
 TEST_F(ControlTest, HaltInstallsTheHaltStep) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 #include "host_launcher.h"
@@ -51,6 +52,19 @@ ChildOptions IsolatedTarnRun(const std::string& folder, const std::string& windo
   options.set = {{"TARN_CLOCK_FROZEN", "1"}, {"TARN_WINDOWS_DIR", windowsFolder}};
   options.timeout = std::chrono::seconds(60);
   return options;
+}
+
+ChildRun RunIsolatedTarn(const std::string& tarn, const std::string& program, const std::string& folder,
+                         const std::string& windowsFolder) {
+  return RunChild(tarn, {program}, IsolatedTarnRun(folder, windowsFolder));
+}
+
+std::vector<std::string> GuestLines(const std::string& errors) {
+  std::vector<std::string> lines;
+  std::istringstream in(errors);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(" - load dll - ") == std::string::npos) lines.push_back(line);
+  return lines;
 }
 
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options) {

@@ -29,6 +29,14 @@ struct ChildRun {
 // script, and a minute to finish.
 ChildOptions IsolatedTarnRun(const std::string& folder, const std::string& windowsFolder);
 
+// Runs the real tarn binary `tarn` on the guest `program` that way.
+ChildRun RunIsolatedTarn(const std::string& tarn, const std::string& program, const std::string& folder,
+                         const std::string& windowsFolder);
+
+// The lines of a run's standard error without the loader's "load dll"
+// lines: what the guest itself printed, and Tarn's reports.
+std::vector<std::string> GuestLines(const std::string& errors);
+
 // Runs `program` (a path, not looked up in PATH) with `args` after its own
 // name. A child that cannot enter `folder` exits 126; one that cannot be
 // executed exits 127.

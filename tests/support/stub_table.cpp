@@ -14,7 +14,9 @@ std::map<std::string, StubRow> ReadStubTable(const std::string& path) {
     std::istringstream fields(line);
     std::string name, dll, service, bytes;
     if (!(fields >> name >> dll >> service >> bytes)) continue;
-    rows[name] = {dll, static_cast<uint32_t>(std::stoul(service, nullptr, 0)), bytes, number};
+    const bool guestCode = service == "C";
+    rows[name] = {dll, guestCode ? 0 : static_cast<uint32_t>(std::stoul(service, nullptr, 0)), guestCode, bytes,
+                  number};
   }
   return rows;
 }

@@ -1,7 +1,8 @@
 // The stub table's rows, read from the table the stub DLLs and the host's
 // service numbers are generated from: export name, DLL, service number,
 // argument bytes. A number that no export carries has "-" for its DLL and
-// its bytes.
+// its bytes; an export written in the DLL's own guest C has service C and
+// no number.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace test_support {
 
 struct StubRow {
   std::string dll;
-  uint32_t service;
+  uint32_t service;  // 0 for guest C
+  bool guestCode;    // service C: no trap
   std::string bytes;  // the RET's argument bytes, or "cdecl"
   int line;           // in the table, for messages
 };

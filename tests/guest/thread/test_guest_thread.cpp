@@ -18,16 +18,17 @@ namespace {
 
 constexpr int GuestFault = 253;
 constexpr int UnboundImport = 254;
-constexpr uint32_t GuardSize = 4096;
+// The stack's last pages, opened for the overflow's handlers when it
+// reaches them: an overflow that nothing handles is reported there.
+constexpr uint32_t OverflowReserve = 3 * 4096;
 constexpr uint32_t LinkersStack = 0x100000;  // what lld-link reserves without /STACK
 constexpr uint32_t CallerReach = 0x40;       // the calling function's first bytes
 
 class GuestThread : public ::testing::Test {
  protected:
   test_support::ChildRun Run(const std::string& program) {
-    const test_support::ChildOptions options = test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER);
-    test_support::ChildRun run =
-        test_support::RunChild(TARN_BINARY, {std::string(TARN_THREAD_PROGRAMS) + "/" + program + ".exe"}, options);
+    test_support::ChildRun run = test_support::RunIsolatedTarn(
+        TARN_BINARY, std::string(TARN_THREAD_PROGRAMS) + "/" + program + ".exe", dir.path, TARN_STUB_FOLDER);
     EXPECT_TRUE(run.finished) << program << " still running at the time limit\n" << run.errors;
     return run;
   }
@@ -35,14 +36,7 @@ class GuestThread : public ::testing::Test {
   test_support::TempDir dir{"tarn-thread"};
 };
 
-// The lines of `text` without the loader's "load dll" lines.
-std::vector<std::string> GuestLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(" - load dll - ") == std::string::npos) lines.push_back(line);
-  return lines;
-}
+using test_support::GuestLines;
 
 using fault_test::HexAfter;
 
@@ -83,7 +77,7 @@ TEST_F(GuestThread, WinMainTakes200KiBAndAProcedureNestedThreeDeep50KiBEachOnThe
 // An overflow lands in the guard page right below the stack the thread
 // block names, whether the recursion is in WinMain or in a procedure that
 // runs on the same stack.
-TEST_F(GuestThread, AnOverflowOfTheFullSizedStackIsReportedInItsGuardPage) {
+TEST_F(GuestThread, AnOverflowOfTheFullSizedStackIsReportedInItsLastPages) {
   for (const char* program : {"overflow", "overflow_sent"}) {
     SCOPED_TRACE(program);
     const test_support::ChildRun run = Run(program);
@@ -94,8 +88,8 @@ TEST_F(GuestThread, AnOverflowOfTheFullSizedStackIsReportedInItsGuardPage) {
     EXPECT_EQ(base - limit, LinkersStack);
     const std::string headline = fault_test::AsThisHostSays("tarn: guest stack overflow: write to 0x");
     ASSERT_TRUE(HexAfter(run.errors, headline, address)) << run.errors;
-    EXPECT_LT(address, limit) << run.errors;
-    EXPECT_GE(address, limit - GuardSize) << run.errors;
+    EXPECT_GE(address, limit) << run.errors;
+    EXPECT_LT(address, limit + OverflowReserve) << run.errors;
     EXPECT_EQ(run.errors.find("the recursion returned"), std::string::npos);
   }
 }
