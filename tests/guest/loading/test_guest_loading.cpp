@@ -1,14 +1,12 @@
 // Loading what real programs bring, under the real tarn binary: DLLs
 // moved by their base relocations, DllMain in the order Windows calls it,
 // a DllMain that refuses, and thread-local data with its callback.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "child_process.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -17,22 +15,15 @@ constexpr int ModuleStartFailed = 249;
 class GuestLoading : public ::testing::Test {
  protected:
   test_support::ChildRun Run(const std::string& program) {
-    const test_support::ChildOptions options = test_support::IsolatedTarnRun(TARN_LOADING_PROGRAMS, TARN_STUB_FOLDER);
     test_support::ChildRun run =
-        test_support::RunChild(TARN_BINARY, {std::string(TARN_LOADING_PROGRAMS) + "/" + program + ".exe"}, options);
+        test_support::RunIsolatedTarn(TARN_BINARY, std::string(TARN_LOADING_PROGRAMS) + "/" + program + ".exe",
+                                      TARN_LOADING_PROGRAMS, TARN_STUB_FOLDER);
     EXPECT_TRUE(run.finished) << program << " still running at the time limit\n" << run.errors;
     return run;
   }
 };
 
-// The lines of `text` without the loader's "load dll" lines.
-std::vector<std::string> GuestLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(" - load dll - ") == std::string::npos) lines.push_back(line);
-  return lines;
-}
+using test_support::GuestLines;
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
