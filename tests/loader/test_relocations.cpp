@@ -3,6 +3,7 @@
 // relocations move it. Broken relocation tables and TLS directories are
 // refused naming the file and what is wrong.
 #include "image_start_support.h"
+#include "test_resources_support.h"
 
 namespace {
 
@@ -122,6 +123,29 @@ TEST_F(BuiltFolder, RelocationsAreUsedOnlyToMoveAnImageThatMayMove) {
   ASSERT_NE(free, nullptr);
   EXPECT_EQ(free->imageBase, malformed::DllBase);
   EXPECT_EQ(FindModule("stripped.dll"), nullptr);
+}
+
+// A moved DLL's resources are found where it lies: the tree holds RVAs.
+TEST_F(BuiltFolder, AMovedDllsResourcesAreFoundWhereItLies) {
+  Write("app.exe", malformed::SoundExe());
+  Image dll = malformed::TreeRows().front().build();  // the sound tree
+  dll.dll = true;
+  dll.entryPoint = 0;
+  dll.U32(0x1E00, 0x1000);  // a block of padding only: nothing in the tree moves
+  dll.U32(0x1E04, 12);
+  dll.directories[pe_builder::RelocationDirectory][0] = 0x1E00;
+  dll.directories[pe_builder::RelocationDirectory][1] = 12;
+  Write("res.dll", dll);
+  GuestModule app;
+  std::string lines;
+  ASSERT_TRUE(LoadApp(app, lines));
+  GuestModule* res = LoadModule("res.dll");
+  ASSERT_NE(res, nullptr);
+  EXPECT_NE(res->imageBase, ExeBase);
+  EXPECT_EQ(ResourceText(res, FindResourceEntry(res, Key(u"MYDATA"), Key(u"BLOB"))), "blob");
+  char16_t text[16] = {};
+  EXPECT_EQ(LoadStringResource(res, 2, text, 16), 3);
+  EXPECT_EQ(std::u16string(text), u"two");
 }
 
 struct TlsCase {
