@@ -37,7 +37,7 @@ TEST_F(GuestExceptions, HandlersFixContinuePassOnUnwindAndRecoverFromEveryKindOf
   const std::string writeAccess = HostTellsFaultAccess() ? "1" : "0";
   const std::vector<std::string> expected = {
       // A handler points ECX somewhere readable and the load runs again.
-      "fix and continue: returned 0, loaded 1234, code 0xC0000005, address at the load, access 0 at 0x00000000, "
+      "fix and continue: returned 0, loaded 1234, code 0xC0000005, address at the load, access 0 at 0x00000010, "
       "chain restored",
       // The inner frame passes it on, the outer one unwinds the inner and recovers.
       "nested: inner passes, outer handles, inner unwound; returned 1, code 0xC0000005, access " + writeAccess +
@@ -66,11 +66,11 @@ TEST_F(GuestExceptions, HandlersFixContinuePassOnUnwindAndRecoverFromEveryKindOf
 TEST_F(GuestExceptions, WhatNothingHandlesIsReportedAsBeforeWithTheRegistersOfTheException) {
   const test_support::ChildRun fault = Run("unhandled_fault");
   EXPECT_EQ(fault.status, GuestFault) << fault.errors;
-  EXPECT_NE(fault.errors.find(fault_test::AsThisHostSays("tarn: guest access violation: read from 0x00000000 at EIP")),
+  EXPECT_NE(fault.errors.find(fault_test::AsThisHostSays("tarn: guest access violation: read from 0x00000010 at EIP")),
             std::string::npos)
       << fault.errors;
-  // The report's registers are the faulting load's (ECX 0), not the dispatcher's.
-  EXPECT_NE(fault.errors.find(" ECX=00000000 "), std::string::npos) << fault.errors;
+  // The report's registers are the faulting load's (ECX 0x10), not the dispatcher's.
+  EXPECT_NE(fault.errors.find(" ECX=00000010 "), std::string::npos) << fault.errors;
 
   const test_support::ChildRun raised = Run("unhandled_raise");
   EXPECT_EQ(raised.status, CpuException) << raised.errors;

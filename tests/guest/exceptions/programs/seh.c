@@ -131,7 +131,7 @@ static LONG WINAPI FilterEnds(EXCEPTION_POINTERS *pointers) {
 
 static int Loaded;
 static void LoadBody(void) { Loaded = LoadThroughNull(); }
-static void NullWrite(void) { *(volatile int *)(DWORD)Zero = 1; }
+static void NullWrite(void) { *(volatile int *)(DWORD)(Zero + 32) = 1; }
 static void InnerTry(void) {
   TryCall(NullWrite, PassOn);
   Note("inner returned"); /* not expected */

@@ -33,12 +33,14 @@ _TryRecovered:
 	popl	%ebp
 	ret
 
-# int LoadThroughEcx(void): loads [ECX] with ECX 0, for a handler to fix.
+# int LoadThroughNull(void): loads [ECX] with ECX pointing into the
+# unmapped first page (16, not 0, so that a host built with the undefined-
+# behaviour sanitizer does not stop at a null load), for a handler to fix.
 	.globl	_LoadThroughNull
 	.globl	_NullLoad
 	.p2align	2
 _LoadThroughNull:
-	xorl	%ecx, %ecx
+	movl	$16, %ecx
 _NullLoad:
 	movl	(%ecx), %eax
 	ret
