@@ -7,6 +7,7 @@
 
 #include "cpu/cpu_state.h"
 #include "loader/guest_module.h"
+#include "loader/module_start.h"
 
 // The host's instance handle, given to every guest window class and window;
 // WinMain sets it.
@@ -29,11 +30,6 @@ constexpr uint32_t DefaultStackSize = 0x00100000;
 constexpr uint32_t SmallestStackSize = 0x00010000;
 constexpr uint32_t LargestStackSize = 0x01000000;
 uint32_t MainStackSize(uint32_t stackReserve);
-
-// Exit status of a program that never ran: its image could not be loaded,
-// or its stack and thread block could not be had. Below the statuses of the
-// reports that stop a running program (250 and up).
-constexpr uint32_t ExitNotStarted = 249;
 
 // Runs the module's entry as a standard-call WinMain until it returns, and
 // gives the guest's EAX then: its WinMain's result, the process's exit code

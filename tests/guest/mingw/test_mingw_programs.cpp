@@ -21,11 +21,13 @@ struct Program {
   const char* firstMissing;  // "<function> in <dll>"
 };
 
+// The C runtime's TLS callback runs first, before the entry, and its first
+// call is the first gap.
 // clang-format off
 const Program Programs[] = {
-    {"hello",   "_initterm in msvcrt.dll"},  // C, a message box
-    {"numbers", "_initterm in msvcrt.dll"},  // C, the heap, qsort, doubles
-    {"words",   "_initterm in msvcrt.dll"},  // C++, its library linked in
+    {"hello",   "InitializeCriticalSection in KERNEL32.dll"},  // C, a message box
+    {"numbers", "InitializeCriticalSection in KERNEL32.dll"},  // C, the heap, qsort, doubles
+    {"words",   "InitializeCriticalSection in KERNEL32.dll"},  // C++, its library linked in
 };
 // clang-format on
 
