@@ -1,13 +1,17 @@
 // Files: open, read, write, size and close. File handles are the host's own.
 // Security attributes and overlapped records are never passed on: the host
 // has neither.
+#include "bridge/call_trace.h"
 #include "bridge/service_rows.h"
 #include "bridge/text_buffers.h"
+#include "loader/trace.h"
 
 namespace {
 
 HANDLE OpenFile(CpuState& cpu, LPCWSTR name) {
-  return CreateFileW(name, Arg(cpu, 2), Arg(cpu, 3), nullptr, Arg(cpu, 5), Arg(cpu, 6), ArgHandle(cpu, 7));
+  const HANDLE file = CreateFileW(name, Arg(cpu, 2), Arg(cpu, 3), nullptr, Arg(cpu, 5), Arg(cpu, 6), ArgHandle(cpu, 7));
+  if (Tracing(TraceFiles)) TraceFileOpen(name, Arg(cpu, 2), Arg(cpu, 5), file);
+  return file;
 }
 
 uint32_t ServeCreateFileNarrow(CpuState& cpu) {

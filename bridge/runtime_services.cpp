@@ -1,11 +1,12 @@
 // Services 0x30100 to 0x301FF: the kernel32 calls that the C start-up of
 // ordinary programs and the guest's msvcrt.dll need the host for (standard
 // handles, file positions, the last error, waits on the clock, local
-// memory, the state of guest memory, files by name) and the wide formatter
+// memory, the state of guest memory, files by name, TLS slots) and the wide formatter
 // of msvcrt.dll, whose only export with a trap it is. Everything else they call is guest C in the stub DLLs.
 #include "bridge/service_rows.h"
 #include "bridge/text_buffers.h"
 #include "platform/winapi.h"
+#include "run/thread_block.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ uint32_t ServeWideFormat(CpuState& cpu) {
                                      GuestPointer(Arg(cpu, 4))));
 }
 
+// The TLS slots are shared with the loader, which takes one for each module
+// with a TLS directory: both take them through the thread block's records.
+constexpr uint32_t TlsOutOfIndexes = 0xFFFFFFFF;
+
+uint32_t ServeTlsAlloc(CpuState&) {
+  uint32_t index = 0;
+  if (TakeTlsSlot(TlsSlotUse::Program, index)) return index;
+  SetLastError(ERROR_NO_MORE_ITEMS);
+  return TlsOutOfIndexes;
+}
+
+// A slot TlsAlloc did not give (a free one, or a module's) is refused.
+uint32_t ServeTlsFree(CpuState& cpu) {
+  if (ReleaseTlsSlot(TlsSlotUse::Program, Arg(cpu, 1))) return TRUE;
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
+
 // clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::GetStdHandle, ServeGetStdHandle, Eax::Result},
@@ -85,6 +104,8 @@ constexpr ServiceRow Rows[] = {
     {Service::MoveFileA, ServeMoveFileNarrow, Eax::Result},
     {Service::MoveFileW, ServeMoveFile, Eax::Result},
     {Service::_vsnwprintf, ServeWideFormat, Eax::Result},
+    {Service::TlsAlloc, ServeTlsAlloc, Eax::Result},
+    {Service::TlsFree, ServeTlsFree, Eax::Result},
 };
 // clang-format on
 

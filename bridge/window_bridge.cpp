@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "bridge/call_trace.h"
 #include "bridge/crc32.h"
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
+#include "loader/trace.h"
 #include "run/run_guest.h"
 
 std::vector<GuestClassEntry> GuestClasses;
@@ -109,8 +111,10 @@ uint32_t RunGuestProcedure(uint32_t proc, uint32_t window, uint32_t message, uin
   Push32(cpu, message);
   Push32(cpu, window);
   Push32(cpu, sentinel);
+  const ProcedureNesting nesting;  // the depth the trace shows
   RunToSentinel(cpu, sentinel);
   const uint32_t result = cpu.Gpr[EAX];
+  if (Tracing(TraceMessages)) TraceMessage(window, message, wParam, lParam, result);
   ReleaseCpuMemory(cpu);
   ran = true;
   return result;

@@ -8,13 +8,18 @@
 #   add_guest_image(<target> EXE|DLL BASE <address>
 #                   SOURCES <file.c|file.s>...
 #                   [DEF <file.def>] [LIBS <guest target or .lib file>...]
-#                   [RESOURCES <file.rc>...]
+#                   [RESOURCES <file.rc>...] [ENTRY <symbol>] [RELOCATABLE]
 #                   [OUTPUT_DIR <dir>] [OUTPUT_NAME <file name>])
 #     Links <OUTPUT_DIR>/<OUTPUT_NAME> (default: the current binary dir and
 #     <target>.exe or <target>.dll) at the fixed base. A DLL, and an EXE with
 #     a DEF, also gets an import library. RESOURCES scripts are compiled with
-#     llvm-rc and linked into the image's resource section. The target's
-#     properties GUEST_IMAGE_FILE and GUEST_IMPORT_LIBRARY give the paths.
+#     llvm-rc and linked into the image's resource section. ENTRY is the
+#     entry's decorated name without its underscore (DllMain@12 for a DLL,
+#     which has none otherwise; an EXE's default is WinMain@16).
+#     RELOCATABLE keeps the base relocations, so that the loader can move
+#     the image when its base is taken; by default images are /fixed. The
+#     target's properties GUEST_IMAGE_FILE and GUEST_IMPORT_LIBRARY give the
+#     paths.
 #
 #   add_guest_import_library(<target> DEF <file.def> [OUTPUT_DIR <dir>])
 #     An import library made from a .def alone, for images that import from
@@ -55,7 +60,7 @@ set(TARN_GUEST_CFLAGS
   -fno-asynchronous-unwind-tables -O2 -Wall -Werror
   -I${TARN_GUEST_INCLUDE_DIR})
 
-set(TARN_GUEST_LINK_FLAGS /nologo /fixed /safeseh:no /machine:x86 /nodefaultlib /subsystem:windows)
+set(TARN_GUEST_LINK_FLAGS /nologo /safeseh:no /machine:x86 /nodefaultlib /subsystem:windows)
 
 # Compiles one guest source into an object; the object path goes to out_var.
 function(_tarn_guest_object target source out_var)
@@ -123,12 +128,12 @@ function(_tarn_guest_libs out_files out_targets)
 endfunction()
 
 function(add_guest_image target kind)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "BASE;DEF;OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS;RESOURCES")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "RELOCATABLE" "BASE;DEF;ENTRY;OUTPUT_DIR;OUTPUT_NAME" "SOURCES;LIBS;RESOURCES")
   if(NOT kind MATCHES "^(EXE|DLL)$")
     message(FATAL_ERROR "add_guest_image(${target}): kind must be EXE or DLL, not ${kind}")
   endif()
   if(NOT arg_BASE)
-    message(FATAL_ERROR "add_guest_image(${target}): BASE is required (images are never relocated)")
+    message(FATAL_ERROR "add_guest_image(${target}): BASE is required (the image's preferred address)")
   endif()
   if(NOT arg_SOURCES)
     message(FATAL_ERROR "add_guest_image(${target}): no SOURCES")
@@ -155,11 +160,18 @@ function(add_guest_image target kind)
   set(image ${arg_OUTPUT_DIR}/${arg_OUTPUT_NAME})
   get_filename_component(image_stem ${arg_OUTPUT_NAME} NAME_WE)
   set(flags ${TARN_GUEST_LINK_FLAGS} /base:${arg_BASE})
+  if(NOT arg_RELOCATABLE)
+    list(APPEND flags /fixed)
+  endif()
   set(outputs ${image})
   set(depends ${objects} ${lib_files} ${lib_targets})
   set(implib "")
-  if(kind STREQUAL "DLL")
+  if(kind STREQUAL "DLL" AND arg_ENTRY)
+    list(APPEND flags /dll /entry:${arg_ENTRY})
+  elseif(kind STREQUAL "DLL")
     list(APPEND flags /dll /noentry)
+  elseif(arg_ENTRY)
+    list(APPEND flags /entry:${arg_ENTRY})
   else()
     list(APPEND flags /entry:WinMain@16)
   endif()

@@ -3,6 +3,7 @@
 #include "bridge/service_dispatcher.h"
 #include "cpu/service_trap.h"
 #include "loader/pe_loader.h"
+#include "loader/trace.h"
 #include "run/guest_fault.h"
 #include "run/run_guest.h"
 
@@ -11,17 +12,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // guest's, nor left without a report.
   InstallGuestFaultHandler();
   InstallServiceHandler(ServiceDispatcher);
+  ReadTraceSetting();
   GuestModule mainModule;  // registry entry 0: nothing is registered before it
   HostInstance = instance;
+  uint32_t exitCode = ExitNotStarted;
   // The command line is the path verbatim: no quotes stripped, no splitting.
   if (!LoadFromFile(mainModule, commandLine)) {
     MessageBoxW(nullptr, u"LoadFromFile failed", u"", MB_ICONERROR);
   } else {
-    RunGuest(mainModule);
+    // As on Windows, WinMain's result is the process's exit code; a guest
+    // that ends through ExitProcess never comes back here.
+    exitCode = RunGuest(mainModule);
     ClearModule(mainModule);
   }
   UnregisterAndClearModule(mainModule);
-  // The guest's own result is not the process's: a guest that wants an exit
-  // code ends the process through the exit service.
-  return 0;
+  return static_cast<int>(exitCode);
 }

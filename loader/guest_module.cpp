@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "loader/debug_trace.h"
+#include "loader/module_start.h"
 #include "loader/pe_loader.h"
 
 namespace {
@@ -56,7 +57,14 @@ GuestModule::GuestModule()
       resourceDirectory(0),
       imageSize(0),
       stackReserve(0),
-      heapRecord(false) {
+      heapRecord(false),
+      dllEntry(0),
+      tlsDirectory(0),
+      start(ModuleStart::Loaded),
+      loadOrder(0),
+      startOrder(0),
+      tlsIndex(0),
+      tlsData(0) {
   Registry().push_back(this);
 }
 
@@ -72,6 +80,13 @@ void ClearModule(GuestModule& module) {
   module.entryPoint = 0;
   module.exportDirectory = 0;
   module.resourceDirectory = 0;
+  module.dllEntry = 0;
+  module.tlsDirectory = 0;
+  module.start = ModuleStart::Loaded;
+  module.loadOrder = 0;
+  module.startOrder = 0;
+  module.tlsIndex = 0;
+  module.tlsData = 0;
 }
 
 void UnregisterAndClearModule(GuestModule& module) {
@@ -103,6 +118,7 @@ GuestModule* LoadModule(const char* name) {
   auto* module = new (std::nothrow) GuestModule();
   if (module == nullptr) return nullptr;
   module->heapRecord = true;
+  const uint32_t loadsBefore = LoadsSoFar();
   ++loadNesting;
   bool loaded = LoadFromFile(*module, wide);
   --loadNesting;
@@ -111,6 +127,13 @@ GuestModule* LoadModule(const char* name) {
     return nullptr;
   }
   module->refCount += 1;
+  // The outermost load starts the whole tree it brought in, once every
+  // import of it is bound; a DllMain refusing fails the load, as
+  // LoadLibrary does on Windows.
+  if (loadNesting == 0 && !StartLoadedModules(loadsBefore, false)) {
+    DropUnstartedModules(loadsBefore);
+    return nullptr;
+  }
   return module;
 }
 
@@ -127,7 +150,10 @@ void FreeModule(GuestModule* module) {
   // Only records LoadModule created are deleted: the main module lives in
   // WinMain's frame, and a DLL importing from it (or the guest loading it by
   // name) gives it references too.
-  if (module->refCount == 0 && module->heapRecord) delete module;
+  if (module->refCount == 0 && module->heapRecord) {
+    EndModule(*module);
+    delete module;
+  }
 }
 
 uint32_t ModuleCount() { return static_cast<uint32_t>(Registry().size()); }

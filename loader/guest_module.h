@@ -6,6 +6,10 @@
 
 #include "platform/winapi.h"
 
+// Mapped and bound; then started (TLS set up, callbacks and DllMain run with
+// DLL_PROCESS_ATTACH) and at last ended (DLL_PROCESS_DETACH).
+enum class ModuleStart : uint8_t { Loaded, Starting, Started, Ended };
+
 struct GuestModule {
   WCHAR name[256];     // file name: the load path after its last backslash
   uint32_t imageBase;  // 0 when not loaded
@@ -17,6 +21,15 @@ struct GuestModule {
   uint32_t imageSize;     // SizeOfImage: bounds every lookup in the image
   uint32_t stackReserve;  // SizeOfStackReserve, as the header gives it
   bool heapRecord;        // created by LoadModule, so FreeModule may delete it
+  uint32_t dllEntry;      // the DllMain of a DLL linked with an entry, or 0
+  uint32_t tlsDirectory;  // mapped TLS directory, or 0
+  // Set by loader/module_start.h: where the module stands in its start and
+  // end, its TLS slot and data.
+  ModuleStart start;
+  uint32_t loadOrder;   // when its load finished: dependencies finish first
+  uint32_t startOrder;  // when its start finished: ends go in reverse
+  uint32_t tlsIndex;
+  uint32_t tlsData;  // the one thread's copy of the TLS template, or 0
 
   // Constructing a record registers it at the end of the registry;
   // destroying one that is still registered removes it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "loader/debug_trace.h"
+#include "loader/trace.h"
 #include "loader/unbound_imports.h"
 
 namespace {
@@ -94,6 +95,7 @@ void BindImports(GuestModule& module, const ImageBounds& image, uint32_t importR
           std::snprintf(ordinalLabel, sizeof ordinalLabel, "#%u", static_cast<unsigned>(ordinal));
           name = ordinalLabel;
         }
+        if (Tracing(TraceLoader)) TraceImportBound(module, dllName, name, address);
         if (address == 0) {
           DebugTrace(u"%s - can't find proc %S in %S\n", module.name, name, dllName);
           uint32_t& thunk = thunks[{dllName, value}];

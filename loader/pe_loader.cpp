@@ -1,5 +1,7 @@
-// Maps a PE32 image at its preferred base: sections, then headers, then the
-// import binding. Nothing is relocated, no DLL entry is called.
+// Maps a PE32 image at its preferred base, or moved by its base relocations
+// when that range is taken: sections, then headers, then the relocations, then
+// the import binding. DLL entries and TLS are started later
+// (loader/module_start.h), once the whole tree is bound.
 #include "loader/pe_loader.h"
 
 #include <vector>
@@ -9,6 +11,10 @@
 #include "loader/image_bounds.h"
 #include "loader/import_binding.h"
 #include "loader/load_error.h"
+#include "loader/module_start.h"
+#include "loader/relocations.h"
+#include "loader/thread_local_storage.h"
+#include "loader/trace.h"
 
 namespace {
 
@@ -37,7 +43,7 @@ bool SetModulePath(GuestModule& module, LPCWSTR path) {
 
 // Header checks: an i386 PE32 image with the standard optional header.
 bool ReadHeaders(GuestFile& file, uint32_t fileSize, uint8_t (&nt)[pe::NtHeadersSize], std::vector<uint8_t>& sections,
-                 LoadError& error) {
+                 uint32_t& ntOffset, LoadError& error) {
   uint8_t dos[pe::DosHeaderSize];
   if (!InRange(0, sizeof dos, fileSize)) return Refuse(error, "%u bytes, too short for the DOS header", fileSize);
   if (!ReadGuestFile(file, dos, sizeof dos)) return Refuse(error, "the DOS header cannot be read");
@@ -46,6 +52,7 @@ bool ReadHeaders(GuestFile& file, uint32_t fileSize, uint8_t (&nt)[pe::NtHeaders
   if (lfanew < static_cast<int32_t>(pe::DosHeaderSize)) return Refuse(error, "e_lfanew %d below 64", lfanew);
   if (!InRange(static_cast<uint32_t>(lfanew), pe::NtHeadersSize, fileSize))
     return Refuse(error, "PE headers at %d run past the end of the file (%u bytes)", lfanew, fileSize);
+  ntOffset = static_cast<uint32_t>(lfanew);
   if (!SeekGuestFile(file, static_cast<uint32_t>(lfanew)) || !ReadGuestFile(file, nt, sizeof nt))
     return Refuse(error, "the PE headers cannot be read");
   if (ReadField(nt, pe::Signature) != pe::PeSignature) return Refuse(error, "no PE signature at %d", lfanew);
@@ -74,7 +81,7 @@ bool LayoutFits(const uint8_t* nt, const std::vector<uint8_t>& sections, uint32_
   uint32_t headersSize = ReadField(nt, pe::SizeOfHeaders);
   if (imageSize == 0) return Refuse(error, "SizeOfImage 0");
   // Regions are reserved in 64 KiB units; an image between them can never
-  // have its preferred address, and it is never relocated.
+  // have its preferred address.
   if (imageBase % 0x10000 != 0) return Refuse(error, "ImageBase 0x%08X not a multiple of 64 KiB", imageBase);
   if (imageBase == 0 || !InRange(imageBase, imageSize, uint64_t{1} << 32))
     return Refuse(error, "image of 0x%X bytes at 0x%08X outside the address space", imageSize, imageBase);
@@ -124,32 +131,82 @@ void ForgetImage(GuestModule& module) {
   module.exportDirectory = 0;
   module.resourceDirectory = 0;
   module.entryPoint = 0;
+  module.dllEntry = 0;
+  module.tlsDirectory = 0;
+}
+
+constexpr uint32_t AllocationGranularity = 0x10000;
+// A 32-bit Windows program sees only the low 2 GiB, and may take addresses
+// above them for negative numbers.
+constexpr uint64_t UserSpaceEnd = 0x80000000;
+
+// The image's region at exactly `base`, or null.
+void* ReserveAt(uint64_t base, uint32_t size) {
+  void* region =
+      VirtualAlloc(GuestPointer(static_cast<uint32_t>(base)), size, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE);
+  if (region != nullptr && GuestAddress(region) != base) {
+    VirtualFree(region, 0, MEM_RELEASE);
+    return nullptr;
+  }
+  return region;
+}
+
+// The preferred range; for an image that carries relocations and finds it
+// taken, the first free 64 KiB-aligned range above it, else below it, in the
+// low 2 GiB. Null when there is none.
+void* ReserveImage(uint32_t preferred, uint32_t size, bool relocatable) {
+  if (void* region = ReserveAt(preferred, size)) return region;
+  if (!relocatable) return nullptr;
+  for (uint64_t base = uint64_t{preferred} + AllocationGranularity; base + size <= UserSpaceEnd;
+       base += AllocationGranularity)
+    if (void* region = ReserveAt(base, size)) return region;
+  for (uint64_t base = AllocationGranularity; base < preferred && base + size <= UserSpaceEnd;
+       base += AllocationGranularity)
+    if (void* region = ReserveAt(base, size)) return region;
+  return nullptr;
+}
+
+// Moves the mapped image from its preferred base to where it lies, and the
+// header's ImageBase with it when the mapped headers hold the NT headers, as
+// programs that read their own ImageBase expect.
+bool Relocate(const ImageBounds& image, const uint8_t* nt, uint32_t preferred, uint32_t ntOffset, LoadError& error) {
+  if (!ApplyRelocations(image, ReadField(nt, pe::RelocationDirectoryRva), ReadField(nt, pe::RelocationDirectorySize),
+                        image.base - preferred, error))
+    return false;
+  if (uint64_t{ntOffset} + pe::NtHeadersSize <= ReadField(nt, pe::SizeOfHeaders))
+    MemWrite32(image.base + ntOffset + pe::ImageBase.offset, image.base);
+  return true;
 }
 
 // False with `error` empty when the file is sound but cannot be mapped now
-// (its range is taken), with the reason when the file itself is at fault.
+// (its range is taken and it cannot move), with the reason when the file
+// itself is at fault.
 bool MapImage(GuestModule& module, GuestFile& file, LoadError& error) {
   uint32_t fileSize;
   uint8_t nt[pe::NtHeadersSize];
   std::vector<uint8_t> sections;
   if (!GuestFileSize(file, fileSize)) return Refuse(error, "size unknown or 2 GiB or more");
-  if (!ReadHeaders(file, fileSize, nt, sections, error) || !LayoutFits(nt, sections, fileSize, error)) return false;
-
-  uint32_t preferred = ReadField(nt, pe::ImageBase);
-  ImageBounds image{preferred, ReadField(nt, pe::SizeOfImage)};
-  void* region = VirtualAlloc(GuestPointer(preferred), image.size, MEM_RESERVE | MEM_COMMIT, PAGE_EXECUTE_READWRITE);
-  // There is no fall-back address: images are never relocated.
-  if (region == nullptr) return false;
-  if (GuestAddress(region) != preferred) {
-    VirtualFree(region, 0, MEM_RELEASE);
+  uint32_t ntOffset = 0;
+  if (!ReadHeaders(file, fileSize, nt, sections, ntOffset, error) || !LayoutFits(nt, sections, fileSize, error))
     return false;
-  }
+
+  const uint32_t preferred = ReadField(nt, pe::ImageBase);
+  const uint32_t characteristics = ReadField(nt, pe::Characteristics);
+  const bool relocatable = (characteristics & pe::RelocsStripped) == 0 &&
+                           ReadField(nt, pe::RelocationDirectoryRva) != 0 &&
+                           ReadField(nt, pe::RelocationDirectorySize) != 0;
+  void* region = ReserveImage(preferred, ReadField(nt, pe::SizeOfImage), relocatable);
+  if (region == nullptr) return false;
+  const ImageBounds image{GuestAddress(region), ReadField(nt, pe::SizeOfImage)};
   module.imageBase = image.base;
   module.imageSize = image.size;
 
-  uint32_t importRva = ReadField(nt, pe::ImportDirectoryRva);
-  bool mapped = CopyImage(file, image.base, nt, sections, error) &&
-                (importRva == 0 || ImportsInsideImage(image, importRva, error));
+  const uint32_t importRva = ReadField(nt, pe::ImportDirectoryRva);
+  const uint32_t tlsRva = ReadField(nt, pe::TlsDirectoryRva);
+  const bool mapped = CopyImage(file, image.base, nt, sections, error) &&
+                      (image.base == preferred || Relocate(image, nt, preferred, ntOffset, error)) &&
+                      (importRva == 0 || ImportsInsideImage(image, importRva, error)) &&
+                      (tlsRva == 0 || TlsDirectoryFits(image, tlsRva, error));
   if (!mapped) {
     VirtualFree(region, 0, MEM_RELEASE);
     ForgetImage(module);
@@ -160,8 +217,13 @@ bool MapImage(GuestModule& module, GuestFile& file, LoadError& error) {
   module.exportDirectory = DirectoryAddress(image, ReadField(nt, pe::ExportDirectoryRva), pe::ExportDirectorySize);
   module.resourceDirectory =
       DirectoryAddress(image, ReadField(nt, pe::ResourceDirectoryRva), pe::ResourceDirectorySize);
+  if (Tracing(TraceLoader)) TraceModuleMapped(module);
   if (importRva != 0) BindImports(module, image, importRva);
-  module.entryPoint = image.base + ReadField(nt, pe::AddressOfEntryPoint);
+  const uint32_t entryRva = ReadField(nt, pe::AddressOfEntryPoint);
+  module.entryPoint = image.base + entryRva;
+  // A DLL linked without an entry (the stub DLLs) has none to call.
+  module.dllEntry = ((characteristics & pe::FileIsDll) != 0 && entryRva != 0) ? module.entryPoint : 0;
+  module.tlsDirectory = tlsRva == 0 ? 0 : image.base + tlsRva;
   module.stackReserve = ReadField(nt, pe::SizeOfStackReserve);
   return true;
 }
@@ -178,5 +240,6 @@ bool LoadFromFile(GuestModule& module, LPCWSTR path) {
   // A file that cannot be opened, or a range that is taken, is the caller's
   // to report; a broken file is named here with what is wrong in it.
   if (!loaded && error.text[0] != 0) DebugTrace(u"%s - bad image - %S\n", module.path, error.text);
+  if (loaded) MarkModuleLoaded(module);
   return loaded;
 }

@@ -7,6 +7,7 @@
 #include "cpu/step.h"
 #include "fpu/fpu_state.h"
 #include "loader/debug_trace.h"
+#include "loader/module_start.h"
 #include "run/guest_exceptions.h"
 #include "run/guest_fault.h"
 #include "run/instruction_count.h"
@@ -27,6 +28,39 @@ bool StartThreadContext(CpuState& cpu, uint32_t stackSize) {
   ReleaseCpuMemory(cpu);
   return false;
 }
+
+// The main run's context from its start to its end: module entries that run
+// outside its steps (before its entry, after its return) run on its stack.
+CpuState* MainRun = nullptr;
+
+uint32_t ModuleProcedureSentinel();
+
+// A DllMain or TLS callback: inside a run nested on the running context, as
+// a window procedure is; outside every run on the main run's stack.
+bool CallModuleProcedure(uint32_t proc, uint32_t handle, uint32_t reason, uint32_t reserved, uint32_t& result) {
+  CpuState cpu{};
+  if (RunningGuest == nullptr && MainRun != nullptr) {
+    ResetCpu(cpu);
+    FpuInit(cpu.Fpu);
+    ShareStack(cpu, *MainRun);
+  } else if (!StartProcedureContext(cpu)) {
+    return false;
+  }
+  const uint32_t sentinel = ModuleProcedureSentinel();
+  cpu.Eip = proc;
+  Push32(cpu, reserved);
+  Push32(cpu, reason);
+  Push32(cpu, handle);
+  Push32(cpu, sentinel);
+  RunToSentinel(cpu, sentinel);
+  result = cpu.Gpr[EAX];
+  ReleaseCpuMemory(cpu);
+  return true;
+}
+
+uint32_t ModuleProcedureSentinel() { return GuestAddress(reinterpret_cast<const void*>(&CallModuleProcedure)); }
+
+constexpr GuestThreadHooks ThreadHooks{CallModuleProcedure, TakeModuleTlsSlot, ReleaseModuleTlsSlot};
 }  // namespace
 
 uint32_t MainStackSize(uint32_t stackReserve) {
@@ -38,7 +72,7 @@ uint32_t MainStackSize(uint32_t stackReserve) {
 
 uint32_t SentinelReturn() { return GuestAddress(reinterpret_cast<const void*>(&RunGuest)); }
 
-void RunGuest(GuestModule& module) {
+uint32_t RunGuest(GuestModule& module) {
   InstallGuestFaultHandler();  // WinMain has done so already; a test calling us directly has not
   CpuState cpu{};              // stack and FS block empty, so teardown knows what to free
   const uint32_t stackSize = MainStackSize(module.stackReserve);
@@ -46,22 +80,38 @@ void RunGuest(GuestModule& module) {
     // Running on a null stack would scribble below address 0.
     DebugTrace(u"%s - no memory for the guest's stack of %u bytes and its thread block; the program does not run\n",
                module.name, stackSize);
-    return;
+    return ExitNotStarted;
   }
   SetProcessImage(module);
   ArmStackOverflowReserve(cpu);
   cpu.Eip = module.entryPoint;
+  // A WinMain frame. A C runtime's start-up, which takes no arguments, finds
+  // the sentinel as its return address all the same, and the rest is only
+  // stack to it.
   Push32(cpu, ShowCommand);
   Push32(cpu, GuestAddress(&EmptyCommandLine));
   Push32(cpu, 0);  // previous instance
   Push32(cpu, ModuleHandle(&module));
   const uint32_t sentinel = SentinelReturn();
   Push32(cpu, sentinel);
+  // The DLLs and the executable's TLS start before the entry, on its stack.
+  MainRun = &cpu;
+  InstallGuestThreadHooks(&ThreadHooks);
+  if (!StartLoadedModules(0, true)) {
+    // As Windows ends a process whose DLL refuses to start: before its entry.
+    ReportInstructionCount();
+    TerminateProcess(GetCurrentProcess(), ExitNotStarted);
+  }
   // Only EIP ends the run: a guest returning with a plain RET leaves its
   // arguments behind and is done all the same.
   RunToSentinel(cpu, sentinel);
+  EndAllModules();
+  InstallGuestThreadHooks(nullptr);
+  MainRun = nullptr;
   ReportInstructionCount();
+  const uint32_t result = cpu.Gpr[EAX];
   ReleaseCpuMemory(cpu);
+  return result;
 }
 
 bool StartProcedureContext(CpuState& cpu) {

@@ -7,6 +7,7 @@
 
 #include "cpu/cpu_state.h"
 #include "loader/guest_module.h"
+#include "loader/module_start.h"
 
 // The host's instance handle, given to every guest window class and window;
 // WinMain sets it.
@@ -30,8 +31,10 @@ constexpr uint32_t SmallestStackSize = 0x00010000;
 constexpr uint32_t LargestStackSize = 0x01000000;
 uint32_t MainStackSize(uint32_t stackReserve);
 
-// Runs the module's entry as a standard-call WinMain until it returns.
-void RunGuest(GuestModule& module);
+// Runs the module's entry as a standard-call WinMain until it returns, and
+// gives the guest's EAX then: its WinMain's result, the process's exit code
+// as on Windows. ExitNotStarted when the run could not start.
+uint32_t RunGuest(GuestModule& module);
 
 // Starts the context of a guest procedure that the host calls (a window or
 // timer procedure): its own registers, and inside a run the running

@@ -1,5 +1,7 @@
 #include "run/thread_block.h"
 
+#include <array>
+
 #include "platform/winapi.h"
 
 namespace {
@@ -41,6 +43,8 @@ const Blocks& TheBlocks() {
   return blocks;
 }
 
+std::array<TlsSlotUse, ThreadLocalStorageSlots> SlotUses{};
+
 }  // namespace
 
 ThreadBlock* GuestThreadBlock() { return TheBlocks().thread; }
@@ -61,3 +65,40 @@ void SetProcessImage(const GuestModule& module) {
   // resource services take.
   if (ProcessBlock* process = GuestProcessBlock()) process->ImageBaseAddress = ModuleHandle(&module);
 }
+
+uint32_t* TlsSlots() {
+  ThreadBlock* thread = GuestThreadBlock();
+  return thread == nullptr ? nullptr : static_cast<uint32_t*>(GuestPointer(thread->ThreadLocalStoragePointer));
+}
+
+bool TakeTlsSlot(TlsSlotUse use, uint32_t& index) {
+  uint32_t* slots = TlsSlots();
+  if (slots == nullptr || use == TlsSlotUse::Free) return false;
+  for (uint32_t i = 0; i < ThreadLocalStorageSlots; ++i) {
+    if (SlotUses[i] != TlsSlotUse::Free) continue;
+    SlotUses[i] = use;
+    slots[i] = 0;
+    index = i;
+    return true;
+  }
+  return false;
+}
+
+bool ReleaseTlsSlot(TlsSlotUse use, uint32_t index) {
+  uint32_t* slots = TlsSlots();
+  if (slots == nullptr || index >= ThreadLocalStorageSlots || use == TlsSlotUse::Free || SlotUses[index] != use)
+    return false;
+  SlotUses[index] = TlsSlotUse::Free;
+  slots[index] = 0;
+  return true;
+}
+
+TlsSlotUse TlsSlotUseOf(uint32_t index) { return index < ThreadLocalStorageSlots ? SlotUses[index] : TlsSlotUse::Free; }
+
+bool TakeModuleTlsSlot(uint32_t data, uint32_t& index) {
+  if (!TakeTlsSlot(TlsSlotUse::ModuleData, index)) return false;
+  TlsSlots()[index] = data;
+  return true;
+}
+
+void ReleaseModuleTlsSlot(uint32_t index) { ReleaseTlsSlot(TlsSlotUse::ModuleData, index); }

@@ -78,5 +78,24 @@ ProcessBlock* GuestProcessBlock();
 // shares. False when the block cannot be had.
 bool EnterGuestThread(CpuState& cpu);
 
+// Slots of the TLS array (fs:[0x2C], ThreadLocalStorageSlots of them) are
+// shared by the loader, which gives each module with a TLS directory one
+// for its thread data (the module's _tls_index), and by the guest's
+// TlsAlloc. Both take them here and only here, each the lowest free slot,
+// so that neither hands out the other's; a slot is taken for one use, and
+// only that use releases it (TlsFree cannot free a module's slot). A slot
+// is zero when taken and again when released.
+enum class TlsSlotUse : uint8_t { Free, ModuleData, Program };
+bool TakeTlsSlot(TlsSlotUse use, uint32_t& index);
+bool ReleaseTlsSlot(TlsSlotUse use, uint32_t index);
+TlsSlotUse TlsSlotUseOf(uint32_t index);
+// The array itself, ThreadLocalStorageSlots words, or null without a block.
+uint32_t* TlsSlots();
+
+// The loader's ways to the slots (loader/module_start.h): take one for a
+// module and point it at its data; release it.
+bool TakeModuleTlsSlot(uint32_t data, uint32_t& index);
+void ReleaseModuleTlsSlot(uint32_t index);
+
 // The executable whose handle the process block gives.
 void SetProcessImage(const GuestModule& module);

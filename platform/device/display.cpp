@@ -15,6 +15,8 @@ struct Screen {
   std::vector<uint32_t> pixels;
   Framebuffer framebuffer{nullptr, 0, 0};
   bool made = false;
+  std::vector<uint32_t> lastPixels;
+  Framebuffer lastFrame{nullptr, 0, 0};
 };
 
 Screen& TheScreen() {
@@ -68,6 +70,7 @@ void ResetDisplay(int width, int height) {
   screen.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), White);
   screen.framebuffer = Framebuffer{screen.pixels.data(), width, height};
   screen.made = true;
+  ForgetLastFrame();
 }
 
 Framebuffer& Display() {
@@ -78,3 +81,21 @@ Framebuffer& Display() {
 
 int ScreenWidth() { return Display().width; }
 int ScreenHeight() { return Display().height; }
+
+void KeepLastFrame() {
+  const Framebuffer& screen = Display();
+  Screen& kept = TheScreen();
+  kept.lastPixels = kept.pixels;
+  kept.lastFrame = Framebuffer{kept.lastPixels.data(), screen.width, screen.height};
+}
+
+void ForgetLastFrame() {
+  Screen& screen = TheScreen();
+  screen.lastPixels.clear();
+  screen.lastFrame = Framebuffer{nullptr, 0, 0};
+}
+
+const Framebuffer& LastFrame() {
+  const Screen& screen = TheScreen();
+  return screen.lastFrame.pixels != nullptr ? screen.lastFrame : Display();
+}

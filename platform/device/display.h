@@ -27,3 +27,12 @@ bool ParseScreenSize(const char* text, int& width, int& height);
 
 // Makes the screen anew at this size, all white.
 void ResetDisplay(int width, int height);
+
+// The program's last frame: the screen as it was just before its last
+// top-level window went away, which is what a user last saw of it. The
+// window system keeps it then and forgets it when a new top-level window
+// comes, so that a program with windows left ends on the screen as it is.
+void KeepLastFrame();
+void ForgetLastFrame();
+// The kept frame, or the screen when none is kept.
+const Framebuffer& LastFrame();

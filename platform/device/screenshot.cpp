@@ -13,9 +13,10 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
-bool WriteScreenshot(const char* path) {
+bool WriteScreenshot(const char* path) { return WriteFrame(path, Display()); }
+
+bool WriteFrame(const char* path, const Framebuffer& screen) {
   if (path == nullptr || path[0] == 0) return false;
-  const Framebuffer& screen = Display();
   std::vector<uint8_t> rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height) * 3);
   for (size_t i = 0, n = rgb.size() / 3; i < n; ++i) {
     const uint32_t pixel = screen.pixels[i];
@@ -32,7 +33,7 @@ void WriteScreenshotAtExit() {
   written = true;
   const char* path = std::getenv("TARN_SCREENSHOT");
   if (path == nullptr || path[0] == 0) return;
-  if (WriteScreenshot(path)) {
+  if (WriteFrame(path, LastFrame())) {
     WriteToStandardError("tarn: screenshot written to " + std::string(path) + "\n");
   } else {
     WriteToStandardError("tarn: cannot write the screenshot to " + std::string(path) + "\n");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/kernel/calendar.h"
 #include "platform/kernel/standard_error.h"
@@ -20,6 +21,7 @@ struct ClockState {
   std::chrono::steady_clock::time_point realStart;
   uint64_t advanced;  // ms added by waits
   bool frozen;
+  bool realTime;  // a live run: waits take real time and the clock never jumps
 };
 
 int64_t RealNow() {
@@ -28,7 +30,7 @@ int64_t RealNow() {
 }
 
 ClockState StartClock() {
-  ClockState clock{RealNow(), std::chrono::steady_clock::now(), 0, false};
+  ClockState clock{RealNow(), std::chrono::steady_clock::now(), 0, false, false};
   const char* frozen = std::getenv("TARN_CLOCK_FROZEN");
   clock.frozen = frozen != nullptr && std::strcmp(frozen, "1") == 0;
   const char* start = std::getenv("TARN_CLOCK");
@@ -126,6 +128,21 @@ uint64_t VirtualClockElapsed() {
 
 int64_t VirtualClockNow() { return Clock().start + static_cast<int64_t>(VirtualClockElapsed()); }
 
-void AdvanceVirtualClock(uint32_t milliseconds) { Clock().advanced += milliseconds; }
+void AdvanceVirtualClock(uint32_t milliseconds) {
+  if (Clock().realTime) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  Clock().advanced += milliseconds;
+}
+
+void SetClockRealTime() {
+  ClockState& clock = Clock();
+  // Elapsed time goes on from where it stands, at the pace of the wall.
+  clock.advanced = VirtualClockElapsed();
+  clock.realStart = std::chrono::steady_clock::now();
+  clock.frozen = false;
+  clock.realTime = true;
+}
 
 void RestartVirtualClock() { Clock() = StartClock(); }

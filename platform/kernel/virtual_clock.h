@@ -17,6 +17,11 @@ uint64_t VirtualClockElapsed();
 // once. For Sleep and for a message loop with no message and no input.
 void AdvanceVirtualClock(uint32_t milliseconds);
 
+// For a live run, where a user waits in real time: from now on the clock
+// runs with the wall whatever TARN_CLOCK_FROZEN says, and AdvanceVirtualClock
+// sleeps for its time instead of jumping.
+void SetClockRealTime();
+
 // Starts the clock again from the environment, elapsed time 0. The clock
 // starts by itself when the program loads; tests call this after setting
 // the variables.

@@ -1,18 +1,17 @@
-// MessageBoxW on a headless display: the box becomes one line on standard
-// error and the answer is the script's (TARN_INPUT "answer"), else the first
-// button, so a run never waits.
+// MessageBoxW: the box is one line on standard error, and its answer the
+// script's (TARN_INPUT "answer"); else, on a headless display, the first
+// button, so a run never waits, and on a live one the button the user taps.
 #include <iterator>
 #include <string>
 
+#include "platform/device/live_window.h"
 #include "platform/kernel/standard_error.h"
 #include "platform/kernel/utf.h"
+#include "platform/user/message_live.h"
 #include "platform/user/message_script.h"
 #include "platform/winapi.h"
 
 namespace {
-
-constexpr int TryAgain = 10;
-constexpr int Continue = 11;
 
 struct ButtonSetRow {
   const char* name;
@@ -27,7 +26,7 @@ constexpr ButtonSetRow ButtonSets[] = {
     /* 3 */ {"MB_YESNOCANCEL", {IDYES, IDNO, IDCANCEL}},
     /* 4 */ {"MB_YESNO", {IDYES, IDNO, 0}},
     /* 5 */ {"MB_RETRYCANCEL", {IDRETRY, IDCANCEL, 0}},
-    /* 6 */ {"MB_CANCELTRYCONTINUE", {IDCANCEL, TryAgain, Continue}},
+    /* 6 */ {"MB_CANCELTRYCONTINUE", {IDCANCEL, IdTryAgain, IdContinue}},
 };
 // clang-format on
 
@@ -54,6 +53,10 @@ int MessageBoxW(HWND /*owner*/, LPCWSTR text, LPCWSTR caption, UINT type) {
   line += '\n';
   WriteToStandardError(line);
   const int scripted = TakeScriptedAnswer();
+  if (scripted == 0 && LiveDisplay()) {
+    const int count = set.buttons[2] != 0 ? 3 : set.buttons[1] != 0 ? 2 : 1;
+    return LiveMessageBox(text, caption, set.buttons, count);
+  }
   if (scripted == 0) return set.buttons[0];
   if (!HasButton(set, scripted)) {
     // A box cannot answer with a button it does not have.

@@ -2,7 +2,9 @@
 // messages are taken, and the wait on the virtual clock.
 #include <cstdint>
 
+#include "platform/device/live_window.h"
 #include "platform/kernel/virtual_clock.h"
+#include "platform/user/message_live.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/message_script.h"
 #include "platform/user/timer_list.h"
@@ -30,7 +32,12 @@ void NoteRepaint(HWND window) {
 
 // One look at everything that may be waiting, in Windows' order.
 bool LookOnce(MSG& message, HWND filter, UINT first, UINT last, bool remove) {
-  CheckRunEnd();
+  // A live run ends when its user closes it; a headless one by its script.
+  if (LiveDisplay()) {
+    PumpLiveInput();
+  } else {
+    CheckRunEnd();
+  }
   MessageQueue& queue = TheMessageQueue();
   for (;;) {
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
@@ -79,6 +86,12 @@ BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
     uint64_t due = 0;
     if (NextTimerDue(window, first, last, due) && due < next) next = due;
     if (ScriptWakeTime(due) && due < next) next = due;
+    if (LiveDisplay()) {
+      // Input can always come while a window is there to take it.
+      if (next == UINT64_MAX && MainTopLevelWindow() == nullptr) RunEndIdle();
+      WaitForLiveInput(next);
+      continue;
+    }
     if (next == UINT64_MAX) {
       // Nothing can ever come: the run end does not wait for its deadline.
       RunEndIdle();
@@ -97,7 +110,7 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove)
   }
   if (IsBadFilter(window)) return FALSE;
   if (LookOnce(*message, window, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
-  AdvanceVirtualClock(1);
+  if (!LiveDisplay()) AdvanceVirtualClock(1);  // a live clock runs by itself
   return FALSE;
 }
 

@@ -56,6 +56,18 @@ void DestroyTree(HWND window, bool sendDestroy = true) {
   system.windows.erase(reinterpret_cast<uintptr_t>(window));
 }
 
+// True when the window is the last top-level window on the screen: every
+// other one is hidden or owned by it, and so goes with it.
+bool IsLastTopLevel(HWND window) {
+  const WindowSystem& system = TheWindowSystem();
+  if (std::find(system.topLevels.begin(), system.topLevels.end(), window) == system.topLevels.end()) return false;
+  for (HWND other : system.topLevels) {
+    const Window* record = LookUpWindow(other);
+    if (other != window && record != nullptr && record->owner != window && IsShown(*record)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
@@ -95,6 +107,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     LookUpWindow(parent)->children.push_back(handle);
   } else {
     system.topLevels.push_back(handle);
+    ForgetLastFrame();  // the program shows something again
   }
 
   CREATESTRUCTW create{parameter,
@@ -140,6 +153,7 @@ BOOL DestroyWindow(HWND window) {
   Window* record = LookUpWindowOrFail(window);
   if (record == nullptr) return FALSE;
   if (record->destroying) return TRUE;  // already on its way, from inside its own WM_DESTROY
+  if (IsLastTopLevel(window)) KeepLastFrame();
   // Owned windows go first, as on Windows.
   std::vector<HWND> owned;
   for (const auto& [handle, other] : TheWindowSystem().windows) {

@@ -8,6 +8,7 @@
 #include "temp_dir.h"
 #include "generated/service_numbers.h"
 #include "platform/winapi.h"
+#include "run/thread_block.h"
 
 namespace {
 
@@ -85,6 +86,23 @@ TEST_F(RuntimeServiceRows, LocalFreeGivesNullForABlockOfLocalAlloc) {
   const uint32_t block = Call(Service::LocalAlloc, {LMEM_FIXED, 64});
   ASSERT_NE(block, 0u);
   EXPECT_EQ(Call(Service::LocalFree, {block}), 0u);
+}
+
+// TlsAlloc and the loader take from the same slots: neither gives out the
+// other's, and TlsFree cannot release a module's.
+TEST_F(RuntimeServiceRows, TlsSlotsAreSharedWithTheLoadersModules) {
+  uint32_t module = 0;
+  ASSERT_TRUE(TakeModuleTlsSlot(0x1234, module));
+  const uint32_t slot = Call(Service::TlsAlloc, {});
+  ASSERT_NE(slot, 0xFFFFFFFFu);
+  EXPECT_NE(slot, module);
+  EXPECT_EQ(TlsSlots()[slot], 0u) << "a fresh slot is null";
+  EXPECT_EQ(Call(Service::TlsFree, {module}), 0u);
+  EXPECT_EQ(Call(Service::GetLastError, {}), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(TlsSlots()[module], 0x1234u) << "the module's data stays";
+  EXPECT_EQ(Call(Service::TlsFree, {slot}), 1u);
+  EXPECT_EQ(Call(Service::TlsFree, {slot}), 0u) << "freed once only";
+  ReleaseModuleTlsSlot(module);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ const std::map<std::string, int> Signatures = {
     {"RemoveVectoredExceptionHandler", 1}, {"GetStdHandle", 1}, {"SetFilePointer", 4}, {"SetLastError", 1},
     {"Sleep", 1}, {"LocalFree", 1}, {"VirtualQuery", 3}, {"VirtualProtect", 4},
     {"DeleteFileA", 1}, {"DeleteFileW", 1}, {"MoveFileA", 2}, {"MoveFileW", 2},
-    {"_vsnwprintf", Variadic},
+    {"_vsnwprintf", Variadic}, {"TlsAlloc", 0}, {"TlsFree", 1},
 };
 // clang-format on
 

@@ -23,18 +23,18 @@ struct FailureCase {
 // clang-format off
 const FailureCase Failures[] = {
     {"a missing file", {"no/such/program.exe"}},
-    {"an empty command line", {}},
+    {"an empty command line", {""}},
     {"a quoted path", {std::string("\"") + TARN_EXAMPLE + "\""}},
     {"a path followed by an argument", {TARN_EXAMPLE, "extra"}},
     {"a folder", {TARN_FOLDER}},
 };
 // clang-format on
 
-TEST(TarnProcess, LoadFailuresShowTheMessageAndExitZero) {
+TEST(TarnProcess, LoadFailuresShowTheMessageAndExit249) {
   for (const FailureCase& row : Failures) {
     ChildRun run = RunTarn(row.args);
     ASSERT_TRUE(run.finished) << row.what << ": still running after the timeout";
-    EXPECT_EQ(run.status, 0) << row.what;
+    EXPECT_EQ(run.status, 249) << row.what;  // not loaded: neither success nor a report of a run
     EXPECT_NE(run.errors.find("LoadFromFile failed"), std::string::npos) << row.what << ":\n" << run.errors;
   }
 }

@@ -40,5 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Images stay mapped in a real run; here the next input needs the range.
     VirtualFree(reinterpret_cast<void*>(static_cast<uintptr_t>(module.imageBase)), 0, MEM_RELEASE);
   }
+  // So do the DLLs it loaded (itself under another path, say, now moved by
+  // its relocations), which would otherwise fill the address space.
+  for (uint32_t i = ModuleCount(); i-- > 0;) {
+    GuestModule* dll = ModuleAt(i);
+    if (dll == &module || !dll->heapRecord) continue;
+    VirtualFree(reinterpret_cast<void*>(static_cast<uintptr_t>(dll->imageBase)), 0, MEM_RELEASE);
+    delete dll;
+  }
   return 0;
 }

@@ -100,10 +100,11 @@ struct Directory {
   const char* name;
 };
 
+// Relocations are read only when the image must move (test_relocations.cpp).
 // clang-format off
 const Directory IgnoredDirectories[] = {
     {3, "Exception"}, {4, "Security"}, {5, "Relocation"}, {6, "Debug"},        {7, "Architecture"},
-    {8, "GlobalPtr"}, {9, "Tls"},      {10, "LoadConfig"}, {11, "BoundImport"}, {12, "Iat"},
+    {8, "GlobalPtr"},                  {10, "LoadConfig"}, {11, "BoundImport"}, {12, "Iat"},
     {13, "DelayImport"}, {14, "Clr"}, {15, "Reserved"},
 };
 // clang-format on
@@ -263,6 +264,9 @@ std::vector<ImageRow> HeaderRows() {
   rows.push_back(Loads("ResourceDirectoryWraps", [](Image& i) { i.directories[ResourceDirectory][0] = 0xFFFFFFF8; }));
   rows.push_back(
       Loads("ResourceDirectoryStraddlesTheEnd", [](Image& i) { i.directories[ResourceDirectory][0] = ImageEnd - 8; }));
+  rows.push_back(RefusedImage(
+      "TlsDirectoryOutsideTheImage", [](Image& i) { i.directories[9][0] = 0xFFFFFFF0; },
+      "TLS directory outside the image"));
   for (const Directory& directory : IgnoredDirectories)
     rows.push_back(Loads(std::string(directory.name) + "DirectoryOutsideTheImage", [index = directory.index](Image& i) {
       i.directories[index][0] = 0xFFFFFFF0;

@@ -308,7 +308,7 @@ TEST_F(BuiltImages, TarnRunsASoundImageAndRefusesABrokenOne) {
     options.folder = folder_;
     test_support::ChildRun child = test_support::RunChild(TARN_BINARY, {Narrow(name)}, options);
     ASSERT_TRUE(child.finished);
-    EXPECT_EQ(child.status, 0) << child.errors;
+    EXPECT_EQ(child.status, run.refused ? 249 : 0) << child.errors;  // 249: not loaded
     EXPECT_EQ(child.errors.find("LoadFromFile failed") != std::string::npos, run.refused) << child.errors;
     if (run.refused) {
       EXPECT_NE(child.errors.find(" - bad image - " + row.reason + "\n"), std::string::npos) << child.errors;

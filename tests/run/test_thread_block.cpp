@@ -167,3 +167,41 @@ TEST(RunGuest, TheEntryFindsTheThreadBlockThroughFsAndTheStackItsHeaderAsks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The TLS slots that the loader takes for modules and those TlsAlloc takes
+// come from one table: each gets the lowest free slot, zeroed, and only its
+// own kind of use gives it back.
+TEST(ThreadLocalStorageSlots, LoaderAndProgramTakeTheLowestFreeSlotAndReleaseOnlyTheirOwn) {
+  uint32_t module = 99, first = 99, second = 99;
+  ASSERT_TRUE(TakeModuleTlsSlot(0x12345678, module));
+  EXPECT_EQ(module, 0u);
+  EXPECT_EQ(TlsSlots()[0], 0x12345678u);
+  TlsSlots()[1] = 0xCCCCCCCC;  // a stale value: a slot is zero when taken
+  ASSERT_TRUE(TakeTlsSlot(TlsSlotUse::Program, first));
+  ASSERT_TRUE(TakeTlsSlot(TlsSlotUse::Program, second));
+  EXPECT_EQ(first, 1u);
+  EXPECT_EQ(second, 2u);
+  EXPECT_EQ(TlsSlots()[1], 0u);
+  EXPECT_EQ(TlsSlotUseOf(0), TlsSlotUse::ModuleData);
+  EXPECT_EQ(TlsSlotUseOf(1), TlsSlotUse::Program);
+
+  EXPECT_FALSE(ReleaseTlsSlot(TlsSlotUse::Program, 0));  // TlsFree of a module's slot
+  EXPECT_EQ(TlsSlots()[0], 0x12345678u);
+  EXPECT_FALSE(ReleaseTlsSlot(TlsSlotUse::Program, 5));  // never taken
+  EXPECT_FALSE(ReleaseTlsSlot(TlsSlotUse::Program, ThreadLocalStorageSlots));
+  ReleaseModuleTlsSlot(0);
+  EXPECT_EQ(TlsSlotUseOf(0), TlsSlotUse::Free);
+  EXPECT_EQ(TlsSlots()[0], 0u);
+  uint32_t again = 99;
+  ASSERT_TRUE(TakeTlsSlot(TlsSlotUse::Program, again));
+  EXPECT_EQ(again, 0u);
+
+  // The table holds one page of slots and no more.
+  uint32_t taken = 3, index = 0;
+  while (TakeTlsSlot(TlsSlotUse::Program, index)) ++taken;
+  EXPECT_EQ(taken, ThreadLocalStorageSlots);
+}
+
+}  // namespace

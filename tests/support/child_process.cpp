@@ -71,10 +71,12 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
   ChildRun run;
   FILE* errors = std::tmpfile();
   FILE* output = std::tmpfile();
-  if (errors == nullptr || output == nullptr) {
-    run.errors = "no temporary file for the standard streams of " + program + ": " + std::strerror(errno);
-    if (errors != nullptr) std::fclose(errors);
-    if (output != nullptr) std::fclose(output);
+  if (output == nullptr && errors != nullptr) {
+    std::fclose(errors);
+    errors = nullptr;
+  }
+  if (errors == nullptr) {
+    run.errors = "no temporary file for the standard error of " + program + ": " + std::strerror(errno);
     return run;
   }
 

@@ -1,0 +1,4 @@
+/* second.dll: at the same preferred base as first.dll. */
+#include "twin.h"
+
+TWIN_BODY(Second, "second")
