@@ -2,6 +2,7 @@
 // ends, the usage text, and the last frame that TARN_SCREENSHOT keeps.
 #include <cstdint>
 #include <fstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,8 @@ const StatusCase StatusCases[] = {
     {"a CPU exception",                         TARN_FAULT_PROGRAMS "/divide.exe",     "", 250, "guest divide error"},
     {"a halt with nothing to wake it",          TARN_FAULT_PROGRAMS "/halt.exe",       "", 251, "guest halted"},
     // Whether it was a write only a host with a kernel's fault record says.
-    {"an access violation",                     TARN_FAULT_PROGRAMS "/null_write.exe", "", 253,
+    // Not through a null pointer, at which the sanitizer build would stop.
+    {"an access violation",                     TARN_FAULT_PROGRAMS "/readonly_write.exe", "", 253,
                                                 "guest access violation: "},
 };
 // clang-format on
@@ -185,6 +187,11 @@ TEST(LiveFallback, AWindowAskedForWithoutADesktopRunsHeadless) {
   options.set.push_back({"TARN_DISPLAY", "window"});
   options.set.push_back({"DISPLAY", ":1999"});
   options.set.push_back({"TARN_LINGER", "100"});
+#ifdef TARN_SANITIZED
+  // What the desktop libraries keep until the process ends is theirs.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.set.push_back({"ASAN_OPTIONS", (asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0"});
+#endif
   const ChildRun run = test_support::RunChild(TARN_BINARY, {Program("paints.exe")}, options);
   ASSERT_TRUE(run.finished) << run.errors;
   EXPECT_EQ(run.status, 4) << run.errors;  // closed by the headless run's end
