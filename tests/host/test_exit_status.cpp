@@ -1,8 +1,8 @@
 // What a user's shell sees of a run: the exit status of every way a program
 // ends, the usage text, and the last frame that TARN_SCREENSHOT keeps.
 #include <cstdint>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
