@@ -1,6 +1,5 @@
-// Guest module handles are addresses of GuestModule records. A handle comes
-// from the guest and may be anything, so it is checked against the registry
-// before it is used as a record.
+// Guest module handles are image bases. A handle comes from the guest and
+// may be anything, so it is looked up in the registry before it is used.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // One loaded guest image, and the process-wide ordered registry of them.
-// A guest module handle is the address of the module's record.
+// A guest module handle is the module's image base, as on Windows, where
+// programs read their own headers through it.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +58,4 @@ uint32_t FindExportByOrdinal(const GuestModule* module, uint32_t ordinal);
 uint32_t ModuleCount();
 GuestModule* ModuleAt(uint32_t index);
 
-inline uint32_t ModuleHandle(const GuestModule* module) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(module));
-}
+inline uint32_t ModuleHandle(const GuestModule* module) { return module != nullptr ? module->imageBase : 0; }

@@ -60,9 +60,8 @@ bool EnterGuestThread(CpuState& cpu) {
 }
 
 void SetProcessImage(const GuestModule& module) {
-  // The handle, not the mapped image: programs pass the field on as the
-  // module handle that GetModuleHandle(NULL) gives, which the module and
-  // resource services take.
+  // The image base, which is also the module handle GetModuleHandle(NULL)
+  // gives.
   if (ProcessBlock* process = GuestProcessBlock()) process->ImageBaseAddress = ModuleHandle(&module);
 }
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr uint32_t MainBase = 0x00400000;  // the main record's image base and handle
+
 class ModuleServices : public ServiceTest {
  protected:
   GuestModule main;  // registry entry 0
@@ -18,6 +20,7 @@ class ModuleServices : public ServiceTest {
     SetPath(u"\\apps\\Main.exe");
     std::u16string name = u"Main.exe";
     std::copy(name.begin(), name.end(), main.name);
+    main.imageBase = MainBase;  // its handle; nothing is mapped there
   }
 
   void SetPath(const std::u16string& path) {
@@ -28,10 +31,10 @@ class ModuleServices : public ServiceTest {
   }
 };
 
-constexpr uint32_t Bogus = 0x00123450;  // no record lives here
+constexpr uint32_t Bogus = 0x00123450;  // no module lies here
 
-TEST_F(ModuleServices, HandlesAreRecordsOfTheRegistry) {
-  const uint32_t handle = G(&main);
+TEST_F(ModuleServices, HandlesAreTheImageBasesOfTheRegistry) {
+  const uint32_t handle = MainBase;
   EXPECT_EQ(Call(0x1001C, {0}), handle) << "GetModuleHandleA(NULL)";
   EXPECT_EQ(Call(0x1001D, {0}), handle) << "GetModuleHandleW(NULL)";
   EXPECT_EQ(Call(0x1001C, {G("MAIN.EXE")}), handle) << "names compare without case";
@@ -44,7 +47,8 @@ TEST_F(ModuleServices, LoadFindAndFreeAStubDll) {
   const uint32_t kernel32 = Call(0x10007, {G(u"KERNEL32.DLL")});
   ASSERT_NE(kernel32, 0u) << "LoadLibraryW from " << TARN_STUB_FOLDER;
   EXPECT_EQ(Call(0x10008, {G("kernel32.dll")}), kernel32) << "the same record, another reference";
-  EXPECT_EQ(reinterpret_cast<GuestModule*>(kernel32)->refCount, 2);
+  EXPECT_EQ(kernel32, 0x1F000000u) << "the handle is the image base";
+  EXPECT_EQ(FindModule("kernel32.dll")->refCount, 2);
 
   const uint32_t tick = Call(0x1000A, {kernel32, G("GetTickCount")});
   ASSERT_NE(tick, 0u);
@@ -103,7 +107,7 @@ TEST_F(ModuleServices, ModuleFileNameIsCutToTheBufferAndTerminated) {
     std::memset(narrow, '#', sizeof narrow);
     std::fill(std::begin(wide), std::end(wide), u'#');
     EXPECT_EQ(Call(0x10020, {0, G(narrow), row.size}), EaxMarker);
-    EXPECT_EQ(Call(0x10021, {G(&main), G(wide), row.size}), EaxMarker);
+    EXPECT_EQ(Call(0x10021, {MainBase, G(wide), row.size}), EaxMarker);
     EXPECT_EQ(std::string(narrow), row.narrow);
     EXPECT_EQ(std::u16string(wide), std::u16string(row.narrow.begin(), row.narrow.end()));
     EXPECT_EQ(narrow[row.narrow.size() + 1], '#') << "wrote past the terminator";

@@ -37,6 +37,7 @@ TEST_F(WindowRows, FormattingTakesTheArgumentsFromSlotThreeOn) {
 
 TEST_F(WindowRows, StringLoadingNeedsARegisteredModule) {
   GuestModule main;
+  main.imageBase = 0x00400000;  // its handle; nothing is mapped there
   char narrow[8] = "#######";
   char16_t wide[8] = u"#######";
   for (uint32_t module : {0u, 0x00123450u}) {
@@ -46,9 +47,9 @@ TEST_F(WindowRows, StringLoadingNeedsARegisteredModule) {
     EXPECT_EQ(narrow[0], '#');
   }
   // The main module has no resources: an empty string and 0.
-  EXPECT_EQ(Call(41, {G(&main), 1, G(wide), 8}), 0u);
+  EXPECT_EQ(Call(41, {main.imageBase, 1, G(wide), 8}), 0u);
   EXPECT_EQ(wide[0], 0);
-  EXPECT_EQ(Call(71, {G(&main), 1, G(narrow), 8}), 0u);
+  EXPECT_EQ(Call(71, {main.imageBase, 1, G(narrow), 8}), 0u);
   EXPECT_EQ(narrow[0], 0);
 }
 

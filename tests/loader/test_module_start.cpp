@@ -143,22 +143,25 @@ TEST_F(ModuleStartTest, LoadLibraryStartsTheTreeItLoadedAndTheLastFreeEndsTheDll
   ASSERT_NE(loaded, nullptr);
   GuestModule* dep = FindModule("dep.dll");
   ASSERT_NE(dep, nullptr);
-  EXPECT_EQ(Calls, (std::vector<Call>{{0x10600000 + TlsCallback, H(dep), DllProcessAttach, 0},
-                                      {0x10600000 + DllEntry, H(dep), DllProcessAttach, 0},
-                                      {0x10500000 + DllEntry, H(loaded), DllProcessAttach, 0}}));
+  // The handles as they are while loaded: a freed record no longer has one.
+  const uint32_t loadedHandle = H(loaded);
+  const uint32_t depHandle = H(dep);
+  EXPECT_EQ(Calls, (std::vector<Call>{{0x10600000 + TlsCallback, depHandle, DllProcessAttach, 0},
+                                      {0x10600000 + DllEntry, depHandle, DllProcessAttach, 0},
+                                      {0x10500000 + DllEntry, loadedHandle, DllProcessAttach, 0}}));
   EXPECT_EQ(Word(0x10600000 + TlsIndexSlot), 0u);  // the program has no TLS: the first slot
   Calls.clear();
   EXPECT_EQ(LoadModule("TOP.DLL"), loaded);  // already started: nothing runs
   FreeModule(loaded);
   EXPECT_TRUE(Calls.empty());
   FreeModule(loaded);
-  EXPECT_EQ(Calls, (std::vector<Call>{{0x10500000 + DllEntry, H(loaded), DllProcessDetach, 0}}));
+  EXPECT_EQ(Calls, (std::vector<Call>{{0x10500000 + DllEntry, loadedHandle, DllProcessDetach, 0}}));
   EXPECT_EQ(FindModule("top.dll"), nullptr);
 
   Calls.clear();
   FreeModule(dep);  // top.dll's reference: dep.dll ends, its slot free again
-  EXPECT_EQ(Calls, (std::vector<Call>{{0x10600000 + TlsCallback, H(dep), DllProcessDetach, 0},
-                                      {0x10600000 + DllEntry, H(dep), DllProcessDetach, 0}}));
+  EXPECT_EQ(Calls, (std::vector<Call>{{0x10600000 + TlsCallback, depHandle, DllProcessDetach, 0},
+                                      {0x10600000 + DllEntry, depHandle, DllProcessDetach, 0}}));
   EXPECT_FALSE(SlotTaken[0]);
 }
 
