@@ -38,13 +38,15 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   if (size > MaxBitmapSide) size = MaxBitmapSide;
   // Styles are drawn only by one-pixel pens, as on Windows.
   const bool styled = style >= PS_DASH && style <= PS_DASHDOTDOT;
-  pen.pen = PenData{styled && size > 1 ? PS_SOLID : style, static_cast<int>(size), PixelFromColor(color)};
+  pen.pen = SimplePen(styled && size > 1 ? PS_SOLID : style, static_cast<int>(size), color);
+  pen.pen.logStyle = static_cast<DWORD>(style);
+  pen.pen.logWidth = static_cast<DWORD>(width < 0 ? 0 : width);
   return AddOrFail(std::move(pen));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
   GdiObject brush = Record(GdiKind::Brush);
-  brush.brush = BrushData{false, PixelFromColor(color)};
+  brush.brush = SolidBrushData(color);
   return AddOrFail(std::move(brush));
 }
 
@@ -59,8 +61,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
   return AddOrFail(std::move(font));
 }
 
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-  if (FindDc(dc) == nullptr) return nullptr;
+HBITMAP AddBitmap(int width, int height, int bitsPixel) {
   if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
       static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MaxBitmapPixels) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -70,6 +71,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   GdiObject bitmap = Record(GdiKind::Bitmap);
   bitmap.bitmap.width = width;
   bitmap.bitmap.height = height;
+  bitmap.bitmap.bitsPixel = bitsPixel;
   try {
     bitmap.bitmap.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   } catch (const std::bad_alloc&) {
@@ -79,9 +81,18 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   return AddOrFail(std::move(bitmap));
 }
 
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  if (FindDc(dc) == nullptr) return nullptr;
+  return AddBitmap(width, height, 32);
+}
+
 BOOL DeleteObject(HGDIOBJ object) {
   GdiObject* found = FindObject(object);
   if (found == nullptr) return FALSE;
+  if (found->kind == GdiKind::Icon) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
   if (found->stock || found->selections > 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
