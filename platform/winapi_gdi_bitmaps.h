@@ -136,7 +136,8 @@ constexpr UINT DI_DEFAULTSIZE = 0x0008;
 
 // Draws the mask with AND and the image with XOR (DI_NORMAL), either alone
 // with DI_MASK or DI_IMAGE, at (x, y) and stretched to `width` x `height`
-// (0: the icon's own size, or `defaultSize` with DI_DEFAULTSIZE). `step`
+// (0: the icon's own size, or the system's 32 with DI_DEFAULTSIZE), each
+// pixel taking the icon's pixel under its centre. `step`
 // and `flickerFree` are not used: there are no animated cursors.
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree, UINT flags);
 
