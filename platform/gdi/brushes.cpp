@@ -33,9 +33,7 @@ HBRUSH AddBrush(BrushData data) {
   GdiObject brush{};
   brush.kind = GdiKind::Brush;
   brush.brush = std::move(data);
-  HGDIOBJ handle = AddObject(std::move(brush));
-  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return handle;
+  return AddNewObject(std::move(brush));
 }
 
 }  // namespace

@@ -44,9 +44,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   region.kind = GdiKind::Region;
   region.region = Ordered(left, top, right, bottom);
   if (IsEmpty(region.region)) region.region = RECT{0, 0, 0, 0};
-  HGDIOBJ handle = AddObject(std::move(region));
-  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return handle;
+  return AddNewObject(std::move(region));
 }
 
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {

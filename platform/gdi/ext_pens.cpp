@@ -57,7 +57,5 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
   pen.pen.logStyle = style;
   pen.pen.logWidth = width;
   pen.pen.brushStyle = brush->lbStyle;
-  HGDIOBJ handle = AddObject(std::move(pen));
-  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return handle;
+  return AddNewObject(std::move(pen));
 }

@@ -153,6 +153,12 @@ HGDIOBJ AddObject(GdiObject object) {
   return HandleOf(value);
 }
 
+HGDIOBJ AddNewObject(GdiObject object) {
+  HGDIOBJ handle = AddObject(std::move(object));
+  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return handle;
+}
+
 HDC AddDc(const DeviceContext& dc) {
   GdiTable& table = Table();
   const uint32_t value = NextFreeValue(table);

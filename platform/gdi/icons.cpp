@@ -23,9 +23,7 @@ HICON AddIcon(IconData data) {
   GdiObject icon{};
   icon.kind = GdiKind::Icon;
   icon.icon = std::move(data);
-  HGDIOBJ handle = AddObject(std::move(icon));
-  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return handle;
+  return AddNewObject(std::move(icon));
 }
 
 // The image and mask of a DIB twice as high as the icon: the image's rows

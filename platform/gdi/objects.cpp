@@ -18,12 +18,6 @@ GdiObject Record(GdiKind kind) {
   return object;
 }
 
-HGDIOBJ AddOrFail(GdiObject object) {
-  HGDIOBJ handle = AddObject(std::move(object));
-  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return handle;
-}
-
 }  // namespace
 
 HPEN CreatePen(int style, int width, COLORREF color) {
@@ -41,13 +35,13 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   pen.pen = SimplePen(styled && size > 1 ? PS_SOLID : style, static_cast<int>(size), color);
   pen.pen.logStyle = static_cast<DWORD>(style);
   pen.pen.logWidth = static_cast<DWORD>(width < 0 ? 0 : width);
-  return AddOrFail(std::move(pen));
+  return AddNewObject(std::move(pen));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
   GdiObject brush = Record(GdiKind::Brush);
   brush.brush = SolidBrushData(color);
-  return AddOrFail(std::move(brush));
+  return AddNewObject(std::move(brush));
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
@@ -58,7 +52,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
   GdiObject font = Record(GdiKind::Font);
   font.font = *logFont;
   font.font.lfFaceName[LF_FACESIZE - 1] = 0;  // a face name without its terminator stays inside the record
-  return AddOrFail(std::move(font));
+  return AddNewObject(std::move(font));
 }
 
 HBITMAP AddBitmap(int width, int height, int bitsPixel) {
@@ -78,7 +72,7 @@ HBITMAP AddBitmap(int width, int height, int bitsPixel) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  return AddOrFail(std::move(bitmap));
+  return AddNewObject(std::move(bitmap));
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {

@@ -48,6 +48,18 @@ void FillPolygon(const Surface& surface, const RECT& area, const DevicePoint* po
   }
 }
 
+// The points on the DC's surface; false with ERROR_INVALID_PARAMETER for a
+// count outside 2 to MaxPolygonPoints.
+bool DevicePath(const DeviceContext& dc, const POINT* points, int count, std::vector<DevicePoint>& path) {
+  if (points == nullptr || count < 2 || count > MaxPolygonPoints) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  path.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) path[i] = ToDevice(dc, points[i].x, points[i].y);
+  return true;
+}
+
 }  // namespace
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
@@ -71,13 +83,8 @@ BOOL LineTo(HDC dc, int x, int y) {
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   DeviceContext* found = FindDc(dc);
-  if (found == nullptr) return FALSE;
-  if (points == nullptr || count < 2 || count > MaxPolygonPoints) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  std::vector<DevicePoint> path(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) path[i] = ToDevice(*found, points[i].x, points[i].y);
+  std::vector<DevicePoint> path;
+  if (found == nullptr || !DevicePath(*found, points, count, path)) return FALSE;
   const Surface surface = SurfaceOf(*found);
   const RECT area = DrawableArea(*found, surface);
   const BrushData& brush = SelectedBrush(*found);
@@ -89,13 +96,8 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
   DeviceContext* found = FindDc(dc);
-  if (found == nullptr) return FALSE;
-  if (points == nullptr || count < 2 || count > MaxPolygonPoints) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  std::vector<DevicePoint> path(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) path[i] = ToDevice(*found, points[i].x, points[i].y);
+  std::vector<DevicePoint> path;
+  if (found == nullptr || !DevicePath(*found, points, count, path)) return FALSE;
   const Surface surface = SurfaceOf(*found);
   StrokePath(*found, surface, DrawableArea(*found, surface), path.data(), count, false);
   return TRUE;

@@ -178,6 +178,8 @@ PixelBox ClipBox(int64_t left, int64_t top, int64_t right, int64_t bottom, const
 // handle of the other, and a freed value is not handed out again until the
 // counter wraps. Null when no value is free.
 HGDIOBJ AddObject(GdiObject object);
+// The same, failing with ERROR_NOT_ENOUGH_MEMORY: what a Create call returns.
+HGDIOBJ AddNewObject(GdiObject object);
 HDC AddDc(const DeviceContext& dc);
 void RemoveObject(HGDIOBJ object);
 void RemoveDc(HDC dc);

@@ -107,24 +107,32 @@ HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont) {
   return CreateFontIndirectW(&wide);
 }
 
+/* The fields before the face name, which LOGFONTA and LOGFONTW share. */
+static void FillFont(LOGFONTW *font, int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                     DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                     DWORD quality, DWORD pitchAndFamily) {
+  memset(font, 0, sizeof(*font));
+  font->lfHeight = height;
+  font->lfWidth = width;
+  font->lfEscapement = escapement;
+  font->lfOrientation = orientation;
+  font->lfWeight = weight;
+  font->lfItalic = (BYTE)italic;
+  font->lfUnderline = (BYTE)underline;
+  font->lfStrikeOut = (BYTE)strikeOut;
+  font->lfCharSet = (BYTE)charSet;
+  font->lfOutPrecision = (BYTE)outPrecision;
+  font->lfClipPrecision = (BYTE)clipPrecision;
+  font->lfQuality = (BYTE)quality;
+  font->lfPitchAndFamily = (BYTE)pitchAndFamily;
+}
+
 HFONT WINAPI CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCWSTR face) {
   LOGFONTW font;
-  memset(&font, 0, sizeof(font));
-  font.lfHeight = height;
-  font.lfWidth = width;
-  font.lfEscapement = escapement;
-  font.lfOrientation = orientation;
-  font.lfWeight = weight;
-  font.lfItalic = (BYTE)italic;
-  font.lfUnderline = (BYTE)underline;
-  font.lfStrikeOut = (BYTE)strikeOut;
-  font.lfCharSet = (BYTE)charSet;
-  font.lfOutPrecision = (BYTE)outPrecision;
-  font.lfClipPrecision = (BYTE)clipPrecision;
-  font.lfQuality = (BYTE)quality;
-  font.lfPitchAndFamily = (BYTE)pitchAndFamily;
+  FillFont(&font, height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet, outPrecision,
+           clipPrecision, quality, pitchAndFamily);
   for (int i = 0; face != NULL && i < (int)LF_FACESIZE - 1 && face[i] != 0; ++i) font.lfFaceName[i] = face[i];
   return CreateFontIndirectW(&font);
 }
@@ -132,21 +140,12 @@ HFONT WINAPI CreateFontW(int height, int width, int escapement, int orientation,
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR face) {
+  LOGFONTW fields;
+  FillFont(&fields, height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
+           outPrecision, clipPrecision, quality, pitchAndFamily);
   LOGFONTA font;
   memset(&font, 0, sizeof(font));
-  font.lfHeight = height;
-  font.lfWidth = width;
-  font.lfEscapement = escapement;
-  font.lfOrientation = orientation;
-  font.lfWeight = weight;
-  font.lfItalic = (BYTE)italic;
-  font.lfUnderline = (BYTE)underline;
-  font.lfStrikeOut = (BYTE)strikeOut;
-  font.lfCharSet = (BYTE)charSet;
-  font.lfOutPrecision = (BYTE)outPrecision;
-  font.lfClipPrecision = (BYTE)clipPrecision;
-  font.lfQuality = (BYTE)quality;
-  font.lfPitchAndFamily = (BYTE)pitchAndFamily;
+  memcpy(&font, &fields, offsetof(LOGFONTA, lfFaceName));
   for (int i = 0; face != NULL && i < (int)LF_FACESIZE - 1 && face[i] != 0; ++i) font.lfFaceName[i] = face[i];
   return CreateFontIndirectA(&font);
 }
