@@ -5,6 +5,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include "test_gui_run.h"
 
+#include <cctype>
+#include <sstream>
+
 namespace {
 
 using gui_run::ExpectInOrder;
@@ -153,6 +156,25 @@ TEST_F(GuestShapes, EightBitTextMeasuresAndDrawsAsWideText) {
       << "centred in a box 40 high: the distance from its top to the bottom of the line";
   EXPECT_GT(Ink(100, 90, 200, 130), 0) << "DrawTextA's centred line";
   EXPECT_EQ(Ink(100, 90, 120, 130), 0) << "centred: nothing at the box's left";
+}
+
+// MinGW-w64's import libraries name the DLLs in capitals and bind by the
+// undecorated names; the loader reports each import it cannot bind.
+TEST(MingwDrawingImports, EveryGdi32AndUser32ImportBinds) {
+  test_support::TempDir dir{"tarn-imports"};
+  const test_support::ChildOptions options = test_support::IsolatedTarnRun(dir.path, TARN_STUB_FOLDER);
+  const std::string image = std::string(TARN_GUI_PROGRAMS) + "/imports.exe";
+  const test_support::ChildRun run = test_support::RunChild(TARN_BINARY, {image}, options);
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_NE(run.errors.find("imports.exe - load dll - GDI32.dll"), std::string::npos) << run.errors;
+  std::istringstream lines(run.errors);
+  for (std::string line; std::getline(lines, line);) {
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("can't find proc") == std::string::npos) continue;
+    EXPECT_EQ(lower.find("gdi32.dll"), std::string::npos) << line;
+    EXPECT_EQ(lower.find("user32.dll"), std::string::npos) << line;
+  }
 }
 
 }  // namespace
