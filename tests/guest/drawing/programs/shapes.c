@@ -94,6 +94,12 @@ static void Bitmaps(HDC dc) {
   SelectObject(memory, old);
   DeleteObject(section);
 
+  HBITMAP doubled = (HBITMAP)LoadImageA(Instance, "TILE", IMAGE_BITMAP, 8, 4, 0);
+  SelectObject(memory, doubled);
+  BitBlt(dc, 110, 140, 8, 4, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteObject(doubled);
+
   HBRUSH pattern = CreatePatternBrush(tile);
   RECT patterned = {90, 140, 98, 144};
   FillRect(dc, &patterned, pattern);
