@@ -28,6 +28,20 @@ uint32_t ServeStretchBlt(CpuState& cpu) {
 }
 uint32_t ServeSetStretchBltMode(CpuState& cpu) { return FromHost(SetStretchBltMode(Dc(cpu), S(cpu, 2))); }
 uint32_t ServeGetStretchBltMode(CpuState& cpu) { return FromHost(GetStretchBltMode(Dc(cpu))); }
+uint32_t ServeStretchDIBits(CpuState& cpu) {
+  return FromHost(StretchDIBits(Dc(cpu), S(cpu, 2), S(cpu, 3), S(cpu, 4), S(cpu, 5), S(cpu, 6), S(cpu, 7), S(cpu, 8),
+                                S(cpu, 9), ArgPointer<const void>(cpu, 10), ArgPointer<const BITMAPINFO>(cpu, 11),
+                                Arg(cpu, 12), Arg(cpu, 13)));
+}
+uint32_t ServeSetDIBits(CpuState& cpu) {
+  return FromHost(SetDIBits(Dc(cpu), ArgHandle(cpu, 2), Arg(cpu, 3), Arg(cpu, 4), ArgPointer<const void>(cpu, 5),
+                            ArgPointer<const BITMAPINFO>(cpu, 6), Arg(cpu, 7)));
+}
+uint32_t ServeGetDIBits(CpuState& cpu) {
+  return FromHost(GetDIBits(Dc(cpu), ArgHandle(cpu, 2), Arg(cpu, 3), Arg(cpu, 4), ArgPointer<void>(cpu, 5),
+                            ArgPointer<BITMAPINFO>(cpu, 6), Arg(cpu, 7)));
+}
+uint32_t ServeGetCurrentObject(CpuState& cpu) { return FromHost(GetCurrentObject(Dc(cpu), Arg(cpu, 2))); }
 uint32_t ServeCreateIconFromResourceEx(CpuState& cpu) {
   return FromHost(CreateIconFromResourceEx(ArgPointer<const BYTE>(cpu, 1), Arg(cpu, 2), S(cpu, 3), Arg(cpu, 4),
                                            S(cpu, 5), S(cpu, 6), Arg(cpu, 7)));
@@ -50,6 +64,10 @@ constexpr ServiceRow Rows[] = {
     {Service::StretchBlt, ServeStretchBlt, Eax::Result},
     {Service::SetStretchBltMode, ServeSetStretchBltMode, Eax::Result},
     {Service::GetStretchBltMode, ServeGetStretchBltMode, Eax::Result},
+    {Service::StretchDIBits, ServeStretchDIBits, Eax::Result},
+    {Service::SetDIBits, ServeSetDIBits, Eax::Result},
+    {Service::GetDIBits, ServeGetDIBits, Eax::Result},
+    {Service::GetCurrentObject, ServeGetCurrentObject, Eax::Result},
     {Service::CreateIconFromResourceEx, ServeCreateIconFromResourceEx, Eax::Result},
     {Service::DrawIconEx, ServeDrawIconEx, Eax::Result},
     {Service::DestroyIcon, ServeDestroyIcon, Eax::Result},  // and DestroyCursor

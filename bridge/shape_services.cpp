@@ -40,6 +40,9 @@ uint32_t ServeCreatePatternBrush(CpuState& cpu) { return FromHost(CreatePatternB
 uint32_t ServeCreateBrushIndirect(CpuState& cpu) {
   return FromHost(CreateBrushIndirect(ArgPointer<const LOGBRUSH>(cpu, 1)));
 }
+uint32_t ServeSetBrushOrgEx(CpuState& cpu) {
+  return FromHost(SetBrushOrgEx(Dc(cpu), S(cpu, 2), S(cpu, 3), ArgPointer<POINT>(cpu, 4)));
+}
 uint32_t ServeSaveDC(CpuState& cpu) { return FromHost(SaveDC(Dc(cpu))); }
 uint32_t ServeRestoreDC(CpuState& cpu) { return FromHost(RestoreDC(Dc(cpu), S(cpu, 2))); }
 uint32_t ServeIntersectClipRect(CpuState& cpu) {
@@ -88,6 +91,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetRgnBox, ServeGetRgnBox, Eax::Result},
     {Service::SelectClipRgn, ServeSelectClipRgn, Eax::Result},
     {Service::GetClipBox, ServeGetClipBox, Eax::Result},
+    {Service::SetBrushOrgEx, ServeSetBrushOrgEx, Eax::Result},
     {Service::DrawTextW, ServeDrawText, Eax::Result},
     {Service::GetSysColorBrush, ServeGetSysColorBrush, Eax::Result},
     {Service::DrawFocusRect, ServeDrawFocusRect, Eax::Result},

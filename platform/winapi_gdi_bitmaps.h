@@ -72,6 +72,23 @@ int GetStretchBltMode(HDC dc);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
                 int sourceHeight, DWORD rop);
 
+// ---- DIB rows to and from bitmaps -------------------------------------------
+
+// The DIB (SetDIBitsToDevice's formats) stretched onto the DC as StretchBlt
+// would; a bottom-up DIB counts sourceY from its bottom row. Returns the
+// number of source rows inside the image, 0 on failure.
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
+                  int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+// Rows `startScan` on (scan 0 is the first in memory: a bottom-up DIB's
+// bottom row) into the bitmap; returns how many rows were given.
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage);
+// The bitmap's rows as a 24- or 32-bit BI_RGB DIB of the header's size. With
+// null bits and a bit count of 0, fills the header (32 bits, bottom-up) and
+// returns 1; with null bits and a depth, sets biSizeImage and returns the
+// rows. Other formats give ERROR_INVALID_PARAMETER.
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
+
 // ---- What an object is ------------------------------------------------------
 
 constexpr DWORD OBJ_PEN = 1;
@@ -86,6 +103,9 @@ constexpr DWORD OBJ_EXTPEN = 11;
 
 // 0 with ERROR_INVALID_HANDLE for what is neither a DC nor a GDI object.
 DWORD GetObjectType(HGDIOBJ object);
+// The DC's selected object of OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP or
+// OBJ_PAL (the default palette); null for another type.
+HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 
 struct LOGPEN {
   UINT lopnStyle;

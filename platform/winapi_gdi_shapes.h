@@ -32,15 +32,19 @@ static_assert(sizeof(LOGBRUSH) == 12);
 
 // An 8x8 hatch: the lines in `color`, the gaps in the DC's background colour
 // when its mode is OPAQUE, untouched when TRANSPARENT. The pattern repeats
-// from the DC's origin. Null with ERROR_INVALID_PARAMETER for another style.
+// from the DC's brush origin. Null with ERROR_INVALID_PARAMETER for another
+// style.
 HBRUSH CreateHatchBrush(int style, COLORREF color);
-// The bitmap repeated from the DC's origin; the brush keeps its own copy,
+// The bitmap repeated from the DC's brush origin; the brush keeps its copy,
 // so the bitmap may be deleted. A monochrome bitmap draws its black in the
 // DC's text colour and its white in the background colour.
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 // BS_SOLID, BS_NULL, BS_HATCHED and BS_PATTERN; the DIB patterns give
 // ERROR_NOT_SUPPORTED.
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
+// Moves where hatches and patterns start, in device units from the DC's
+// origin (0, 0 at first); the previous one goes to `previous`.
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous);
 
 // ---- Pens -------------------------------------------------------------------
 

@@ -266,6 +266,15 @@ WINGDIAPI BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, 
                                  int sourceWidth, int sourceHeight, DWORD rop);
 WINGDIAPI int WINAPI SetStretchBltMode(HDC dc, int mode);
 WINGDIAPI int WINAPI GetStretchBltMode(HDC dc);
+WINGDIAPI int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
+                                   int sourceWidth, int sourceHeight, const void *bits, const BITMAPINFO *info,
+                                   UINT usage, DWORD rop);
+WINGDIAPI int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, const void *bits,
+                               const BITMAPINFO *info, UINT usage);
+WINGDIAPI int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT lines, void *bits, BITMAPINFO *info,
+                               UINT usage);
+WINGDIAPI BOOL WINAPI SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
+WINGDIAPI HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type);
 WINGDIAPI BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
 WINGDIAPI BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 WINGDIAPI BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT *rect, LPCSTR text, UINT count,

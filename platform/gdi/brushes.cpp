@@ -86,7 +86,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
 }
 
 Paint RealizeBrush(const DeviceContext& dc, const BrushData& brush, std::vector<uint32_t>& tile) {
-  Paint paint{brush.pixel, nullptr, 1, 1, dc.origin.x, dc.origin.y};
+  Paint paint{brush.pixel, nullptr, 1, 1, int64_t{dc.origin.x} + dc.brushOrigin.x, int64_t{dc.origin.y} + dc.brushOrigin.y};
   const uint32_t text = PixelFromColor(dc.textColor);
   const uint32_t back = PixelFromColor(dc.bkColor);
   if (brush.logStyle == BS_HATCHED) {
@@ -110,4 +110,12 @@ Paint RealizeBrush(const DeviceContext& dc, const BrushData& brush, std::vector<
   }
   paint.tile = tile.data();
   return paint;
+}
+
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return FALSE;
+  if (previous != nullptr) *previous = found->brushOrigin;
+  found->brushOrigin = POINT{x, y};
+  return TRUE;
 }

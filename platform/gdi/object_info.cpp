@@ -75,6 +75,19 @@ DWORD GetObjectType(HGDIOBJ object) {
   return 0;
 }
 
+HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
+  const DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return nullptr;
+  switch (type) {
+    case OBJ_PEN: return found->pen;
+    case OBJ_BRUSH: return found->brush;
+    case OBJ_FONT: return found->font;
+    case OBJ_BITMAP: return found->kind == DcKind::Memory ? found->bitmap : nullptr;
+    case OBJ_PAL: return StockObject(DEFAULT_PALETTE);
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+  }
+}
+
 int GetObjectW(HGDIOBJ object, int size, void* buffer) {
   const GdiObject* found = FindObject(object);
   if (found == nullptr) return 0;

@@ -92,6 +92,7 @@ struct DeviceContext {
   bool clipRegion;    // a clip region is selected: clip is regionClip within systemClip
   RECT regionClip;    // surface pixels
   int stretchMode;
+  POINT brushOrigin;  // device units from `origin`
   std::vector<DeviceContext> saved;  // SaveDC's states, oldest first
   HGDIOBJ pen;
   HGDIOBJ brush;

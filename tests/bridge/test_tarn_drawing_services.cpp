@@ -42,6 +42,9 @@ constexpr Export Exports[] = {
     {"CreateDIBSection", "gdi32.dll", 0x3201A, 6},  {"GetObjectW", "gdi32.dll", 0x3201B, 3},
     {"GetObjectType", "gdi32.dll", 0x3201C, 1},     {"StretchBlt", "gdi32.dll", 0x3201D, 11},
     {"SetStretchBltMode", "gdi32.dll", 0x3201E, 2}, {"GetStretchBltMode", "gdi32.dll", 0x3201F, 1},
+    {"StretchDIBits", "gdi32.dll", 0x32020, 13},    {"SetDIBits", "gdi32.dll", 0x32021, 7},
+    {"GetDIBits", "gdi32.dll", 0x32022, 7},         {"SetBrushOrgEx", "gdi32.dll", 0x32023, 4},
+    {"GetCurrentObject", "gdi32.dll", 0x32024, 2},
     {"TextOutW", "gdi32.dll", GuestC, 5},           {"TextOutA", "gdi32.dll", GuestC, 5},
     {"ExtTextOutA", "gdi32.dll", GuestC, 8},        {"GetTextExtentPoint32A", "gdi32.dll", GuestC, 4},
     {"GetTextExtentPointA", "gdi32.dll", GuestC, 4}, {"CreateFontW", "gdi32.dll", GuestC, 14},
@@ -167,6 +170,19 @@ TEST_F(TarnDrawingServices, BitmapsStretchTextAndIcons) {
   DeleteDC(source);
   BITMAP info{};
   EXPECT_EQ(Call(0x3201B, {G(mono), sizeof(info), G(&info)}), sizeof(BITMAP));
+  EXPECT_EQ(Call(0x32024, {G(dc), OBJ_BITMAP}), G(bitmap)) << "GetCurrentObject";
+  struct {
+    BITMAPINFOHEADER header;
+  } dib = {{sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0}};
+  const DWORD blue = 0x000000FF;
+  EXPECT_EQ(Call(0x32020, {G(dc), 14, 14, 2, 2, 0, 0, 1, 1, G(&blue), G(&dib), DIB_RGB_COLORS, SRCCOPY}), 1u)
+      << "StretchDIBits: thirteen slots";
+  EXPECT_EQ(Pixel(15, 15), RGB(0, 0, 255));
+  DWORD row[16] = {};
+  dib.header.biWidth = 16;
+  dib.header.biHeight = -16;
+  EXPECT_EQ(Call(0x32022, {G(dc), G(bitmap), 15, 1, G(row), G(&dib), DIB_RGB_COLORS}), 1u) << "GetDIBits";
+  EXPECT_EQ(row[15], 0x000000FFu) << "scan 15 of a top-down DIB: the bottom row, whose last pixel is blue";
   EXPECT_EQ(info.bmBitsPixel, 1);
   DeleteObject(mono);
 

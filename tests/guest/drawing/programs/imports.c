@@ -46,6 +46,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, dib);
   StretchBlt(dc, 0, 100, 8, 8, memory, 0, 0, 2, 2, SRCCOPY);
+  StretchDIBits(dc, 8, 100, 4, 4, 0, 0, 2, 2, pixels, (BITMAPINFO *)&header, DIB_RGB_COLORS, SRCCOPY);
+  GetDIBits(dc, dib, 0, 2, pixels, (BITMAPINFO *)&header, DIB_RGB_COLORS);
+  SetDIBits(dc, section, 0, 2, pixels, (BITMAPINFO *)&header, DIB_RGB_COLORS);
+  SetBrushOrgEx(dc, 1, 1, NULL);
+  GetCurrentObject(dc, OBJ_BRUSH);
   SelectObject(memory, old);
   DeleteDC(memory);
 

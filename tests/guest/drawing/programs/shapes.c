@@ -100,6 +100,10 @@ static void Bitmaps(HDC dc) {
   SelectObject(memory, old);
   DeleteObject(doubled);
 
+  static const DWORD pair[] = {0xFF0000, 0x0000FF};
+  BITMAPINFO pairInfo = {{sizeof(BITMAPINFOHEADER), 2, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0}};
+  StretchDIBits(dc, 130, 140, 4, 2, 0, 0, 2, 1, pair, &pairInfo, DIB_RGB_COLORS, SRCCOPY);
+
   HBRUSH pattern = CreatePatternBrush(tile);
   RECT patterned = {90, 140, 98, 144};
   FillRect(dc, &patterned, pattern);
