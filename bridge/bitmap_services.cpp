@@ -42,6 +42,7 @@ uint32_t ServeGetDIBits(CpuState& cpu) {
                             ArgPointer<BITMAPINFO>(cpu, 6), Arg(cpu, 7)));
 }
 uint32_t ServeGetCurrentObject(CpuState& cpu) { return FromHost(GetCurrentObject(Dc(cpu), Arg(cpu, 2))); }
+uint32_t ServeGdiFlush(CpuState&) { return FromHost(GdiFlush()); }
 uint32_t ServeCreateIconFromResourceEx(CpuState& cpu) {
   return FromHost(CreateIconFromResourceEx(ArgPointer<const BYTE>(cpu, 1), Arg(cpu, 2), S(cpu, 3), Arg(cpu, 4),
                                            S(cpu, 5), S(cpu, 6), Arg(cpu, 7)));
@@ -68,6 +69,7 @@ constexpr ServiceRow Rows[] = {
     {Service::SetDIBits, ServeSetDIBits, Eax::Result},
     {Service::GetDIBits, ServeGetDIBits, Eax::Result},
     {Service::GetCurrentObject, ServeGetCurrentObject, Eax::Result},
+    {Service::GdiFlush, ServeGdiFlush, Eax::Result},
     {Service::CreateIconFromResourceEx, ServeCreateIconFromResourceEx, Eax::Result},
     {Service::DrawIconEx, ServeDrawIconEx, Eax::Result},
     {Service::DestroyIcon, ServeDestroyIcon, Eax::Result},  // and DestroyCursor

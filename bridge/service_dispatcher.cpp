@@ -1,10 +1,13 @@
 #include "bridge/service_dispatcher.h"
 
 #include "bridge/service_tables.h"
+#include "platform/winapi.h"
 
 // The interpreter sets EIP past the trap after this returns, so no service
 // can redirect the guest; the result is not used.
 int ServiceDispatcher(CpuState& cpu, uint32_t serviceNumber) {
   RouteService(cpu, serviceNumber, ServiceRanges);
+  // A DIB section's bits are the guest's to read as soon as a service returns.
+  GdiFlush();
   return 0;
 }

@@ -44,11 +44,16 @@ struct DIBSECTION {
 };
 static_assert(sizeof(DIBSECTION) == 84 && offsetof(DIBSECTION, dsBitfields) == 64);
 
-// 32 bits per pixel, BI_RGB or BI_BITFIELDS with the masks 0xFF0000,
-// 0xFF00 and 0xFF, bottom-up or top-down: the bits are the bitmap itself,
-// written by drawing and read by blits at once. Other formats, a file
-// mapping (`section`) and DIB_PAL_COLORS give ERROR_NOT_SUPPORTED.
+// Every format of SetDIBitsToDevice, bottom-up or top-down. At 32 bits with
+// the masks 0xFF0000, 0xFF00 and 0xFF (BI_RGB) the bits are the bitmap
+// itself. In other formats drawing reads the rows the guest changed when it
+// starts and writes what it drew back at GdiFlush, which the service bridge
+// calls after every service; colours drawn into a colour table's format
+// take its nearest entry. A file mapping (`section`) gives
+// ERROR_NOT_SUPPORTED, other failures ERROR_INVALID_PARAMETER.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+// Writes what drawing changed in DIB sections back into their bits.
+BOOL GdiFlush();
 
 // ---- Stretching -------------------------------------------------------------
 

@@ -90,7 +90,9 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int 
 // first radial point to the ray through the second; the same ray twice is
 // the whole ellipse. Arc draws the outline's pixels whose centres lie in
 // that sweep; Pie fills the wedge and adds the two radii; Chord fills the
-// part cut off by the line through the two ends and draws that line.
+// part cut off by the line through the two ends and draws that line. (With
+// a ROP2 mode other than R2_COPYPEN the pixels where those lines meet the
+// arc are met twice.)
 BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);

@@ -101,20 +101,26 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
   }
   const bool direct = format.bitCount == 32 && format.red.mask == 0xFF0000 && format.green.mask == 0xFF00 &&
                       format.blue.mask == 0xFF;
-  if (!direct || section != nullptr) {
+  if (section != nullptr) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
   }
   const int64_t rows = header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight;
-  HBITMAP handle = AddBitmap(header.biWidth, static_cast<int>(rows), 32);
+  HBITMAP handle = AddBitmap(header.biWidth, static_cast<int>(rows), format.bitCount);
   if (handle == nullptr) return nullptr;
   BitmapData& bitmap = FindObject(handle)->bitmap;
-  // The pixel vector is the guest's bits, in the DIB's own row order; it
-  // never grows, so the address stays.
-  bitmap.dibBits = reinterpret_cast<uint8_t*>(bitmap.pixels.data());
   bitmap.dibHeader = header;
   bitmap.dibHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bitmap.dibHeader.biSizeImage = static_cast<DWORD>(DibStride(header.biWidth, 32) * rows);
+  bitmap.dibHeader.biSizeImage = static_cast<DWORD>(DibStride(header.biWidth, format.bitCount) * rows);
+  if (direct) {
+    // The pixel vector is the guest's bits, in the DIB's own row order; it
+    // never grows, so the address stays.
+    bitmap.dibBits = reinterpret_cast<uint8_t*>(bitmap.pixels.data());
+  } else if (!MakeSyncedDibSection(handle, info, format)) {
+    DeleteObject(handle);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   if (bits != nullptr) *bits = bitmap.dibBits;
   return handle;
 }

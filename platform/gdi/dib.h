@@ -26,3 +26,9 @@ bool ReadDibFormat(const BITMAPINFO* info, UINT colorUse, DibFormat& format);
 uint32_t ReadDibPixel(const DibFormat& format, const uint8_t* row, int64_t column);
 // Bytes from one row to the next.
 constexpr int64_t DibStride(int64_t width, int bitCount) { return (width * bitCount + 31) / 32 * 4; }
+
+// A DIB section of another depth than 32 bits: its format, from the header
+// and colour table it keeps, and its making (dib_sections.cpp). False when
+// out of memory.
+DibFormat SectionFormat(const BitmapData& bitmap);
+bool MakeSyncedDibSection(HBITMAP bitmap, const BITMAPINFO* info, const DibFormat& format);

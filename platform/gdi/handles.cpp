@@ -196,6 +196,12 @@ GdiObject* FindObject(HGDIOBJ object) {
   return &it->second;
 }
 
+GdiObject* FindObjectQuietly(HGDIOBJ object) {
+  auto& objects = Table().objects;
+  auto it = objects.find(ValueOf(object));
+  return it == objects.end() ? nullptr : &it->second;
+}
+
 GdiObject* FindObjectOfKind(HGDIOBJ object, GdiKind kind) {
   GdiObject* found = FindObject(object);
   if (found != nullptr && found->kind != kind) {
@@ -234,14 +240,17 @@ Surface SurfaceOf(const DeviceContext& dc) {
 }
 
 Surface SurfaceOfBitmap(BitmapData& bitmap) {
-  if (bitmap.dibBits != nullptr) {
+  if (IsSyncedDibSection(bitmap)) PullDibSection(bitmap);
+  if (bitmap.dibBits != nullptr && !IsSyncedDibSection(bitmap)) {
     // The guest's rows: bottom-up unless the height is negative.
     const int64_t stride = bitmap.width;
     uint32_t* bits = reinterpret_cast<uint32_t*>(bitmap.dibBits);
     if (bitmap.dibHeader.biHeight < 0) return Surface{bits, bitmap.width, bitmap.height, stride, false};
     return Surface{bits + (bitmap.height - 1) * stride, bitmap.width, bitmap.height, -stride, false};
   }
-  return Surface{bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width, bitmap.bitsPixel == 1};
+  // A 1-bit DIB section has a colour table of its own: not monochrome.
+  const bool monochrome = bitmap.bitsPixel == 1 && bitmap.dibBits == nullptr;
+  return Surface{bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width, monochrome};
 }
 
 PenData SimplePen(int style, int width, COLORREF color) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gdi/state.h"
+#include "platform/gdi/dib.h"
 
 namespace {
 
@@ -27,14 +27,15 @@ int BitmapInfo(const BitmapData& bitmap, int size, void* buffer) {
     dib.dsBm.bmWidthBytes = (bitmap.width * bitmap.bitsPixel + 15) / 16 * 2;
     return Give(&dib.dsBm, sizeof(BITMAP), size, buffer);
   }
-  dib.dsBm.bmWidthBytes = bitmap.width * 4;
+  dib.dsBm.bmWidthBytes = static_cast<LONG>(DibStride(bitmap.width, bitmap.bitsPixel));
   dib.dsBm.bmBits = bitmap.dibBits;
   if (buffer != nullptr && size < static_cast<int>(sizeof(DIBSECTION))) return Give(&dib.dsBm, sizeof(BITMAP), size, buffer);
   dib.dsBmih = bitmap.dibHeader;
   if (dib.dsBmih.biCompression == BI_BITFIELDS) {
-    dib.dsBitfields[0] = 0xFF0000;
-    dib.dsBitfields[1] = 0x00FF00;
-    dib.dsBitfields[2] = 0x0000FF;
+    const DibFormat format = IsSyncedDibSection(bitmap) ? SectionFormat(bitmap) : DibFormat{};
+    dib.dsBitfields[0] = IsSyncedDibSection(bitmap) ? format.red.mask : 0xFF0000;
+    dib.dsBitfields[1] = IsSyncedDibSection(bitmap) ? format.green.mask : 0x00FF00;
+    dib.dsBitfields[2] = IsSyncedDibSection(bitmap) ? format.blue.mask : 0x0000FF;
   }
   return Give(&dib, sizeof(DIBSECTION), size, buffer);
 }

@@ -50,11 +50,21 @@ struct BitmapData {
   std::vector<uint32_t> pixels;  // rows top to bottom
   HDC selectedInto;              // the memory DC holding it, or null
   int bitsPixel;                 // what GetObject reports; 1 is monochrome
-  // A DIB section draws straight into the guest's bits (32 bits per pixel),
-  // whose rows run bottom-up unless the header's height is negative.
+  // A DIB section of 32 bits draws straight into the guest's bits, whose
+  // rows run bottom-up unless the header's height is negative. One of
+  // another depth keeps `pixels` and the guest's bits in step
+  // (dib_sections.cpp): the header, colour table or masks in `dibInfo`,
+  // and both sides as they were when last converted.
   uint8_t* dibBits;
   BITMAPINFOHEADER dibHeader;
+  std::vector<uint8_t> dibInfo;
+  std::vector<uint8_t> dibStore;
+  std::vector<uint8_t> syncedBits;
+  std::vector<uint32_t> syncedPixels;
 };
+bool IsSyncedDibSection(const BitmapData& bitmap);
+// The guest's rows that changed since the last conversion, into `pixels`.
+void PullDibSection(BitmapData& bitmap);
 
 // An icon or cursor: an image and the AND mask it is drawn through.
 struct IconData {
@@ -119,6 +129,7 @@ struct Surface {
 // (of that kind).
 DeviceContext* FindDc(HDC dc);
 GdiObject* FindObject(HGDIOBJ object);
+GdiObject* FindObjectQuietly(HGDIOBJ object);  // null without touching the last error
 DeviceContext* FindDcQuietly(HDC dc);  // null without touching the last error
 GdiObject* FindObjectOfKind(HGDIOBJ object, GdiKind kind);
 

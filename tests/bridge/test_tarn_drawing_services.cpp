@@ -44,7 +44,7 @@ constexpr Export Exports[] = {
     {"SetStretchBltMode", "gdi32.dll", 0x3201E, 2}, {"GetStretchBltMode", "gdi32.dll", 0x3201F, 1},
     {"StretchDIBits", "gdi32.dll", 0x32020, 13},    {"SetDIBits", "gdi32.dll", 0x32021, 7},
     {"GetDIBits", "gdi32.dll", 0x32022, 7},         {"SetBrushOrgEx", "gdi32.dll", 0x32023, 4},
-    {"GetCurrentObject", "gdi32.dll", 0x32024, 2},
+    {"GetCurrentObject", "gdi32.dll", 0x32024, 2},  {"GdiFlush", "gdi32.dll", 0x32025, 0},
     {"TextOutW", "gdi32.dll", GuestC, 5},           {"TextOutA", "gdi32.dll", GuestC, 5},
     {"ExtTextOutA", "gdi32.dll", GuestC, 8},        {"GetTextExtentPoint32A", "gdi32.dll", GuestC, 4},
     {"GetTextExtentPointA", "gdi32.dll", GuestC, 4}, {"CreateFontW", "gdi32.dll", GuestC, 14},

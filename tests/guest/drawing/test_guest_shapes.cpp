@@ -77,6 +77,9 @@ constexpr Probe Probes[] = {
     {131, 141, Red, "StretchDIBits of a red and blue pair, doubled"},
     {132, 140, Blue, "its blue half"},
     {134, 140, White, "right of it"},
+    {140, 140, Red, "an 8-bit section's entry 1"},
+    {141, 140, Blue, "its entry 2"},
+    {142, 140, Red, "a colour drawn into it, its nearest entry"},
     {25, 205, Red, "DrawIcon: MARK's 32x32 image, its red square"},
     {12, 192, White, "the icon's transparent border"},
     {57, 197, Red, "DrawIconEx at 16x16: the red square halved"},
@@ -129,7 +132,7 @@ TEST_F(GuestShapes, EachCallAtItsPixels) {
 }
 
 TEST_F(GuestShapes, ResourcesLoadAndSharedIconsRepeat) {
-  ExpectInOrder(run.errors, {"tile 4x2\n",
+  ExpectInOrder(run.errors, {"tile 4x2\n", "8-bit section: 1 2 1\n",
                              "icons loaded, cursors loaded, the same icon again shared; SetCursor gave none then the "
                              "arrow; small icon destroyed 1\n",
                              "done\n"});

@@ -159,11 +159,14 @@ TEST(GdiDibSection, DrawingAndBitsAreOneMemory) {
     EXPECT_EQ(GetPixel(again.dc, 0, 0), Red) << "top-down: the first pixel is top left";
   }
   DeleteObject(topDown);
-  info.bmiHeader.biBitCount = 8;
   SetLastError(0);
-  EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  int mapping = 0;
+  EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, &mapping, 0), nullptr) << "no file mappings";
   EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
   EXPECT_EQ(bits, nullptr);
+  info.bmiHeader.biCompression = BI_RLE8;
+  EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 TEST(GdiStretchBlt, SamplesCentresMirrorsAndCombinesWhenShrinking) {

@@ -104,6 +104,24 @@ static void Bitmaps(HDC dc) {
   BITMAPINFO pairInfo = {{sizeof(BITMAPINFOHEADER), 2, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0}};
   StretchDIBits(dc, 130, 140, 4, 2, 0, 0, 2, 1, pair, &pairInfo, DIB_RGB_COLORS, SRCCOPY);
 
+  /* An 8-bit section: the program's indices drawn, and a colour drawn into
+     it found in its bits as the nearest entry once the call returns. */
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[3];
+  } indexed = {{sizeof(BITMAPINFOHEADER), 3, -1, 1, 8, BI_RGB, 0, 0, 0, 3, 0},
+               {{0, 0, 0, 0}, {0, 0, 255, 0}, {255, 0, 0, 0}}};
+  BYTE *indices = NULL;
+  HBITMAP eight = CreateDIBSection(dc, (BITMAPINFO *)&indexed, DIB_RGB_COLORS, (void **)&indices, NULL, 0);
+  indices[0] = 1;
+  indices[1] = 2;
+  SelectObject(memory, eight);
+  SetPixel(memory, 2, 0, RGB(240, 20, 20));
+  printf("8-bit section: %d %d %d\n", indices[0], indices[1], indices[2]);
+  BitBlt(dc, 140, 140, 3, 1, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteObject(eight);
+
   HBRUSH pattern = CreatePatternBrush(tile);
   RECT patterned = {90, 140, 98, 144};
   FillRect(dc, &patterned, pattern);
