@@ -404,3 +404,5 @@ HBRUSH GetSysColorBrush(int index);
 // mode. The brush may be a system colour index plus one, as for a class
 // background.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+#include "platform/winapi_gdi_shapes.h"
+#include "platform/winapi_gdi_bitmaps.h"

@@ -4,7 +4,9 @@
 #define TARN_GUEST_WINGUI_H
 
 #define CALLBACK __stdcall
+#ifndef WINGDIAPI
 #define WINGDIAPI __declspec(dllimport)
+#endif
 
 typedef void *HDC;
 typedef void *HGDIOBJ;
@@ -472,5 +474,7 @@ WINGDIAPI int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD 
                                        UINT startScan, UINT lines, const void *bits, const BITMAPINFO *info,
                                        UINT colorUse);
 WINGDIAPI COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
+
+#include "wingdi.h"
 
 #endif

@@ -120,3 +120,18 @@ int SetROP2(HDC dc, int mode) {
   found->rop2 = mode;
   return previous;
 }
+
+COLORREF GetBkColor(HDC dc) {
+  const DeviceContext* found = FindDc(dc);
+  return found == nullptr ? CLR_INVALID : found->bkColor;
+}
+
+COLORREF GetTextColor(HDC dc) {
+  const DeviceContext* found = FindDc(dc);
+  return found == nullptr ? CLR_INVALID : found->textColor;
+}
+
+int GetBkMode(HDC dc) {
+  const DeviceContext* found = FindDc(dc);
+  return found == nullptr ? 0 : found->bkMode;
+}

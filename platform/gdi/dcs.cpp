@@ -10,6 +10,8 @@ DeviceContext NewDc(DcKind kind, POINT origin, RECT clip) {
   dc.kind = kind;
   dc.origin = origin;
   dc.clip = clip;
+  dc.systemClip = clip;
+  dc.stretchMode = BLACKONWHITE;
   dc.pen = StockObject(BLACK_PEN);
   dc.brush = StockObject(WHITE_BRUSH);
   dc.font = StockObject(SYSTEM_FONT);
@@ -35,6 +37,7 @@ HDC AddWithSelections(const DeviceContext& dc) {
 }
 
 void ReleaseSelections(const DeviceContext& dc) {
+  for (const DeviceContext& state : dc.saved) ReleaseSelections(state);
   for (HGDIOBJ object : {dc.pen, dc.brush, dc.font, dc.bitmap}) {
     if (object == nullptr) continue;
     GdiObject* selected = FindObject(object);
@@ -92,6 +95,12 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
       slot = &target->bitmap;
       break;
     case GdiKind::Palette: break;  // palettes go through SelectPalette
+    case GdiKind::Region: {
+      // Selecting a region is SelectClipRgn, and answers the clip's kind.
+      const int kind = SelectClipRgn(dc, object);
+      return kind == RGN_ERROR ? nullptr : reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(kind));
+    }
+    case GdiKind::Icon: break;  // not a GDI object
   }
   // clang-format on
   if (slot == nullptr) {

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/gdi/state.h"
+#include "platform/gdi/dib.h"
 
 namespace {
 
@@ -12,25 +12,11 @@ constexpr uint32_t HeaderSize = sizeof(BITMAPINFOHEADER);
 constexpr uint32_t HeaderWithMasks = 52;
 constexpr int64_t MaxDibWidth = 1 << 24;
 
-struct Channel {
-  uint32_t mask;
-  int shift;
-  int bits;
-};
-
-struct DibFormat {
-  int bitCount;
-  const uint8_t* palette;  // RGBQUADs for 8 bits and fewer
-  uint32_t paletteSize;
-  bool plain32;  // 32-bit BI_RGB: the bytes are already a surface pixel
-  Channel red, green, blue;
-};
-
-Channel ChannelOf(uint32_t mask) { return Channel{mask, mask == 0 ? 0 : std::countr_zero(mask), std::popcount(mask)}; }
+DibChannel ChannelOf(uint32_t mask) { return DibChannel{mask, mask == 0 ? 0 : std::countr_zero(mask), std::popcount(mask)}; }
 
 // A channel widened to 8 bits by repeating its bits, so that full scale
 // stays full scale (5-bit 31 is 255).
-uint32_t Widen(uint32_t value, const Channel& channel) {
+uint32_t Widen(uint32_t value, const DibChannel& channel) {
   if (channel.bits == 0) return 0;
   uint32_t v = (value & channel.mask) >> channel.shift;
   if (channel.bits >= 8) return v >> (channel.bits - 8);
@@ -49,7 +35,9 @@ uint32_t PaletteEntry(const DibFormat& format, uint32_t index) {
   return uint32_t{quad[2]} << 16 | uint32_t{quad[1]} << 8 | quad[0];
 }
 
-uint32_t ReadPixel(const DibFormat& format, const uint8_t* row, int64_t column) {
+}  // namespace
+
+uint32_t ReadDibPixel(const DibFormat& format, const uint8_t* row, int64_t column) {
   switch (format.bitCount) {
     case 1: return PaletteEntry(format, row[column >> 3] >> (7 - (column & 7)) & 1);
     case 4: return PaletteEntry(format, row[column >> 1] >> ((column & 1) ? 0 : 4) & 0xF);
@@ -66,8 +54,7 @@ uint32_t ReadPixel(const DibFormat& format, const uint8_t* row, int64_t column) 
   return Widen(value, format.red) << 16 | Widen(value, format.green) << 8 | Widen(value, format.blue);
 }
 
-// False for what is refused: RLE, palette-index colours, unknown depths.
-bool ReadFormat(const BITMAPINFO* info, UINT colorUse, DibFormat& format) {
+bool ReadDibFormat(const BITMAPINFO* info, UINT colorUse, DibFormat& format) {
   const BITMAPINFOHEADER& header = info->bmiHeader;
   if (header.biSize < HeaderSize || header.biWidth <= 0 || header.biWidth > MaxDibWidth || header.biHeight == 0 ||
       header.biHeight == INT32_MIN || colorUse != DIB_RGB_COLORS) {
@@ -84,15 +71,18 @@ bool ReadFormat(const BITMAPINFO* info, UINT colorUse, DibFormat& format) {
       const uint32_t most = 1u << header.biBitCount;
       format.palette = afterHeader;
       format.paletteSize = header.biClrUsed == 0 || header.biClrUsed > most ? most : header.biClrUsed;
+      format.bitsAfterHeader = afterHeader + 4 * (header.biClrUsed == 0 ? most : header.biClrUsed);
       return true;
     }
-    case 24: return header.biCompression == BI_RGB;
+    case 24: format.bitsAfterHeader = afterHeader; return header.biCompression == BI_RGB;
     case 16:
     case 32: break;
     default: return false;
   }
   uint32_t masks[3];
+  format.bitsAfterHeader = afterHeader;
   if (header.biCompression == BI_BITFIELDS) {
+    if (header.biSize < HeaderWithMasks) format.bitsAfterHeader = afterHeader + sizeof(masks);
     const uint8_t* at =
         header.biSize >= HeaderWithMasks ? reinterpret_cast<const uint8_t*>(info) + HeaderSize : afterHeader;
     std::memcpy(masks, at, sizeof(masks));
@@ -110,14 +100,12 @@ bool ReadFormat(const BITMAPINFO* info, UINT colorUse, DibFormat& format) {
   return true;
 }
 
-}  // namespace
-
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY, UINT startScan,
                       UINT lines, const void* bits, const BITMAPINFO* info, UINT colorUse) {
   DeviceContext* found = FindDc(dc);
   if (found == nullptr) return 0;
   DibFormat format{};
-  if (bits == nullptr || info == nullptr || !ReadFormat(info, colorUse, format)) {
+  if (bits == nullptr || info == nullptr || !ReadDibFormat(info, colorUse, format)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -126,7 +114,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
   const int64_t rows = topDown ? -int64_t{header.biHeight} : header.biHeight;
   if (startScan >= rows) return 0;
   const int64_t given = std::min<int64_t>(lines, rows - startScan);
-  const int64_t stride = (int64_t{header.biWidth} * format.bitCount + 31) / 32 * 4;
+  const int64_t stride = DibStride(header.biWidth, format.bitCount);
   const uint8_t* data = static_cast<const uint8_t*>(bits);
 
   // The source rectangle starts at (sourceX, sourceY) from the DIB's origin:
@@ -143,8 +131,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
     const int64_t memoryRow = row - startScan;
     if (row < 0 || row >= rows || memoryRow < 0 || memoryRow >= given) continue;
     const uint8_t* rowData = data + memoryRow * stride;
-    uint32_t* out = surface.pixels + static_cast<size_t>(py) * surface.width;
-    for (int px = box.left; px < box.right; ++px) out[px] = ReadPixel(format, rowData, sourceX + (px - to.x));
+    uint32_t* out = surface.Row(py);
+    for (int px = box.left; px < box.right; ++px) out[px] = ReadDibPixel(format, rowData, sourceX + (px - to.x));
   }
   return static_cast<int>(given);
 }

@@ -102,12 +102,16 @@ HGDIOBJ AddStock(GdiTable& table, GdiObject object) {
 void MakeStockObjects(GdiTable& table) {
   for (const StockBrushRow& row : StockBrushes) {
     GdiObject brush = StockRecord(GdiKind::Brush);
-    brush.brush = BrushData{row.hollow, PixelFromColor(row.color)};
+    brush.brush = SolidBrushData(row.color);
+    if (row.hollow) {
+      brush.brush.hollow = true;
+      brush.brush.logStyle = BS_HOLLOW;
+    }
     table.stock[row.index] = AddStock(table, brush);
   }
   for (const StockPenRow& row : StockPens) {
     GdiObject pen = StockRecord(GdiKind::Pen);
-    pen.pen = PenData{row.style, 1, PixelFromColor(row.color)};
+    pen.pen = SimplePen(row.style, 1, row.color);
     table.stock[row.index] = AddStock(table, pen);
   }
   for (const StockFontRow& row : StockFonts) {
@@ -123,6 +127,7 @@ void MakeStockObjects(GdiTable& table) {
   bitmap.bitmap.width = 1;
   bitmap.bitmap.height = 1;
   bitmap.bitmap.pixels.assign(1, 0);
+  bitmap.bitmap.bitsPixel = 1;
   table.defaultBitmap = AddStock(table, std::move(bitmap));
 }
 
@@ -148,6 +153,12 @@ HGDIOBJ AddObject(GdiObject object) {
   return HandleOf(value);
 }
 
+HGDIOBJ AddNewObject(GdiObject object) {
+  HGDIOBJ handle = AddObject(std::move(object));
+  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return handle;
+}
+
 HDC AddDc(const DeviceContext& dc) {
   GdiTable& table = Table();
   const uint32_t value = NextFreeValue(table);
@@ -169,6 +180,12 @@ DeviceContext* FindDc(HDC dc) {
   return &it->second;
 }
 
+DeviceContext* FindDcQuietly(HDC dc) {
+  auto& dcs = Table().dcs;
+  auto it = dcs.find(ValueOf(dc));
+  return it == dcs.end() ? nullptr : &it->second;
+}
+
 GdiObject* FindObject(HGDIOBJ object) {
   auto& objects = Table().objects;
   auto it = objects.find(ValueOf(object));
@@ -177,6 +194,12 @@ GdiObject* FindObject(HGDIOBJ object) {
     return nullptr;
   }
   return &it->second;
+}
+
+GdiObject* FindObjectQuietly(HGDIOBJ object) {
+  auto& objects = Table().objects;
+  auto it = objects.find(ValueOf(object));
+  return it == objects.end() ? nullptr : &it->second;
 }
 
 GdiObject* FindObjectOfKind(HGDIOBJ object, GdiKind kind) {
@@ -210,10 +233,43 @@ const LOGFONTW& SelectedFont(const DeviceContext& dc) { return Table().objects.a
 Surface SurfaceOf(const DeviceContext& dc) {
   if (dc.kind == DcKind::Window) {
     Framebuffer& screen = Display();
-    return Surface{screen.pixels, screen.width, screen.height};
+    return Surface{screen.pixels, screen.width, screen.height, screen.width, false};
   }
   BitmapData& bitmap = Table().objects.at(ValueOf(dc.bitmap)).bitmap;
-  return Surface{bitmap.pixels.data(), bitmap.width, bitmap.height};
+  return SurfaceOfBitmap(bitmap);
+}
+
+Surface SurfaceOfBitmap(BitmapData& bitmap) {
+  if (IsSyncedDibSection(bitmap)) PullDibSection(bitmap);
+  if (bitmap.dibBits != nullptr && !IsSyncedDibSection(bitmap)) {
+    // The guest's rows: bottom-up unless the height is negative.
+    const int64_t stride = bitmap.width;
+    uint32_t* bits = reinterpret_cast<uint32_t*>(bitmap.dibBits);
+    if (bitmap.dibHeader.biHeight < 0) return Surface{bits, bitmap.width, bitmap.height, stride, false};
+    return Surface{bits + (bitmap.height - 1) * stride, bitmap.width, bitmap.height, -stride, false};
+  }
+  // A 1-bit DIB section has a colour table of its own: not monochrome.
+  const bool monochrome = bitmap.bitsPixel == 1 && bitmap.dibBits == nullptr;
+  return Surface{bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width, monochrome};
+}
+
+PenData SimplePen(int style, int width, COLORREF color) {
+  PenData pen{};
+  pen.style = style;
+  pen.width = width;
+  pen.pixel = PixelFromColor(color);
+  pen.logStyle = static_cast<DWORD>(style);
+  pen.logWidth = static_cast<DWORD>(width);
+  pen.color = color & PixelMask;
+  return pen;
+}
+
+BrushData SolidBrushData(COLORREF color) {
+  BrushData brush{};
+  brush.pixel = PixelFromColor(color);
+  brush.logStyle = BS_SOLID;
+  brush.color = color & PixelMask;
+  return brush;
 }
 
 RECT DrawableArea(const DeviceContext& dc, const Surface& surface) {

@@ -29,7 +29,8 @@ constexpr PenStyleRow PenStyles[] = {
 struct Ink {
   uint32_t pen;
   int rop2;
-  const PenStyleRow* style;  // null for a solid pen
+  const PenStyleRow* style;            // null for a solid pen
+  const std::vector<uint8_t>* dashes;  // the pen's own dashes, or null
   bool fillGaps;             // an OPAQUE background draws the gaps in its colour
   uint32_t gap;
 };
@@ -85,7 +86,12 @@ void DrawThin(const Surface& surface, const RECT& area, DevicePoint a, DevicePoi
     const int64_t major = s.major0 + s.majorStep * i;
     const int64_t minor = s.Minor(i);
     uint32_t pixel = ink.pen;
-    if (ink.style != nullptr) {
+    if (ink.dashes != nullptr) {
+      if ((*ink.dashes)[static_cast<size_t>((styleStep + i) % static_cast<int64_t>(ink.dashes->size()))] == 0) {
+        if (!ink.fillGaps) continue;
+        pixel = ink.gap;
+      }
+    } else if (ink.style != nullptr) {
       const int64_t phase = (styleStep + i) % ink.style->period;
       if ((ink.style->on >> phase & 1) == 0) {
         if (!ink.fillGaps) continue;
@@ -94,6 +100,7 @@ void DrawThin(const Surface& surface, const RECT& area, DevicePoint a, DevicePoi
     }
     PlotPixel(surface, area, s.xMajor ? major : minor, s.xMajor ? minor : major, pixel, ink.rop2);
   }
+  if (ink.dashes != nullptr) styleStep = (styleStep + s.length) % static_cast<int64_t>(ink.dashes->size());
   if (ink.style != nullptr) styleStep = (styleStep + s.length) % ink.style->period;
 }
 
@@ -175,7 +182,8 @@ void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& are
     DrawWide(surface, area, points, count, closed, pen, dc.rop2);
     return;
   }
-  Ink ink{pen.pixel, dc.rop2, nullptr, dc.bkMode == OPAQUE, PixelFromColor(dc.bkColor)};
+  Ink ink{pen.pixel, dc.rop2, nullptr, pen.dashes.empty() ? nullptr : &pen.dashes, dc.bkMode == OPAQUE,
+          PixelFromColor(dc.bkColor)};
   for (const PenStyleRow& row : PenStyles) {
     if (row.style == pen.style) ink.style = &row;
   }

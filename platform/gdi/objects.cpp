@@ -18,12 +18,6 @@ GdiObject Record(GdiKind kind) {
   return object;
 }
 
-HGDIOBJ AddOrFail(GdiObject object) {
-  HGDIOBJ handle = AddObject(std::move(object));
-  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return handle;
-}
-
 }  // namespace
 
 HPEN CreatePen(int style, int width, COLORREF color) {
@@ -38,14 +32,16 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   if (size > MaxBitmapSide) size = MaxBitmapSide;
   // Styles are drawn only by one-pixel pens, as on Windows.
   const bool styled = style >= PS_DASH && style <= PS_DASHDOTDOT;
-  pen.pen = PenData{styled && size > 1 ? PS_SOLID : style, static_cast<int>(size), PixelFromColor(color)};
-  return AddOrFail(std::move(pen));
+  pen.pen = SimplePen(styled && size > 1 ? PS_SOLID : style, static_cast<int>(size), color);
+  pen.pen.logStyle = static_cast<DWORD>(style);
+  pen.pen.logWidth = static_cast<DWORD>(width < 0 ? 0 : width);
+  return AddNewObject(std::move(pen));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
   GdiObject brush = Record(GdiKind::Brush);
-  brush.brush = BrushData{false, PixelFromColor(color)};
-  return AddOrFail(std::move(brush));
+  brush.brush = SolidBrushData(color);
+  return AddNewObject(std::move(brush));
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
@@ -56,11 +52,10 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
   GdiObject font = Record(GdiKind::Font);
   font.font = *logFont;
   font.font.lfFaceName[LF_FACESIZE - 1] = 0;  // a face name without its terminator stays inside the record
-  return AddOrFail(std::move(font));
+  return AddNewObject(std::move(font));
 }
 
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-  if (FindDc(dc) == nullptr) return nullptr;
+HBITMAP AddBitmap(int width, int height, int bitsPixel) {
   if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide ||
       static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MaxBitmapPixels) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -70,18 +65,28 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   GdiObject bitmap = Record(GdiKind::Bitmap);
   bitmap.bitmap.width = width;
   bitmap.bitmap.height = height;
+  bitmap.bitmap.bitsPixel = bitsPixel;
   try {
     bitmap.bitmap.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  return AddOrFail(std::move(bitmap));
+  return AddNewObject(std::move(bitmap));
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  if (FindDc(dc) == nullptr) return nullptr;
+  return AddBitmap(width, height, 32);
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
   GdiObject* found = FindObject(object);
   if (found == nullptr) return FALSE;
+  if (found->kind == GdiKind::Icon) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
   if (found->stock || found->selections > 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

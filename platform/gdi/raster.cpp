@@ -36,7 +36,7 @@ static_assert([] {
   return true;
 }());
 
-uint32_t* Row(const Surface& surface, int64_t y) { return surface.pixels + y * surface.width; }
+uint32_t* Row(const Surface& surface, int64_t y) { return surface.Row(y); }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ uint32_t ApplyRop3(uint8_t table, uint32_t pattern, uint32_t source, uint32_t de
 void PlotPixel(const Surface& surface, const RECT& area, int64_t x, int64_t y, uint32_t pixel, int rop2) {
   if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) return;
   uint32_t& dest = Row(surface, y)[x];
-  dest = ApplyRop2(rop2, pixel, dest);
+  dest = ApplyRop2(rop2, surface.monochrome ? MonoPixel(pixel) : pixel, dest);
 }
 
 void FillSpan(const Surface& surface, const RECT& area, int64_t y, int64_t x0, int64_t x1, uint32_t pixel, int rop2) {
@@ -77,6 +77,7 @@ void FillSpan(const Surface& surface, const RECT& area, int64_t y, int64_t x0, i
   if (x0 < area.left) x0 = area.left;
   if (x1 > area.right) x1 = area.right;
   uint32_t* row = Row(surface, y);
+  if (surface.monochrome) pixel = MonoPixel(pixel);
   if (rop2 == R2_COPYPEN) {
     for (int64_t x = x0; x < x1; ++x) row[x] = pixel;
     return;
@@ -89,4 +90,29 @@ void FillBox(const Surface& surface, const RECT& area, int64_t left, int64_t top
   const PixelBox box = ClipBox(left, top, right, bottom, area);
   if (box.Empty()) return;
   for (int y = box.top; y < box.bottom; ++y) FillSpan(surface, area, y, box.left, box.right, pixel, rop2);
+}
+
+void FillSpanPaint(const Surface& surface, const RECT& area, int64_t y, int64_t x0, int64_t x1, const Paint& paint,
+                   int rop2) {
+  if (paint.tile == nullptr) {
+    FillSpan(surface, area, y, x0, x1, paint.pixel, rop2);
+    return;
+  }
+  if (y < area.top || y >= area.bottom) return;
+  if (x0 < area.left) x0 = area.left;
+  if (x1 > area.right) x1 = area.right;
+  uint32_t* row = Row(surface, y);
+  for (int64_t x = x0; x < x1; ++x) {
+    uint32_t pixel = paint.At(x, y);
+    if (pixel == LeavePixel) continue;
+    if (surface.monochrome) pixel = MonoPixel(pixel);
+    row[x] = ApplyRop2(rop2, pixel, row[x]);
+  }
+}
+
+void FillBoxPaint(const Surface& surface, const RECT& area, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                  const Paint& paint, int rop2) {
+  const PixelBox box = ClipBox(left, top, right, bottom, area);
+  if (box.Empty()) return;
+  for (int y = box.top; y < box.bottom; ++y) FillSpanPaint(surface, area, y, box.left, box.right, paint, rop2);
 }

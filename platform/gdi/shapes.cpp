@@ -1,4 +1,4 @@
-// Lines, polygons, rectangles and single pixels.
+// Lines, polygons, polylines, rectangles and single pixels.
 #include <algorithm>
 #include <vector>
 
@@ -16,7 +16,7 @@ constexpr int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 // A pixel is inside when the point at its integer coordinates is, by the
 // alternate rule; a point on a left or top edge is inside, one on a right
 // or bottom edge outside, so shapes that share an edge never overlap.
-void FillPolygon(const Surface& surface, const RECT& area, const DevicePoint* points, int count, uint32_t pixel,
+void FillPolygon(const Surface& surface, const RECT& area, const DevicePoint* points, int count, const Paint& paint,
                  int rop2) {
   int64_t top = points[0].y;
   int64_t bottom = points[0].y;
@@ -43,9 +43,21 @@ void FillPolygon(const Surface& surface, const RECT& area, const DevicePoint* po
     }
     std::sort(crossings.begin(), crossings.end());
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
-      FillSpan(surface, area, y, crossings[k], crossings[k + 1], pixel, rop2);
+      FillSpanPaint(surface, area, y, crossings[k], crossings[k + 1], paint, rop2);
     }
   }
+}
+
+// The points on the DC's surface; false with ERROR_INVALID_PARAMETER for a
+// count outside 2 to MaxPolygonPoints.
+bool DevicePath(const DeviceContext& dc, const POINT* points, int count, std::vector<DevicePoint>& path) {
+  if (points == nullptr || count < 2 || count > MaxPolygonPoints) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  path.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) path[i] = ToDevice(dc, points[i].x, points[i].y);
+  return true;
 }
 
 }  // namespace
@@ -71,18 +83,23 @@ BOOL LineTo(HDC dc, int x, int y) {
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   DeviceContext* found = FindDc(dc);
-  if (found == nullptr) return FALSE;
-  if (points == nullptr || count < 2 || count > MaxPolygonPoints) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  std::vector<DevicePoint> path(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) path[i] = ToDevice(*found, points[i].x, points[i].y);
+  std::vector<DevicePoint> path;
+  if (found == nullptr || !DevicePath(*found, points, count, path)) return FALSE;
   const Surface surface = SurfaceOf(*found);
   const RECT area = DrawableArea(*found, surface);
   const BrushData& brush = SelectedBrush(*found);
-  if (!brush.hollow) FillPolygon(surface, area, path.data(), count, brush.pixel, found->rop2);
+  std::vector<uint32_t> tile;
+  if (!brush.hollow) FillPolygon(surface, area, path.data(), count, RealizeBrush(*found, brush, tile), found->rop2);
   StrokePath(*found, surface, area, path.data(), count, true);
+  return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count) {
+  DeviceContext* found = FindDc(dc);
+  std::vector<DevicePoint> path;
+  if (found == nullptr || !DevicePath(*found, points, count, path)) return FALSE;
+  const Surface surface = SurfaceOf(*found);
+  StrokePath(*found, surface, DrawableArea(*found, surface), path.data(), count, false);
   return TRUE;
 }
 
@@ -95,16 +112,18 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   const RECT area = DrawableArea(*found, surface);
   const PenData& pen = SelectedPen(*found);
   const BrushData& brush = SelectedBrush(*found);
+  std::vector<uint32_t> tile;
+  const Paint paint = RealizeBrush(*found, brush, tile);
   const int rop2 = found->rop2;
   if (pen.style == PS_NULL) {
     // The path runs through the right and bottom pixels, and a fill leaves
     // out the right and bottom edges of its path.
-    if (!brush.hollow) FillBox(surface, area, a.x, a.y, b.x - 1, b.y - 1, brush.pixel, rop2);
+    if (!brush.hollow) FillBoxPaint(surface, area, a.x, a.y, b.x - 1, b.y - 1, paint, rop2);
     return TRUE;
   }
   const int64_t w = pen.width;
-  if (!brush.hollow) FillBox(surface, area, a.x + w, a.y + w, b.x - w, b.y - w, brush.pixel, rop2);
-  if (pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME || pen.width > 1) {
+  if (!brush.hollow) FillBoxPaint(surface, area, a.x + w, a.y + w, b.x - w, b.y - w, paint, rop2);
+  if ((pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME || pen.width > 1) && pen.dashes.empty()) {
     // Four bands that never overlap, so each pixel meets the ROP2 mode once.
     const int64_t topEnd = std::min(a.y + w, b.y);
     const int64_t bottomStart = std::max(b.y - w, topEnd);
@@ -129,8 +148,9 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint p = ToDevice(*found, x, y);
   if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return CLR_INVALID;
-  surface.pixels[p.y * surface.width + p.x] = PixelFromColor(color);
-  return color & PixelMask;
+  const uint32_t pixel = surface.monochrome ? MonoPixel(PixelFromColor(color)) : PixelFromColor(color);
+  surface.Row(p.y)[p.x] = pixel;
+  return ColorFromPixel(pixel);
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
@@ -140,7 +160,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint p = ToDevice(*found, x, y);
   if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return CLR_INVALID;
-  return ColorFromPixel(surface.pixels[p.y * surface.width + p.x]);
+  const uint32_t pixel = surface.Row(p.y)[p.x];
+  return ColorFromPixel(surface.monochrome ? MonoPixel(pixel) : pixel & PixelMask);
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
@@ -156,6 +177,36 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint a = ToDevice(*found, rect->left, rect->top);
   const DevicePoint b = ToDevice(*found, rect->right, rect->bottom);
-  FillBox(surface, area, a.x, a.y, b.x, b.y, fill.pixel, R2_COPYPEN);
+  std::vector<uint32_t> tile;
+  FillBoxPaint(surface, area, a.x, a.y, b.x, b.y, RealizeBrush(*found, fill, tile), R2_COPYPEN);
+  return TRUE;
+}
+
+BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return FALSE;
+  if (rect == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const Surface surface = SurfaceOf(*found);
+  const RECT area = DrawableArea(*found, surface);
+  const DevicePoint a = ToDevice(*found, std::min(rect->left, rect->right), std::min(rect->top, rect->bottom));
+  const DevicePoint b = ToDevice(*found, std::max(rect->left, rect->right), std::max(rect->top, rect->bottom));
+  // A checkerboard from the DC's origin: the same pixels every time, so a
+  // second call puts back what the first inverted.
+  auto invert = [&](int64_t x, int64_t y) {
+    if (((x - found->origin.x) + (y - found->origin.y)) % 2 == 0) PlotPixel(surface, area, x, y, 0, R2_NOT);
+  };
+  const PixelBox box = ClipBox(a.x, a.y, b.x, b.y, area);
+  if (box.Empty() || b.x <= a.x || b.y <= a.y) return TRUE;
+  for (int x = box.left; x < box.right; ++x) {
+    if (a.y >= box.top) invert(x, a.y);
+    if (b.y - 1 > a.y && b.y - 1 < box.bottom) invert(x, b.y - 1);
+  }
+  for (int y = std::max<int64_t>(box.top, a.y + 1); y < std::min<int64_t>(box.bottom, b.y - 1); ++y) {
+    if (a.x >= box.left) invert(a.x, y);
+    if (b.x - 1 > a.x && b.x - 1 < box.right) invert(b.x - 1, y);
+  }
   return TRUE;
 }

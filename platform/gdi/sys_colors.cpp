@@ -62,7 +62,7 @@ HBRUSH BrushOfRow(int row) {
   if (brushes[row] == nullptr) {
     GdiObject brush{};
     brush.kind = GdiKind::Brush;
-    brush.brush = BrushData{false, PixelFromColor(SysColors[row].color)};
+    brush.brush = SolidBrushData(SysColors[row].color);
     brushes[row] = AddObject(brush);
     if (brushes[row] != nullptr) FindObject(brushes[row])->stock = true;
   }
@@ -97,7 +97,7 @@ bool ResolveBrush(HBRUSH brush, BrushData& out) {
   const int64_t value = static_cast<int64_t>(reinterpret_cast<uintptr_t>(brush));
   const int row = value >= 1 ? RowOf(value - 1) : -1;
   if (row >= 0) {
-    out = BrushData{false, PixelFromColor(SysColors[row].color)};
+    out = SolidBrushData(SysColors[row].color);
     return true;
   }
   GdiObject* found = FindObjectOfKind(brush, GdiKind::Brush);

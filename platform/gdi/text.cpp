@@ -24,7 +24,7 @@ void DrawGlyph(const Surface& surface, const RECT& area, const GlyphImage& glyph
   const PixelBox box = ClipBox(x, y, x + glyph.width, y + glyph.height, area);
   for (int py = box.top; py < box.bottom; ++py) {
     const int64_t base = (py - y) * glyph.width - x;
-    uint32_t* row = surface.pixels + static_cast<size_t>(py) * surface.width;
+    uint32_t* row = surface.Row(py);
     for (int px = box.left; px < box.right; ++px) {
       if (glyph.ink[base + px] != 0) row[px] = pixel;
     }

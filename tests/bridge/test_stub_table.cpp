@@ -9,6 +9,7 @@
 
 #include "stub_table.h"
 #include "bridge/service_rows.h"
+#include "bridge/tarn_drawing_rows.h"
 #include "bridge/window_rows.h"
 
 namespace {
@@ -49,6 +50,9 @@ bool Served(uint32_t number) {
   if (number == 0x10000) return true;  // the exit service has no table
   // Nor have the exception services.
   if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return true;
+  if (number >= TarnDrawingServiceNumbers.first && number <= TarnDrawingServiceNumbers.last) {
+    return FindServiceRow(TarnDrawingServiceIndex(), number) != nullptr;
+  }
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                               : number < 0x30000 ? DrawingServiceIndex()
