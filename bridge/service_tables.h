@@ -21,6 +21,7 @@ void WindowServices(CpuState& cpu, uint32_t serviceNumber);   // windows, messag
 void ExitService(CpuState& cpu, uint32_t serviceNumber);      // ends the process
 void SystemServices(CpuState& cpu, uint32_t serviceNumber);   // memory, modules, files, strings, time
 void DrawingServices(CpuState& cpu, uint32_t serviceNumber);  // device contexts, GDI objects, text
+void UserServices(CpuState& cpu, uint32_t serviceNumber);     // more windows, input, dialogs from templates
 
 // Structured exceptions: RaiseException and the dispatcher's two ends.
 void ExceptionServices(CpuState& cpu, uint32_t serviceNumber);
@@ -29,7 +30,7 @@ void ExceptionServices(CpuState& cpu, uint32_t serviceNumber);
 // program naming the import.
 void UnboundImportService(CpuState& cpu, uint32_t serviceNumber);
 
-// The numbers of the three tables, written once for the routing below and
+// The numbers of the tables, written once for the routing below and
 // for the index each table builds from its rows.
 struct ServiceNumbers {
   uint32_t first;
@@ -38,6 +39,7 @@ struct ServiceNumbers {
 inline constexpr ServiceNumbers WindowServiceNumbers{1, 81};
 inline constexpr ServiceNumbers SystemServiceNumbers{0x10001, 0x1003E};
 inline constexpr ServiceNumbers DrawingServiceNumbers{0x20000, 0x2001B};
+inline constexpr ServiceNumbers UserServiceNumbers{0x31000, 0x310FF};
 
 struct ServiceRange {
   uint32_t first;
@@ -53,6 +55,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x10000         */ {Service::ExitProcess, Service::ExitProcess, ExitService},
     /* 0x10001-0x1003E */ {SystemServiceNumbers.first, SystemServiceNumbers.last, SystemServices},
     /* 0x20000-0x2001B */ {DrawingServiceNumbers.first, DrawingServiceNumbers.last, DrawingServices},
+    /* 0x31000-0x310FF */ {UserServiceNumbers.first, UserServiceNumbers.last, UserServices},
     /* 0x3F000-0x3F002 */ {Service::RaiseException, Service::TarnUnhandledException, ExceptionServices},
     /* 0x3FFFF         */ {UnboundImportNumber, UnboundImportNumber, UnboundImportService},
 };

@@ -42,7 +42,7 @@ uint32_t ClassNameHash(LPCWSTR name) {
   return crc;
 }
 
-uint32_t RegisterGuestClass(WNDCLASSW& record) {
+uint32_t RegisterGuestClass(WNDCLASSW& record, bool ansi) {
   record.lpszMenuName = nullptr;
   record.hInstance = HostInstance;
   // The entry goes in before the host registration and stays if it fails,
@@ -50,7 +50,8 @@ uint32_t RegisterGuestClass(WNDCLASSW& record) {
   GuestClasses.push_back({.hash = ClassNameHash(record.lpszClassName),
                           .proc = GuestAddress(reinterpret_cast<const void*>(record.lpfnWndProc)),
                           .atom = 0,
-                          .foldedName = FoldedName(record.lpszClassName)});
+                          .foldedName = FoldedName(record.lpszClassName),
+                          .ansi = ansi});
   record.lpfnWndProc = BridgeWndProc;
   const ATOM atom = RegisterClassW(&record);
   GuestClasses.back().atom = atom;
@@ -122,13 +123,17 @@ LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (create != nullptr && create->lpCreateParams != nullptr) {
       const uint32_t proc = MemRead32(GuestAddress(create->lpCreateParams));
       if (proc != 0) SetPropW(window, GuestProcProperty, GuestPointer(proc));
+      // A class of RegisterClassA gives its windows an ANSI procedure.
+      const int entry = proc != 0 ? FindGuestClass(create->lpszClass) : -1;
+      if (entry >= 0 && GuestClasses[static_cast<size_t>(entry)].ansi)
+        SetPropW(window, AnsiProcProperty, GuestPointer(1));
     }
   }
   const uint32_t proc = GuestAddress(GetPropW(window, GuestProcProperty));
   if (proc == 0) return DefWindowProcW(window, message, wParam, lParam);
   bool ran = false;
-  const uint32_t result =
-      RunGuestProcedure(proc, GuestAddress(window), message, wParam, static_cast<uint32_t>(lParam), ran);
+  const bool ansi = GetPropW(window, AnsiProcProperty) != nullptr;
+  const uint32_t result = RunProcedureForMessage(proc, ansi, window, message, wParam, lParam, ran);
   if (!ran) return DefWindowProcW(window, message, wParam, lParam);
   return static_cast<LRESULT>(result);
 }

@@ -37,7 +37,7 @@ uint32_t ServeRegisterClassNarrow(CpuState& cpu) {
     if (ToWide(static_cast<const char*>(GuestPointer(name)), WideBuffer, SharedBufferCount) == 0) return 0;
     record.lpszClassName = WideBuffer;
   }
-  return RegisterGuestClass(record);
+  return RegisterGuestClass(record, true);
 }
 
 uint32_t CreateFromSlots(CpuState& cpu, LPCWSTR className, LPCWSTR windowName) {
@@ -67,7 +67,9 @@ uint32_t ServeCreateWindowNarrow(CpuState& cpu) {
 // A guest code address must never reach the host as a procedure: on a
 // window of a guest class the index reads or replaces the guest procedure;
 // any other window refuses it as Windows refuses another process's window.
-uint32_t ServeSetWindowLong(CpuState& cpu) {
+// A procedure set by SetWindowLongA takes 8-bit text from then on, one set
+// by SetWindowLongW wide text, as on Windows.
+uint32_t SetWindowLongFromSlots(CpuState& cpu, bool ansi) {
   HWND window = ArgHandle(cpu, 1);
   const int index = SignedArg(cpu, 2);
   const uint32_t value = Arg(cpu, 3);
@@ -85,8 +87,16 @@ uint32_t ServeSetWindowLong(CpuState& cpu) {
   }
   const uint32_t previous = GuestAddress(GetPropW(window, GuestProcProperty));
   if (!SetPropW(window, GuestProcProperty, GuestPointer(value))) return 0;
+  if (ansi) {
+    SetPropW(window, AnsiProcProperty, GuestPointer(1));
+  } else {
+    RemovePropW(window, AnsiProcProperty);
+  }
   return previous;
 }
+
+uint32_t ServeSetWindowLong(CpuState& cpu) { return SetWindowLongFromSlots(cpu, false); }
+uint32_t ServeSetWindowLongNarrow(CpuState& cpu) { return SetWindowLongFromSlots(cpu, true); }
 
 uint32_t ServeGetWindowLong(CpuState& cpu) {
   HWND window = ArgHandle(cpu, 1);
@@ -106,7 +116,7 @@ uint32_t ServeGetWindowLong(CpuState& cpu) {
 constexpr ServiceRow Rows[] = {
     {Service::SetWindowLongW, ServeSetWindowLong, Eax::Result},
     {Service::GetWindowLongW, ServeGetWindowLong, Eax::Result},
-    {Service::SetWindowLongA, ServeSetWindowLong, Eax::Result},
+    {Service::SetWindowLongA, ServeSetWindowLongNarrow, Eax::Result},
     {Service::GetWindowLongA, ServeGetWindowLong, Eax::Result},
     {Service::RegisterClassW, ServeRegisterClass, Eax::Result},
     {Service::CreateWindowExW, ServeCreateWindow, Eax::Result},

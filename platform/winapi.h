@@ -477,6 +477,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
 #include "platform/winapi_gui_types.h"
 #include "platform/winapi_user.h"
 #include "platform/winapi_gdi.h"
+#include "platform/winapi_dialog.h"
 
 // ---- Rectangles -------------------------------------------------------------
 

@@ -153,7 +153,8 @@ constexpr UINT CS_GLOBALCLASS = 0x4000;
 
 // Class names compare without regard to letter case. Application classes
 // get atoms from 0xC000 up; the host controls BUTTON, EDIT and STATIC are
-// system classes with the atoms 0x80, 0x81 and 0x82, and an application
+// system classes with the atoms 0x80, 0x81 and 0x82, the dialog class
+// "#32770" has 0x8002 (with DLGWINDOWEXTRA bytes), and an application
 // class of the same name takes their place for this program. The instance
 // handle is recorded but does not tell classes apart: there is one program.
 // A second registration of a name fails with ERROR_CLASS_ALREADY_EXISTS and
@@ -288,6 +289,9 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 // The deepest visible, enabled window under the point, skipping windows
 // that let the stylus through (STATIC without SS_NOTIFY, group boxes).
 HWND WindowFromPoint(POINT point);
+// The window rectangle whose client area is `rect`: the frame and caption
+// the style gives, and a menu bar's height when `menu` is TRUE.
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // ---- Painting ----------------------------------------------------------------------------
 
@@ -307,6 +311,9 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // A DC for the client area (null: the whole screen), until ReleaseDC.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);  // 1, or 0 for a DC that GetDC did not give
+// The window a DC of GetDC or BeginPaint draws in; null for a screen DC and
+// for any other DC.
+HWND WindowFromDC(HDC dc);
 
 // ---- Messages ----------------------------------------------------------------------------
 

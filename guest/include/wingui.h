@@ -473,4 +473,6 @@ WINGDIAPI int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD 
                                        UINT colorUse);
 WINGDIAPI COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
 
+#include "winuser.h"
+
 #endif

@@ -180,3 +180,16 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 }
 
 HWND WindowFromPoint(POINT point) { return WindowUnderPoint(point); }
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
+  if (rect == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const RECT insets = FrameInsets(style, exStyle);
+  rect->left -= insets.left;
+  rect->top -= insets.top + (menu ? GetSystemMetrics(SM_CYMENU) : 0);
+  rect->right += insets.right;
+  rect->bottom += insets.bottom;
+  return TRUE;
+}

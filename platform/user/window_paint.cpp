@@ -293,3 +293,8 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND /*window*/, HDC dc) { return ReleaseLiveDC(dc) ? 1 : 0; }
+
+HWND WindowFromDC(HDC dc) {
+  const auto it = LiveDCs().find(dc);
+  return it != LiveDCs().end() ? it->second : nullptr;
+}

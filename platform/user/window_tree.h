@@ -29,6 +29,22 @@ struct WindowClass {
   int windowCount;
 };
 
+// Dialog units: the dialog font's average character width and its height.
+struct DialogUnits {
+  int x;
+  int y;
+};
+
+// What the dialog manager keeps for a window of the dialog class.
+struct DialogState {
+  bool ended = false;  // EndDialog was called
+  INT_PTR result = 0;
+  int defaultId = 0;  // DM_SETDEFID's, else the first BS_DEFPUSHBUTTON's; 0: none
+  HFONT font = nullptr;  // the template's font, which the dialog owns; null: the system font
+  DialogUnits units{4, 8};
+  HWND savedFocus = nullptr;  // the focus when the dialog was last deactivated
+};
+
 struct WindowProperty {
   std::u16string name;  // empty for an atom
   uintptr_t atom;
@@ -59,8 +75,7 @@ struct Window {
   bool beganPaint = false;  // BeginPaint was called since the last WM_PAINT was dispatched
   bool destroying = false;
 
-  bool dialogEnded = false;
-  INT_PTR dialogResult = 0;
+  DialogState dialog;  // of EndDialog on any window; the rest for the dialog class
 
   uint32_t control[4] = {};  // the host controls' own state
 };

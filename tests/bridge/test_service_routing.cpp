@@ -24,12 +24,12 @@ void Record(CpuState&, uint32_t number) {
   Calls.push_back({Group, number});
 }
 
-constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>, Record<4>, Record<5>};
+constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>, Record<4>, Record<5>, Record<6>};
 static_assert(std::size(Recorders) == std::size(ServiceRanges));
 
 TEST(ServiceRouting, EachRowServesItsGroup) {
-  const ServiceGroup groups[] = {WindowServices, ExitService, SystemServices, DrawingServices, ExceptionServices,
-                                   UnboundImportService};
+  const ServiceGroup groups[] = {WindowServices,    ExitService,         SystemServices, DrawingServices,
+                                 UserServices,      ExceptionServices,   UnboundImportService};
   for (size_t i = 0; i < std::size(ServiceRanges); ++i) EXPECT_EQ(ServiceRanges[i].serve, groups[i]) << "row " << i;
 }
 
@@ -55,12 +55,16 @@ const RouteCase Routes[] = {
     {0x2001B, 3, "last drawing service"},
     {0x2001C, NoGroup, "first number after the drawing services"},
     {0x30000, NoGroup, "first number of Tarn's own range"},
+    {0x30FFF, NoGroup, "the number below the user32 calls beyond the first table"},
+    {0x31000, 4, "DestroyWindow, the first of them"},
+    {0x310FF, 4, "the last number of their range"},
+    {0x31100, NoGroup, "the number above it"},
     {0x3EFFF, NoGroup, "the number below the exception services"},
-    {0x3F000, 4, "RaiseException"},
-    {0x3F002, 4, "the dispatcher's report of an unhandled exception"},
+    {0x3F000, 5, "RaiseException"},
+    {0x3F002, 5, "the dispatcher's report of an unhandled exception"},
     {0x3F003, NoGroup, "the number above the exception services"},
     {0x3FFFE, NoGroup, "the number below the unbound imports' thunks"},
-    {0x3FFFF, 5, "the unbound imports' thunks"},
+    {0x3FFFF, 6, "the unbound imports' thunks"},
     {0x40000, NoGroup, "the number above them"},
     {0x7FFFFFFF, NoGroup, "largest positive number"},
     {0x80000001, NoGroup, "negative read signed, and 1 in its low bits"},

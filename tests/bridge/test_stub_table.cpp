@@ -9,6 +9,7 @@
 
 #include "stub_table.h"
 #include "bridge/service_rows.h"
+#include "bridge/user_rows.h"
 #include "bridge/window_rows.h"
 
 namespace {
@@ -39,13 +40,42 @@ const std::map<std::string, int> Signatures = {
     {"TarnUnhandledException", 2}, {"TarnDispatchException", 2}, {"RtlUnwind", 4},
     {"SetUnhandledExceptionFilter", 1}, {"UnhandledExceptionFilter", 1}, {"AddVectoredExceptionHandler", 2},
     {"RemoveVectoredExceptionHandler", 1},
+    // user32.dll beyond the first table
+    {"DestroyWindow", 1}, {"IsWindow", 1}, {"IsWindowVisible", 1}, {"IsWindowEnabled", 1}, {"EnableWindow", 2},
+    {"GetParent", 1}, {"GetDlgItem", 2}, {"SetFocus", 1}, {"GetFocus", 0}, {"SetCapture", 1},
+    {"ReleaseCapture", 0}, {"GetCapture", 0}, {"GetCursorPos", 1}, {"ScreenToClient", 2}, {"MapWindowPoints", 4},
+    {"GetKeyState", 1}, {"GetWindowTextW", 3}, {"GetWindowTextLengthW", 1}, {"AdjustWindowRectEx", 4},
+    {"WindowFromDC", 1}, {"GetActiveWindow", 0}, {"SetActiveWindow", 1}, {"GetForegroundWindow", 0},
+    {"SetForegroundWindow", 1}, {"IsChild", 2}, {"GetWindow", 2}, {"ValidateRect", 2}, {"GetUpdateRect", 3},
+    {"WindowFromPoint", 2}, {"GetClassInfoW", 3}, {"GetClassNameW", 3}, {"GetDlgCtrlID", 1},
+    {"CheckDlgButton", 3}, {"IsDlgButtonChecked", 2}, {"CheckRadioButton", 4}, {"SendDlgItemMessageW", 5},
+    {"IsDialogMessageW", 2}, {"IsDialogMessageA", 2}, {"CreateDialogIndirectParamW", 5},
+    {"CreateDialogIndirectParamA", 5}, {"DialogBoxIndirectParamW", 5}, {"DialogBoxIndirectParamA", 5},
+    {"GetNextDlgTabItem", 3}, {"GetNextDlgGroupItem", 3}, {"MapDialogRect", 2},
+    // user32.dll's own guest C
+    {"SendMessageA", 4}, {"DefWindowProcA", 4}, {"MessageBoxA", 4}, {"SetWindowTextA", 2}, {"GetWindowTextA", 3},
+    {"GetWindowTextLengthA", 1}, {"GetClassNameA", 3}, {"SendDlgItemMessageA", 5}, {"CharUpperA", 1},
+    {"CharUpperW", 1}, {"CharLowerA", 1}, {"CharLowerW", 1}, {"CharNextA", 1}, {"CharNextW", 1},
+    {"wsprintfA", Variadic}, {"wvsprintfA", 3}, {"RegisterClassExA", 1}, {"RegisterClassExW", 1},
+    {"GetClassInfoA", 3}, {"GetClassInfoExA", 3}, {"GetClassInfoExW", 3}, {"AdjustWindowRect", 3},
+    {"DialogBoxParamA", 5}, {"DialogBoxParamW", 5}, {"CreateDialogParamA", 5}, {"CreateDialogParamW", 5},
 };
+
+// The DLL of a row, by its service number's range.
+std::string DllOfNumber(uint32_t number) {
+  if (number >= 0x10000 && number < 0x20000) return "kernel32.dll";
+  if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return "kernel32.dll";
+  if (number >= 0x20000 && number < 0x30000) return "gdi32.dll";
+  return "user32.dll";
+}
 // clang-format on
 
 bool Served(uint32_t number) {
   if (number == 0x10000) return true;  // the exit service has no table
   // Nor have the exception services.
   if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return true;
+  if (number >= UserServiceNumbers.first && number <= UserServiceNumbers.last)
+    return FindServiceRow(UserServiceIndex(), number) != nullptr;
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                                                  : DrawingServiceIndex();
@@ -62,13 +92,12 @@ TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) 
     SCOPED_TRACE("line " + std::to_string(row->second.line));
     EXPECT_EQ(row->second.bytes, words == Variadic ? "cdecl" : std::to_string(4 * words));
     if (row->second.guestCode) {
-      EXPECT_EQ(row->second.dll, "kernel32.dll");
+      EXPECT_TRUE(row->second.dll == "kernel32.dll" || row->second.dll == "user32.dll") << row->second.dll;
       continue;  // the DLL's own C: no trap to serve
     }
     EXPECT_TRUE(Served(row->second.service)) << "service 0x" << std::hex << row->second.service;
     // The C runtime's sprintf sits in kernel32.dll beside the system calls.
-    const bool kernel32 = row->second.service >= 0x10000 || name == "sprintf";
-    EXPECT_EQ(row->second.dll, kernel32 ? "kernel32.dll" : "user32.dll");
+    EXPECT_EQ(row->second.dll, name == "sprintf" ? "kernel32.dll" : DllOfNumber(row->second.service));
   }
 }
 

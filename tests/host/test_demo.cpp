@@ -29,6 +29,7 @@ TEST(Demo, ReportsItsLinesAndTakesTheRecordedScreenshot) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors,
             "sketch.exe - load dll - kernel32.dll\n"
+            "user32.dll - load dll - kernel32.dll\n"
             "sketch.exe - load dll - user32.dll\n"
             "sketch.exe - load dll - gdi32.dll\n"
             "tarn: screenshot written to sketch.png\n"

@@ -134,6 +134,7 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       NotifyParent(window, EN_KILLFOCUS);
       return 0;
     case WM_ENABLE: InvalidateControl(window); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case EM_LIMITTEXT:
       record->control[LimitSlot] = wParam == 0 || wParam > LargestLimit ? LargestLimit : static_cast<uint32_t>(wParam);
       return 0;

@@ -145,6 +145,7 @@ TEST_F(GuestServices, StringTablesAndCustomResources) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, Lines({
                             "resources.exe - load dll - kernel32.dll",
+                            "user32.dll - load dll - kernel32.dll",
                             "resources.exe - load dll - user32.dll",
                             "LoadStringW 1, size 64: 5 [first]",
                             "LoadStringW 3, size 64: 0 []",
@@ -179,6 +180,7 @@ TEST_F(GuestServices, FormattingWideAnd8BitAgainstATableOfFormats) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, Lines({
                             "format.exe - load dll - kernel32.dll",
+                            "user32.dll - load dll - kernel32.dll",
                             "format.exe - load dll - user32.dll",
                             "[%d] -> [42] (4)",
                             "[%5d|%-5d|%05d] -> [   42|42   |00042] (19)",
