@@ -4,9 +4,11 @@
 
 namespace {
 
-bool CanTakeFocus(HWND item) { return IsWindowVisible(item) && IsWindowEnabled(item); }
-
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)); }
+
+// The item's own styles: a dialog still hidden in WM_INITDIALOG has its
+// first tab stop all the same.
+bool CanTakeFocus(HWND item) { return (StyleOf(item) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 
 // The dialog's direct children in tab order, which is the order they were made in.
 std::vector<HWND> ItemsOf(HWND dialog) {

@@ -37,10 +37,23 @@ void ActivateWindow(HWND window) {
   if (record == nullptr || (record->style & WS_CHILD)) return;
   WindowSystem& system = TheWindowSystem();
   std::vector<HWND>& topLevels = system.topLevels;
-  if (!topLevels.empty() && topLevels.back() != window) {
-    topLevels.erase(std::remove(topLevels.begin(), topLevels.end(), window), topLevels.end());
-    topLevels.push_back(window);
-    if (IsShown(*record)) ExposeScreenArea(VisibleWindowOnScreen(*record));
+  // The window comes to the top, and the windows it owns (its dialogs) stay
+  // above it, as on Windows.
+  std::vector<HWND> raised{window};
+  for (HWND other : topLevels) {
+    const Window* candidate = LookUpWindow(other);
+    if (other != window && candidate != nullptr && candidate->owner == window) raised.push_back(other);
+  }
+  const std::vector<HWND> top(topLevels.end() - static_cast<std::ptrdiff_t>(
+                                                   std::min(raised.size(), topLevels.size())),
+                              topLevels.end());
+  if (top != raised) {
+    for (HWND moved : raised) topLevels.erase(std::remove(topLevels.begin(), topLevels.end(), moved), topLevels.end());
+    topLevels.insert(topLevels.end(), raised.begin(), raised.end());
+    for (HWND moved : raised) {
+      const Window* shown = LookUpWindow(moved);
+      if (shown != nullptr && IsShown(*shown)) ExposeScreenArea(VisibleWindowOnScreen(*shown));
+    }
   }
   if (system.active == window) return;
   const HWND previous = system.active;
