@@ -6,5 +6,6 @@
 
 std::span<const ServiceRow> WindowInputServiceRows();     // windows, focus, capture, keys, geometry, classes
 std::span<const ServiceRow> DialogTemplateServiceRows();  // dialogs from templates and the dialog manager
+std::span<const ServiceRow> MenuServiceRows();            // menus, the menu bar, popups
 
 const ServiceIndex& UserServiceIndex();

@@ -7,6 +7,7 @@ const ServiceIndex& UserServiceIndex() {
   static const ServiceIndex index = BuildServiceIndex(UserServiceNumbers, {
       WindowInputServiceRows(),
       DialogTemplateServiceRows(),
+      MenuServiceRows(),
   });
   // clang-format on
   return index;

@@ -478,6 +478,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
 #include "platform/winapi_user.h"
 #include "platform/winapi_gdi.h"
 #include "platform/winapi_dialog.h"
+#include "platform/winapi_menu.h"
 
 // ---- Rectangles -------------------------------------------------------------
 

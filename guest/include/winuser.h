@@ -190,4 +190,83 @@ WINUSERAPI HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previou
 WINUSERAPI HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 WINUSERAPI BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
 
+/* ---- Menus and accelerators -------------------------------------------------------- */
+
+typedef void *HACCEL;
+#define RT_MENU MAKEINTRESOURCEW(4)
+#define RT_ACCELERATOR MAKEINTRESOURCEW(9)
+
+#define MF_STRING 0x0000
+#define MF_ENABLED 0x0000
+#define MF_UNCHECKED 0x0000
+#define MF_BYCOMMAND 0x0000
+#define MF_GRAYED 0x0001
+#define MF_DISABLED 0x0002
+#define MF_CHECKED 0x0008
+#define MF_POPUP 0x0010
+#define MF_BYPOSITION 0x0400
+#define MF_SEPARATOR 0x0800
+#define TPM_LEFTALIGN 0x0000
+#define TPM_RIGHTALIGN 0x0008
+#define TPM_RETURNCMD 0x0100
+#define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_SYSKEYDOWN 0x0104
+
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+
+typedef struct tagACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+} ACCEL, *LPACCEL;
+
+WINUSERAPI HMENU WINAPI CreateMenu(void);
+WINUSERAPI HMENU WINAPI CreatePopupMenu(void);
+WINUSERAPI BOOL WINAPI DestroyMenu(HMENU menu);
+WINUSERAPI BOOL WINAPI IsMenu(HMENU menu);
+WINUSERAPI BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text);
+WINUSERAPI BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR item, LPCSTR text);
+WINUSERAPI BOOL WINAPI InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text);
+WINUSERAPI BOOL WINAPI InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR text);
+WINUSERAPI BOOL WINAPI ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text);
+WINUSERAPI BOOL WINAPI ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCSTR text);
+WINUSERAPI BOOL WINAPI DeleteMenu(HMENU menu, UINT position, UINT flags);
+WINUSERAPI BOOL WINAPI RemoveMenu(HMENU menu, UINT position, UINT flags);
+WINUSERAPI HMENU WINAPI GetSubMenu(HMENU menu, int position);
+WINUSERAPI int WINAPI GetMenuItemCount(HMENU menu);
+WINUSERAPI UINT WINAPI GetMenuItemID(HMENU menu, int position);
+WINUSERAPI UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
+WINUSERAPI int WINAPI GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int count, UINT flags);
+WINUSERAPI int WINAPI GetMenuStringA(HMENU menu, UINT item, LPSTR text, int count, UINT flags);
+WINUSERAPI DWORD WINAPI CheckMenuItem(HMENU menu, UINT item, UINT check);
+WINUSERAPI BOOL WINAPI EnableMenuItem(HMENU menu, UINT item, UINT enable);
+WINUSERAPI BOOL WINAPI CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+WINUSERAPI HMENU WINAPI LoadMenuW(HINSTANCE instance, LPCWSTR name);
+WINUSERAPI HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name);
+WINUSERAPI HMENU WINAPI LoadMenuIndirectW(const void *menuTemplate);
+WINUSERAPI HMENU WINAPI LoadMenuIndirectA(const void *menuTemplate);
+WINUSERAPI BOOL WINAPI SetMenu(HWND window, HMENU menu);
+WINUSERAPI HMENU WINAPI GetMenu(HWND window);
+WINUSERAPI BOOL WINAPI DrawMenuBar(HWND window);
+WINUSERAPI BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                                      const RECT *rect);
+WINUSERAPI BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, void *params);
+
+/* An accelerator table of the program's resources is read in place. */
+WINUSERAPI HACCEL WINAPI LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name);
+WINUSERAPI HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
+WINUSERAPI HACCEL WINAPI CreateAcceleratorTableW(LPACCEL entries, int count);
+WINUSERAPI HACCEL WINAPI CreateAcceleratorTableA(LPACCEL entries, int count);
+WINUSERAPI BOOL WINAPI DestroyAcceleratorTable(HACCEL table);
+/* WM_COMMAND with the entry's command and 1 in the high word, sent to the
+   window, for a key of the table (a disabled menu item of that command
+   takes the key but sends nothing); nonzero when the key was one. */
+WINUSERAPI int WINAPI TranslateAcceleratorW(HWND window, HACCEL table, LPMSG message);
+WINUSERAPI int WINAPI TranslateAcceleratorA(HWND window, HACCEL table, LPMSG message);
+
 #endif

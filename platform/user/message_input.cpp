@@ -1,6 +1,7 @@
 // Focus, activation, stylus capture and the stylus events of the script.
 #include <algorithm>
 
+#include "platform/user/menus.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window_tree.h"
 
@@ -176,7 +177,11 @@ void DeliverStylus(UINT message, POINT screen) {
   const UINT frameMessage = message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN
                             : message == WM_LBUTTONUP ? WM_NCLBUTTONUP
                                                       : WM_NCMOUSEMOVE;
-  const bool onCaption = screen.y < client.top && (record->style & WS_CAPTION) == WS_CAPTION;
-  PostToQueue(target, frameMessage, static_cast<WPARAM>(onCaption ? HTCAPTION : HTBORDER),
+  const LONG bar = MenuBarHeight(*record);
+  const bool onMenu = bar > 0 && screen.y < client.top && screen.y >= client.top - bar && screen.x >= client.left &&
+                      screen.x < client.right;
+  const bool onCaption = !onMenu && screen.y < client.top && (record->style & WS_CAPTION) == WS_CAPTION;
+  const LRESULT hit = onMenu ? HTMENU : onCaption ? HTCAPTION : HTBORDER;
+  PostToQueue(target, frameMessage, static_cast<WPARAM>(hit),
               MAKELPARAM(static_cast<DWORD>(screen.x), static_cast<DWORD>(screen.y)));
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/user/controls/controls.h"
+#include "platform/user/menus.h"
 #include "platform/user/window_tree.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr SystemClassRow SystemClasses[] = {
     /* 0x80   */ {0x80, u"BUTTON", ButtonWindowProc, 0},
     /* 0x81   */ {0x81, u"EDIT", EditWindowProc, 0},
     /* 0x82   */ {0x82, u"STATIC", StaticWindowProc, 0},
+    /* 0x8000 */ {0x8000, u"#32768", MenuPopupWindowProc, 0},
     /* 0x8002 */ {0x8002, u"#32770", DefDlgProcW, DLGWINDOWEXTRA},
 };
 // clang-format on

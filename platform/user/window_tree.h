@@ -59,6 +59,7 @@ struct Window {
   DWORD exStyle;
   HWND parent;                 // of a child window
   HWND owner;                  // of a top-level window
+  HMENU menu = nullptr;        // the menu bar of a top-level window
   std::vector<HWND> children;  // bottom of the z-order first
   int id;
   LONG userData;
@@ -129,6 +130,8 @@ inline bool Contains(const RECT& r, POINT p) {
 
 // Frame thicknesses: left, top (caption included), right, bottom.
 RECT FrameInsets(DWORD style, DWORD exStyle);
+// The same for one window: its menu bar, if any, below the caption.
+RECT WindowInsets(const Window& window);
 RECT ClientArea(const Window& window);  // (0, 0, width, height)
 POINT ClientOriginOnScreen(const Window& window);
 RECT WindowOnScreen(const Window& window);

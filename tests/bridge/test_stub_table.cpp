@@ -51,7 +51,12 @@ const std::map<std::string, int> Signatures = {
     {"CheckDlgButton", 3}, {"IsDlgButtonChecked", 2}, {"CheckRadioButton", 4}, {"SendDlgItemMessageW", 5},
     {"IsDialogMessageW", 2}, {"IsDialogMessageA", 2}, {"CreateDialogIndirectParamW", 5},
     {"CreateDialogIndirectParamA", 5}, {"DialogBoxIndirectParamW", 5}, {"DialogBoxIndirectParamA", 5},
-    {"GetNextDlgTabItem", 3}, {"GetNextDlgGroupItem", 3}, {"MapDialogRect", 2},
+    {"GetNextDlgTabItem", 3}, {"GetNextDlgGroupItem", 3}, {"MapDialogRect", 2}, {"CreateMenu", 0},
+    {"CreatePopupMenu", 0}, {"DestroyMenu", 1}, {"IsMenu", 1}, {"AppendMenuW", 4}, {"InsertMenuW", 5},
+    {"DeleteMenu", 3}, {"RemoveMenu", 3}, {"ModifyMenuW", 5}, {"GetSubMenu", 2}, {"GetMenuItemCount", 1},
+    {"GetMenuItemID", 2}, {"GetMenuState", 3}, {"GetMenuStringW", 5}, {"CheckMenuItem", 3},
+    {"EnableMenuItem", 3}, {"CheckMenuRadioItem", 5}, {"LoadMenuIndirectW", 1}, {"LoadMenuIndirectA", 1},
+    {"SetMenu", 2}, {"GetMenu", 1}, {"DrawMenuBar", 1}, {"TrackPopupMenu", 7}, {"TrackPopupMenuEx", 6},
     // user32.dll's own guest C
     {"SendMessageA", 4}, {"DefWindowProcA", 4}, {"MessageBoxA", 4}, {"SetWindowTextA", 2}, {"GetWindowTextA", 3},
     {"GetWindowTextLengthA", 1}, {"GetClassNameA", 3}, {"SendDlgItemMessageA", 5}, {"CharUpperA", 1},
@@ -59,6 +64,10 @@ const std::map<std::string, int> Signatures = {
     {"wsprintfA", Variadic}, {"wvsprintfA", 3}, {"RegisterClassExA", 1}, {"RegisterClassExW", 1},
     {"GetClassInfoA", 3}, {"GetClassInfoExA", 3}, {"GetClassInfoExW", 3}, {"AdjustWindowRect", 3},
     {"DialogBoxParamA", 5}, {"DialogBoxParamW", 5}, {"CreateDialogParamA", 5}, {"CreateDialogParamW", 5},
+    {"LoadMenuA", 2}, {"LoadMenuW", 2}, {"AppendMenuA", 4}, {"InsertMenuA", 5}, {"ModifyMenuA", 5},
+    {"GetMenuStringA", 5}, {"LoadAcceleratorsA", 2}, {"LoadAcceleratorsW", 2}, {"CreateAcceleratorTableA", 2},
+    {"CreateAcceleratorTableW", 2}, {"DestroyAcceleratorTable", 1}, {"TranslateAcceleratorA", 3},
+    {"TranslateAcceleratorW", 3},
 };
 
 // The DLL of a row, by its service number's range.
