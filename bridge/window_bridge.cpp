@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "bridge/crc32.h"
+#include "bridge/module_handles.h"
+#include "loader/resources.h"
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
 #include "run/run_guest.h"
@@ -28,6 +30,16 @@ std::u16string FoldedName(LPCWSTR name) {
   return folded;
 }
 
+// The class's menu loaded afresh for one window, or null.
+HMENU LoadClassMenu(const GuestClassEntry& entry) {
+  if (entry.menuId == 0 && entry.menuName.empty()) return nullptr;
+  const GuestModule* module = ModuleOrMain(entry.menuModule);
+  const uint32_t key = entry.menuId != 0 ? entry.menuId : GuestAddress(entry.menuName.c_str());
+  constexpr uint32_t RtMenu = 4;
+  const uint32_t data = ResourceData(module, FindResourceEntry(module, key, RtMenu));
+  return data != 0 ? LoadMenuIndirectW(GuestPointer(data)) : nullptr;
+}
+
 uint32_t SentinelOfNestedRuns() { return GuestAddress(reinterpret_cast<const void*>(&BridgeWndProc)); }
 
 }  // namespace
@@ -43,6 +55,8 @@ uint32_t ClassNameHash(LPCWSTR name) {
 }
 
 uint32_t RegisterGuestClass(WNDCLASSW& record, bool ansi) {
+  const uint32_t menu = GuestAddress(record.lpszMenuName);
+  const uint32_t module = GuestAddress(record.hInstance);
   record.lpszMenuName = nullptr;
   record.hInstance = HostInstance;
   // The entry goes in before the host registration and stays if it fails,
@@ -51,7 +65,12 @@ uint32_t RegisterGuestClass(WNDCLASSW& record, bool ansi) {
                           .proc = GuestAddress(reinterpret_cast<const void*>(record.lpfnWndProc)),
                           .atom = 0,
                           .foldedName = FoldedName(record.lpszClassName),
-                          .ansi = ansi});
+                          .ansi = ansi,
+                          .menuModule = module,
+                          .menuId = IsAtom(static_cast<LPCWSTR>(GuestPointer(menu))) ? menu : 0,
+                          .menuName = {}});
+  if (!IsAtom(static_cast<LPCWSTR>(GuestPointer(menu))))
+    GuestClasses.back().menuName = static_cast<LPCWSTR>(GuestPointer(menu));
   record.lpfnWndProc = BridgeWndProc;
   const ATOM atom = RegisterClassW(&record);
   GuestClasses.back().atom = atom;
@@ -85,6 +104,7 @@ HWND CreateGuestWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWO
                            parameter);
   // Read by BridgeWndProc at WM_CREATE, which comes inside this call.
   const uint32_t creationBlock[2] = {GuestClasses[static_cast<size_t>(i)].proc, GuestAddress(parameter)};
+  if (menu == nullptr && !(style & WS_CHILD)) menu = LoadClassMenu(GuestClasses[static_cast<size_t>(i)]);
   return CreateWindowExW(exStyle, className, windowName, style, 10, 30, width, height, parent, menu, HostInstance,
                          const_cast<uint32_t*>(creationBlock));
 }

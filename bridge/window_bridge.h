@@ -22,12 +22,20 @@ struct GuestClassEntry {
   ATOM atom;                  // what the host gave; 0 when it refused the class
   std::u16string foldedName;  // the name with its letter case folded
   bool ansi = false;          // registered by RegisterClassA: its procedure takes 8-bit text
+  // The class's menu, which its top-level windows get when they are made
+  // without one: an RT_MENU resource of the module the class was registered
+  // with, by id or by name.
+  uint32_t menuModule = 0;
+  uint32_t menuId = 0;  // 0: by menuName, or no menu when that is empty too
+  std::u16string menuName;
 };
 
 // Entry i belongs to registration i. The list only grows.
 extern std::vector<GuestClassEntry> GuestClasses;
 
-// Changes the record: no menu, HostInstance, BridgeWndProc as procedure.
+// Changes the record: no menu, HostInstance, BridgeWndProc as procedure;
+// the menu name (wide text or an id) and the instance it had are kept with
+// the entry.
 // The class atom zero-extended, 0 when the host refuses the class.
 // `ansi` for a class of RegisterClassA, whose procedure gets the text of
 // messages in the ANSI code page.

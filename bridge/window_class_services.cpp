@@ -31,6 +31,14 @@ uint32_t ServeRegisterClassNarrow(CpuState& cpu) {
   WNDCLASSW record;
   static_assert(sizeof record == 40);
   std::memcpy(&record, guestRecord, sizeof record);
+  // The menu name goes wide for the class's windows, before the class name
+  // takes the shared buffer.
+  WCHAR menuName[256];
+  const uint32_t menu = GuestAddress(record.lpszMenuName);
+  if (!IsAtomValue(menu)) {
+    if (ToWide(static_cast<const char*>(GuestPointer(menu)), menuName, 255) == 0) return 0;
+    record.lpszMenuName = menuName;
+  }
   const uint32_t name = GuestAddress(record.lpszClassName);
   if (!IsAtomValue(name)) {
     // A name that does not fit fails as the host would, never cut short.

@@ -1,5 +1,5 @@
-// Guest programs of the 8-bit calls and of dialogs from templates, run
-// headless by their input scripts.
+// Guest programs of the 8-bit calls, dialogs from templates, menus and
+// accelerators, run headless by their input scripts.
 #define STB_IMAGE_IMPLEMENTATION
 #include "test_gui_run.h"
 
@@ -121,6 +121,42 @@ TEST_F(GuestDialogs, AModelessDialogBesideItsOwnerTakesTapsTabEnterAndEscape) {
       "done\n",
   });
   // clang-format on
+}
+
+TEST_F(GuestDialogs, AMenuBarItsPopupsAContextMenuAndAcceleratorsSendTheirCommands) {
+  const TarnRun run = Run("menu");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  // clang-format off
+  ExpectInOrder(run.errors, {
+      "bar 1 of 2 items, game 4 items, speed item 302\n",  // the class's menu, from its resource id
+      "first item [&New\tCtrl+N], off grayed 1\n",
+      "client 198x186 at 11,83\n",                         // the bar between the caption and the client area
+      "popups 1, accelerators 1\n",
+      "popup of 4 items\n",
+      "command 202 from the menu\n",
+      "pause checked 8\n",
+      "command 201 from an accelerator\n",                 // Ctrl+N
+      "command 202 from an accelerator\n",                 // P
+      "pause checked 0\n",
+      "popup of 3 items\n",
+      "command 302 from the menu\n",                       // the grayed Off chose nothing
+      "speed slow 0 fast 8 off 1\n",
+      "popup of 4 items\n",
+      "popup of 2 items\n",                                // the tap away sent no command
+      "context menu at 100,200 chose 402\n",
+      "command 204 from an accelerator\n",                 // F1
+      "command 203 from an accelerator\n",                 // the character q
+      "done\n",
+  });
+  // clang-format on
+  EXPECT_EQ(run.errors.find("command 303"), std::string::npos);
+  const Screenshot shot = Shot("menu.png");
+  ASSERT_EQ(shot.width, 240) << run.errors;
+  const uint32_t menuColour = shot.At(120, 60);  // the bar right of its items
+  EXPECT_NE(shot.At(14, 60), menuColour) << "the open item is highlighted";
+  EXPECT_EQ(shot.At(80, 150), menuColour) << "the popup, inside its Exit item";
+  EXPECT_EQ(shot.At(180, 200), 0xFFFFFFu) << "the client area";
 }
 
 }  // namespace
