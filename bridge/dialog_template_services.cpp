@@ -91,7 +91,9 @@ constexpr ServiceRow Rows[] = {
 
 INT_PTR WINAPI BridgeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   uint32_t proc = GuestAddress(GetPropW(dialog, GuestDialogProcProperty));
-  if (proc == 0 && PendingGuestDialog.proc != 0) {
+  // A new dialog's procedure first hears WM_SETFONT or WM_INITDIALOG.
+  const bool first = message == WM_SETFONT || message == WM_INITDIALOG;
+  if (proc == 0 && first && PendingGuestDialog.proc != 0) {
     proc = PendingGuestDialog.proc;
     SetPropW(dialog, GuestDialogProcProperty, GuestPointer(proc));
     if (PendingGuestDialog.ansi) SetPropW(dialog, AnsiProcProperty, GuestPointer(1));

@@ -77,10 +77,26 @@ uint32_t ServeCreateWindowNarrow(CpuState& cpu) {
 // any other window refuses it as Windows refuses another process's window.
 // A procedure set by SetWindowLongA takes 8-bit text from then on, one set
 // by SetWindowLongW wide text, as on Windows.
+// A dialog with a guest procedure keeps it in a property; its DWL_DLGPROC
+// word holds BridgeDlgProc, a host address the guest must never see.
+bool IsGuestDialogProcIndex(HWND window, int index) {
+  return index == DWL_DLGPROC && GetPropW(window, GuestDialogProcProperty) != nullptr;
+}
+
 uint32_t SetWindowLongFromSlots(CpuState& cpu, bool ansi) {
   HWND window = ArgHandle(cpu, 1);
   const int index = SignedArg(cpu, 2);
   const uint32_t value = Arg(cpu, 3);
+  if (IsGuestDialogProcIndex(window, index)) {
+    const uint32_t previous = GuestAddress(GetPropW(window, GuestDialogProcProperty));
+    // A null procedure leaves every message to the dialog's own handling.
+    if (value != 0) {
+      SetPropW(window, GuestDialogProcProperty, GuestPointer(value));
+    } else {
+      RemovePropW(window, GuestDialogProcProperty);
+    }
+    return previous;
+  }
   if (index != GWL_WNDPROC) return FromHost(SetWindowLongW(window, index, static_cast<LONG>(value)));
   if (!IsGuestClassWindow(window)) {
     if (IsWindow(window))
@@ -109,6 +125,7 @@ uint32_t ServeSetWindowLongNarrow(CpuState& cpu) { return SetWindowLongFromSlots
 uint32_t ServeGetWindowLong(CpuState& cpu) {
   HWND window = ArgHandle(cpu, 1);
   const int index = SignedArg(cpu, 2);
+  if (IsGuestDialogProcIndex(window, index)) return GuestAddress(GetPropW(window, GuestDialogProcProperty));
   if (index != GWL_WNDPROC) return FromHost(GetWindowLongW(window, index));
   if (!IsGuestClassWindow(window)) {
     if (IsWindow(window))

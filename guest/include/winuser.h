@@ -130,6 +130,9 @@ WINUSERAPI int WINAPI GetWindowTextLengthW(HWND window);
 WINUSERAPI int WINAPI GetWindowTextLengthA(HWND window);
 WINUSERAPI BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 
+WINUSERAPI LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+WINUSERAPI LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 /* ---- Classes ------------------------------------------------------------------ */
 
 WINUSERAPI ATOM WINAPI RegisterClassExW(const WNDCLASSEXW *windowClass);

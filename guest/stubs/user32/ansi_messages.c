@@ -48,3 +48,13 @@ LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wPa
   HWND item = GetDlgItem(dialog, id);
   return item != NULL ? SendMessageA(item, message, wParam, lParam) : 0;
 }
+
+/* A procedure the program got from GetWindowLong or SetWindowLong is its
+   own guest code (the host's are never handed out): it is called directly. */
+LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc != NULL ? proc(window, message, wParam, lParam) : 0;
+}
+
+LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc != NULL ? proc(window, message, wParam, lParam) : 0;
+}

@@ -40,6 +40,7 @@ TEST_F(GuestDialogs, AnAnsiProgramGetsAndGivesWindows1252TextEverywhere) {
       "GetClassInfoA of no class 0\n",
       "GetClassNameA 8 [AnsiTest]\n",
       "RegisterClassExA with a bad size 0\n",
+      "subclassed 1: 77, and through CallWindowProcA settext 73 75 62\n",
       "AdjustWindowRect -1,-27,101,51\n",
       "button 42 e9\n",
       "parent 1, child 1, visible 1\n",
@@ -71,7 +72,7 @@ TEST_F(GuestDialogs, AModalDialogFromATemplateByTapsByKeysAndByEnter) {
   ExpectInOrder(run.errors, {
       "missing template -1\n",
       "main tapped, enabled 1\n",
-      "init 1, first focus 201\n",
+      "init 1, first focus 201, its procedure 1\n",
       // 4 dialog units from the owner's client area at (10, 30), in the
       // template font's units (7 by 13 pixels); the caption above.
       "dialog at 16,10 size 212x207\n",
@@ -83,13 +84,13 @@ TEST_F(GuestDialogs, AModalDialogFromATemplateByTapsByKeysAndByEnter) {
       "name 3 [Bob], sound 1, music 1, easy 0, hard 1\n",
       "round 1 returned 101, main enabled 1, dialog gone 1\n",
       "main tapped, enabled 1\n",
-      "init 2, first focus 201\n",
+      "init 2, first focus 201, its procedure 1\n",
       "clicked 202\n",                       // Space on the check box
       "clicked 205\n",                       // the arrow onto an automatic radio button
       "command 2, focus 205\n",              // Escape
       "name 6 [Pl\xC3\xA4yer], sound 0, music 0, easy 0, hard 1\n",
       "round 2 returned 202, main enabled 1, dialog gone 1\n",
-      "init 3, first focus 201\n",
+      "init 3, first focus 201, its procedure 1\n",
       "command 1, focus 201\n",              // Enter in the edit: the default button
       "name 6 [Pl\xC3\xA4yer], sound 1, music 0, easy 1, hard 0\n",
       "round 3 returned 103, main enabled 1, dialog gone 1\n",

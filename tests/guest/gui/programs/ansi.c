@@ -91,7 +91,19 @@ static void ClassCalls(HINSTANCE instance) {
   printf("RegisterClassExA with a bad size %d\n", RegisterClassExA(&bad));
 }
 
+static WNDPROC Previous;
+
+static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER + 5) return 77;
+  return CallWindowProcA(Previous, window, message, wParam, lParam);
+}
+
 static void WindowCalls(void) {
+  Previous = (WNDPROC)SetWindowLongA(Main, GWL_WNDPROC, (LONG)SubclassProc);
+  printf("subclassed %d: %ld, and through CallWindowProcA ", Previous == AnsiProc,
+         (long)SendMessageA(Main, WM_USER + 5, 0, 0));
+  SendMessageA(Main, WM_SETTEXT, 0, (LPARAM) "sub");
+
   RECT rect = {0, 0, 100, 50};
   AdjustWindowRect(&rect, WS_CAPTION, FALSE);
   printf("AdjustWindowRect %ld,%ld,%ld,%ld\n", rect.left, rect.top, rect.right, rect.bottom);

@@ -20,7 +20,8 @@ static void PrintItems(HWND dialog) {
 static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
-      printf("init %ld, first focus %d\n", (long)lParam, GetDlgCtrlID((HWND)wParam));
+      printf("init %ld, first focus %d, its procedure %d\n", (long)lParam, GetDlgCtrlID((HWND)wParam),
+             GetWindowLongA(dialog, DWL_DLGPROC) == (LONG)SettingsProc);
       SetDlgItemTextA(dialog, 201, "Pl\xE4yer");
       CheckDlgButton(dialog, 202, BST_CHECKED);
       CheckRadioButton(dialog, 204, 205, 204);
