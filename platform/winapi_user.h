@@ -153,8 +153,9 @@ constexpr UINT CS_GLOBALCLASS = 0x4000;
 // ---- Classes and windows -------------------------------------------------------------
 
 // Class names compare without regard to letter case. Application classes
-// get atoms from 0xC000 up; the host controls BUTTON, EDIT and STATIC are
-// system classes with the atoms 0x80, 0x81 and 0x82, the dialog class
+// get atoms from 0xC000 up; the host controls BUTTON, EDIT, STATIC, LISTBOX
+// and COMBOBOX are system classes with the atoms 0x80 to 0x83 and 0x85, the
+// popup menus' class "#32768" has 0x8000, the dialog class
 // "#32770" has 0x8002 (with DLGWINDOWEXTRA bytes), and an application
 // class of the same name takes their place for this program. The instance
 // handle is recorded but does not tell classes apart: there is one program.

@@ -33,6 +33,8 @@ constexpr SystemClassRow SystemClasses[] = {
     /* 0x80   */ {0x80, u"BUTTON", ButtonWindowProc, 0},
     /* 0x81   */ {0x81, u"EDIT", EditWindowProc, 0},
     /* 0x82   */ {0x82, u"STATIC", StaticWindowProc, 0},
+    /* 0x83   */ {0x83, u"LISTBOX", ListBoxWindowProc, 0},
+    /* 0x85   */ {0x85, u"COMBOBOX", ComboBoxWindowProc, 0},
     /* 0x8000 */ {0x8000, u"#32768", MenuPopupWindowProc, 0},
     /* 0x8002 */ {0x8002, u"#32770", DefDlgProcW, DLGWINDOWEXTRA},
 };

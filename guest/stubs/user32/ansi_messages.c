@@ -1,6 +1,6 @@
 /* SendMessageA and DefWindowProcA: the wide calls, with the text that a
-   message carries converted on the way in (WM_SETTEXT, WM_CHAR) and on the
-   way out (WM_GETTEXT). */
+   message carries converted on the way in (WM_SETTEXT, WM_CHAR, the strings
+   of list and combo boxes) and on the way out (WM_GETTEXT, their items). */
 #include "ansi.h"
 
 #include <stdlib.h>
@@ -12,8 +12,45 @@ static int IsCharacterMessage(UINT message) {
          message == 0x0107 /* WM_SYSDEADCHAR */;
 }
 
+/* The list and combo box messages whose lParam is a string, and those that
+   copy an item's string out (into a buffer the caller sized by the
+   item's length). */
+static int TakesText(UINT message) {
+  switch (message) {
+    case WM_SETTEXT:
+    case 0x0180: /* LB_ADDSTRING */
+    case 0x0181: /* LB_INSERTSTRING */
+    case 0x018C: /* LB_SELECTSTRING */
+    case 0x018F: /* LB_FINDSTRING */
+    case 0x01A2: /* LB_FINDSTRINGEXACT */
+    case 0x0143: /* CB_ADDSTRING */
+    case 0x014A: /* CB_INSERTSTRING */
+    case 0x014C: /* CB_FINDSTRING */
+    case 0x014D: /* CB_SELECTSTRING */
+    case 0x0158: /* CB_FINDSTRINGEXACT */
+      return 1;
+    default: return 0;
+  }
+}
+
+static UINT LengthMessageOfItemText(UINT message) {
+  if (message == 0x0189) return 0x018A; /* LB_GETTEXT: LB_GETTEXTLEN */
+  if (message == 0x0148) return 0x0149; /* CB_GETLBTEXT: CB_GETLBTEXTLEN */
+  return 0;
+}
+
 static LRESULT CallWide(WideCall call, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETTEXT && lParam != 0) {
+  if (LengthMessageOfItemText(message) != 0 && lParam != 0) {
+    const LRESULT length = call(window, LengthMessageOfItemText(message), wParam, 0);
+    if (length < 0) return length;
+    LPWSTR wide = malloc(((size_t)length + 1) * sizeof(WCHAR));
+    if (wide == NULL) return -1;
+    const LRESULT result = call(window, message, wParam, (LPARAM)wide);
+    if (result >= 0) ToAnsi(wide, (LPSTR)lParam, (int)length + 1);
+    free(wide);
+    return result;
+  }
+  if (TakesText(message) && lParam != 0) {
     LPWSTR text = WideCopy((LPCSTR)lParam);
     if (text == NULL) return FALSE;
     const LRESULT result = call(window, message, wParam, (LPARAM)text);

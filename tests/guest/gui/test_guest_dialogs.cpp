@@ -94,6 +94,12 @@ TEST_F(GuestDialogs, AModalDialogFromATemplateByTapsByKeysAndByEnter) {
       "command 1, focus 201\n",              // Enter in the edit: the default button
       "name 6 [Pl\xC3\xA4yer], sound 1, music 0, easy 1, hard 0\n",
       "round 3 returned 103, main enabled 1, dialog gone 1\n",
+      "pick: 3 fruit, apple at 0, 3 colours\n",  // sorted, and found without regard to case
+      "fruit now 2\n",
+      "fruit now 1\n",
+      "colour now 2\n",
+      "picked Banana and Blue\n",
+      "pick returned 1\n",
       "done\n",
   });
   // clang-format on
@@ -104,6 +110,12 @@ TEST_F(GuestDialogs, AModalDialogFromATemplateByTapsByKeysAndByEnter) {
   EXPECT_EQ(shot.At(128, 77), 0x000000u);
   EXPECT_EQ(shot.At(41, 116), 0xFFFFFFu);
   EXPECT_EQ(shot.At(41, 135), 0x000000u) << "Hard's mark";
+  // The drop-down list open below its field, the list box's Banana selected.
+  const Screenshot pick = Shot("pick.png");
+  ASSERT_EQ(pick.width, 240) << run.errors;
+  EXPECT_EQ(pick.At(26, 61), pick.At(26, 70)) << "Banana's row, highlighted";
+  EXPECT_NE(pick.At(26, 61), pick.At(26, 50)) << "Apple's row is not";
+  EXPECT_NE(pick.At(95, 190), 0xFFFFFFu) << "the open list over the dialog";
 }
 
 TEST_F(GuestDialogs, AModelessDialogBesideItsOwnerTakesTapsTabEnterAndEscape) {

@@ -50,6 +50,46 @@ static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, L
   return FALSE;
 }
 
+static INT_PTR CALLBACK PickProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  (void)lParam;
+  switch (message) {
+    case WM_INITDIALOG: {
+      static const char *fruit[] = {"Cherry", "Apple", "Banana"};
+      for (int i = 0; i < 3; ++i) SendDlgItemMessageA(dialog, 210, LB_ADDSTRING, 0, (LPARAM)fruit[i]);
+      static const char *colours[] = {"Red", "Green", "Blue"};
+      for (int i = 0; i < 3; ++i) SendDlgItemMessageA(dialog, 211, CB_ADDSTRING, 0, (LPARAM)colours[i]);
+      SendDlgItemMessageA(dialog, 211, CB_SETCURSEL, 0, 0);
+      printf("pick: %ld fruit, apple at %ld, %ld colours\n", (long)SendDlgItemMessageA(dialog, 210, LB_GETCOUNT, 0, 0),
+             (long)SendDlgItemMessageA(dialog, 210, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "apple"),
+             (long)SendDlgItemMessageA(dialog, 211, CB_GETCOUNT, 0, 0));
+      RECT rect;
+      static const int ids[] = {210, 211, IDOK};
+      for (int i = 0; i < 3; ++i) {
+        GetWindowRect(GetDlgItem(dialog, ids[i]), &rect);
+        printf("pick item %d at %ld,%ld size %ldx%ld\n", ids[i], rect.left, rect.top, rect.right - rect.left,
+               rect.bottom - rect.top);
+      }
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (HIWORD(wParam) == LBN_SELCHANGE && LOWORD(wParam) == 210)
+        printf("fruit now %ld\n", (long)SendDlgItemMessageA(dialog, 210, LB_GETCURSEL, 0, 0));
+      if (HIWORD(wParam) == CBN_SELCHANGE && LOWORD(wParam) == 211)
+        printf("colour now %ld\n", (long)SendDlgItemMessageA(dialog, 211, CB_GETCURSEL, 0, 0));
+      if (LOWORD(wParam) == IDOK) {
+        char fruit[16] = "", colour[16] = "";
+        SendDlgItemMessageA(dialog, 210, LB_GETTEXT, SendDlgItemMessageA(dialog, 210, LB_GETCURSEL, 0, 0),
+                            (LPARAM)fruit);
+        SendDlgItemMessageA(dialog, 211, CB_GETLBTEXT, SendDlgItemMessageA(dialog, 211, CB_GETCURSEL, 0, 0),
+                            (LPARAM)colour);
+        printf("picked %s and %s\n", fruit, colour);
+        EndDialog(dialog, IDOK);
+      }
+      return TRUE;
+  }
+  return FALSE;
+}
+
 static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -59,6 +99,10 @@ static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARA
         INT_PTR result = DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(101), window, SettingsProc, Round);
         printf("round %d returned %d, main enabled %d, dialog gone %d\n", Round, (int)result, IsWindowEnabled(window),
                GetActiveWindow() == window);
+      } else if (Round == 3) {
+        ++Round;
+        printf("pick returned %d\n", (int)DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(102), window,
+                                                           PickProc, 0));
       }
       return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;

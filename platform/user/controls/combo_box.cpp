@@ -1,0 +1,166 @@
+// The COMBOBOX class as a drop-down list: the selection in a field, and
+// the list, opened by a tap, as a popup below the field.
+#include "platform/user/controls/controls.h"
+#include "platform/user/controls/item_list.h"
+#include "platform/user/menus.h"
+
+namespace {
+
+constexpr LONG ArrowWidth = 13;
+
+LONG FieldHeight() {
+  HDC dc = GetDC(nullptr);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, u"Ay", 2, &size);
+  ReleaseDC(nullptr, dc);
+  return size.cy + 6;
+}
+
+void Select(HWND combo, int index, bool notify) {
+  ItemList& list = ItemListOf(combo);
+  const int count = static_cast<int>(list.items.size());
+  if (count == 0) return;
+  if (index < 0) index = 0;
+  if (index >= count) index = count - 1;
+  if (index == list.selected) return;
+  list.selected = index;
+  InvalidateControl(combo);
+  if (notify) NotifyParent(combo, CBN_SELCHANGE);
+}
+
+void DropDown(HWND combo) {
+  const ItemList& list = ItemListOf(combo);
+  if (list.items.empty()) return;
+  NotifyParent(combo, CBN_DROPDOWN);
+  const HMENU menu = CreatePopupMenu();
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const UINT flags = MF_STRING | (static_cast<int>(i) == list.selected ? MF_CHECKED : 0);
+    AppendMenuW(menu, flags, i + 1, list.items[i].text.c_str());
+  }
+  RECT field;
+  GetWindowRect(combo, &field);
+  const UINT chosen = TrackPopup(menu, POINT{field.left, field.bottom}, combo, TPM_NONOTIFY);
+  DestroyMenu(menu);
+  if (!IsWindow(combo)) return;
+  if (chosen != 0) Select(combo, static_cast<int>(chosen) - 1, true);
+  NotifyParent(combo, CBN_CLOSEUP);
+}
+
+void Paint(HWND handle) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(handle, &paint);
+  if (dc == nullptr) return;
+  const HBRUSH background = ControlBackground(handle, dc, WM_CTLCOLOREDIT);
+  const Window* record = LookUpWindow(handle);
+  if (record != nullptr) {
+    const RECT client = ClientArea(*record);
+    FillRect(dc, &client, background);
+    const RECT arrow{client.right - ArrowWidth, 0, client.right, client.bottom};
+    FillRect(dc, &arrow, GetSysColorBrush(COLOR_BTNFACE));
+    // The field's own outline, which the control has without WS_BORDER.
+    const HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
+    const RECT edges[] = {{0, 0, client.right, 1},
+                          {0, client.bottom - 1, client.right, client.bottom},
+                          {0, 0, 1, client.bottom},
+                          {client.right - 1, 0, client.right, client.bottom},
+                          {arrow.left, 0, arrow.left + 1, client.bottom}};
+    for (const RECT& edge : edges) FillRect(dc, &edge, frame);
+    // A small triangle pointing down.
+    const LONG middle = (arrow.left + arrow.right) / 2;
+    const LONG top = client.bottom / 2 - 2;
+    for (LONG row = 0; row < 4; ++row) {
+      const RECT line{middle - 3 + row, top + row, middle + 4 - row, top + row + 1};
+      FillRect(dc, &line, GetSysColorBrush(COLOR_BTNTEXT));
+    }
+    const ItemList& list = ItemListOf(handle);
+    if (list.selected >= 0) {
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor((record->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+      RECT box{2, 0, arrow.left - 1, client.bottom};
+      DrawTextW(dc, list.items[static_cast<size_t>(list.selected)].text.c_str(), -1, &box,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+  }
+  EndPaint(handle, &paint);
+}
+
+}  // namespace
+
+LRESULT WINAPI ComboBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* record = LookUpWindow(window);
+  if (record == nullptr) return 0;
+  ItemList& list = ItemListOf(window);
+  const int index = static_cast<int>(wParam);
+  switch (message) {
+    case WM_CREATE: {
+      list.sorted = (record->style & CBS_SORT) != 0;
+      // The height a template gives includes the dropped list; the field
+      // itself is one line high.
+      const RECT rect = record->rect;
+      record->rect.bottom = rect.top + FieldHeight() + (rect.bottom - rect.top - ClientArea(*record).bottom);
+      return 0;
+    }
+    case WM_NCDESTROY: ForgetItemList(window); return 0;
+    case WM_PAINT: Paint(window); return 0;
+    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+      SetFocus(window);
+      DropDown(window);
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_UP) Select(window, list.selected - 1, true);
+      if (wParam == VK_DOWN) Select(window, list.selected + 1, true);
+      if (wParam == VK_F1 + 3) DropDown(window);  // F4, as on Windows
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE: InvalidateControl(window); return 0;
+    case CB_ADDSTRING: return AddItem(list, reinterpret_cast<LPCWSTR>(lParam));
+    case CB_INSERTSTRING: return InsertItem(list, index, reinterpret_cast<LPCWSTR>(lParam));
+    case CB_DELETESTRING: {
+      const LRESULT left = DeleteItem(list, index);
+      InvalidateControl(window);
+      return left;
+    }
+    case CB_RESETCONTENT:
+      list.items.clear();
+      list.selected = -1;
+      InvalidateControl(window);
+      return CB_OKAY;
+    case CB_GETCOUNT: return static_cast<LRESULT>(list.items.size());
+    case CB_GETCURSEL: return list.selected;
+    case CB_SETCURSEL:
+      InvalidateControl(window);
+      if (index < 0 || index >= static_cast<int>(list.items.size())) {
+        list.selected = -1;
+        return CB_ERR;
+      }
+      list.selected = index;
+      return index;
+    case CB_GETLBTEXT: return ItemText(list, index, reinterpret_cast<LPWSTR>(lParam));
+    case CB_GETLBTEXTLEN: return ItemTextLength(list, index);
+    case CB_FINDSTRING: return FindItem(list, index, reinterpret_cast<LPCWSTR>(lParam), false);
+    case CB_FINDSTRINGEXACT: return FindItem(list, index, reinterpret_cast<LPCWSTR>(lParam), true);
+    case CB_SELECTSTRING: {
+      const LRESULT found = FindItem(list, index, reinterpret_cast<LPCWSTR>(lParam), false);
+      if (found >= 0) {
+        list.selected = static_cast<int>(found);
+        InvalidateControl(window);
+      }
+      return found;
+    }
+    case CB_GETITEMDATA:
+      if (index < 0 || index >= static_cast<int>(list.items.size())) return CB_ERR;
+      return list.items[static_cast<size_t>(index)].data;
+    case CB_SETITEMDATA:
+      if (index < 0 || index >= static_cast<int>(list.items.size())) return CB_ERR;
+      list.items[static_cast<size_t>(index)].data = lParam;
+      return CB_OKAY;
+    case CB_SHOWDROPDOWN:
+      if (wParam) DropDown(window);
+      return TRUE;
+    case CB_GETDROPPEDSTATE: return FALSE;  // the list is open only inside the tap that opened it
+    default: return DefWindowProcW(window, message, wParam, lParam);
+  }
+}

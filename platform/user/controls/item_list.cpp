@@ -1,0 +1,85 @@
+// The item lists of list boxes and combo boxes.
+#include "platform/user/controls/item_list.h"
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+std::map<HWND, ItemList>& Lists() {
+  static std::map<HWND, ItemList> lists;
+  return lists;
+}
+
+char16_t Folded(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool Precedes(const std::u16string& a, const std::u16string& b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Folded(a[i]) != Folded(b[i])) return Folded(a[i]) < Folded(b[i]);
+  return a.size() < b.size();
+}
+
+bool Begins(const std::u16string& text, const std::u16string& prefix, bool exact) {
+  if (exact ? text.size() != prefix.size() : text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (Folded(text[i]) != Folded(prefix[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+ItemList& ItemListOf(HWND control) { return Lists()[control]; }
+void ForgetItemList(HWND control) { Lists().erase(control); }
+
+LRESULT InsertItem(ItemList& list, int index, LPCWSTR text) {
+  if (index < -1 || index > static_cast<int>(list.items.size())) return -1;
+  const size_t at = index == -1 ? list.items.size() : static_cast<size_t>(index);
+  list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(at), ListItem{text != nullptr ? text : u"", 0});
+  if (list.selected >= static_cast<int>(at)) ++list.selected;
+  return static_cast<LRESULT>(at);
+}
+
+LRESULT AddItem(ItemList& list, LPCWSTR text) {
+  if (!list.sorted) return InsertItem(list, -1, text);
+  const std::u16string value = text != nullptr ? text : u"";
+  size_t at = 0;
+  while (at < list.items.size() && !Precedes(value, list.items[at].text)) ++at;
+  return InsertItem(list, static_cast<int>(at), value.c_str());
+}
+
+LRESULT DeleteItem(ItemList& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.items.size())) return -1;
+  list.items.erase(list.items.begin() + index);
+  if (list.selected == index) {
+    list.selected = -1;
+  } else if (list.selected > index) {
+    --list.selected;
+  }
+  if (list.top >= static_cast<int>(list.items.size())) list.top = list.items.empty() ? 0 : static_cast<int>(list.items.size()) - 1;
+  return static_cast<LRESULT>(list.items.size());
+}
+
+LRESULT FindItem(const ItemList& list, int start, LPCWSTR text, bool exact) {
+  const int count = static_cast<int>(list.items.size());
+  if (count == 0 || text == nullptr) return -1;
+  const std::u16string prefix = text;
+  const int first = start < 0 || start >= count ? 0 : start + 1;
+  for (int step = 0; step < count; ++step) {
+    const int index = (first + step) % count;
+    if (Begins(list.items[static_cast<size_t>(index)].text, prefix, exact)) return index;
+  }
+  return -1;
+}
+
+LRESULT ItemText(const ItemList& list, int index, LPWSTR buffer) {
+  if (index < 0 || index >= static_cast<int>(list.items.size()) || buffer == nullptr) return -1;
+  const std::u16string& text = list.items[static_cast<size_t>(index)].text;
+  std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
+  return static_cast<LRESULT>(text.size());
+}
+
+LRESULT ItemTextLength(const ItemList& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.items.size())) return -1;
+  return static_cast<LRESULT>(list.items[static_cast<size_t>(index)].text.size());
+}

@@ -1,0 +1,35 @@
+// The strings of a list box or a combo box, their item data and the
+// selection: what LB_* and CB_* messages of the same meaning share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/user/window_tree.h"
+
+struct ListItem {
+  std::u16string text;
+  LPARAM data;
+};
+
+struct ItemList {
+  std::vector<ListItem> items;
+  int selected = -1;
+  int top = 0;  // the first item shown
+  bool sorted = false;
+};
+
+// The list of a control, made on first use and dropped at WM_NCDESTROY.
+ItemList& ItemListOf(HWND control);
+void ForgetItemList(HWND control);
+
+// The operations of both controls, with their results as the messages give
+// them (LB_ERR and CB_ERR are both -1).
+LRESULT AddItem(ItemList& list, LPCWSTR text);
+LRESULT InsertItem(ItemList& list, int index, LPCWSTR text);
+LRESULT DeleteItem(ItemList& list, int index);
+// The first item from after `start` (round the end) whose text begins with
+// `text` (or is `text`, when exact), without regard to case; -1 for none.
+LRESULT FindItem(const ItemList& list, int start, LPCWSTR text, bool exact);
+LRESULT ItemText(const ItemList& list, int index, LPWSTR buffer);  // no size: the caller asked the length first
+LRESULT ItemTextLength(const ItemList& list, int index);
