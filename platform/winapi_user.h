@@ -601,18 +601,23 @@ constexpr DWORD SS_NOPREFIX = 0x0080;
 constexpr DWORD SS_NOTIFY = 0x0100;
 constexpr DWORD SS_CENTERIMAGE = 0x0200;
 
-// A single-line edit: the caret stays at the end of the text; WM_CHAR
-// appends, backspace removes the last character, other control characters
-// are ignored; EN_UPDATE and EN_CHANGE follow every change, WM_SETTEXT
-// included.
+// An edit: the caret stays at the end of the text; WM_CHAR appends,
+// backspace removes the last character, other control characters are
+// ignored; EN_UPDATE and EN_CHANGE follow every change, WM_SETTEXT
+// included. An ES_MULTILINE edit also takes Enter as a line break ("\r\n"
+// in its text; in a dialog only with ES_WANTRETURN, else Enter is the
+// default button) and shows its lines wrapped at its width, without a caret.
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_CENTER = 0x0001;
 constexpr DWORD ES_RIGHT = 0x0002;
+constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr DWORD ES_UPPERCASE = 0x0008;
 constexpr DWORD ES_LOWERCASE = 0x0010;
 constexpr DWORD ES_PASSWORD = 0x0020;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 constexpr DWORD ES_READONLY = 0x0800;
+constexpr DWORD ES_WANTRETURN = 0x1000;
 constexpr DWORD ES_NUMBER = 0x2000;
 
 constexpr UINT EM_GETSEL = 0x00B0;

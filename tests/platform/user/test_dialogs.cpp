@@ -380,6 +380,39 @@ TEST_F(Dialogs, AWmQuitEndsTheModalLoopAndIsPostedAgain) {
   EXPECT_EQ(message.wParam, 9u);
 }
 
+TEST_F(Dialogs, EnterInAMultiLineEditIsALineBreakOnlyWithEsWantReturn) {
+  for (DWORD wantReturn : {0u, static_cast<unsigned>(ES_WANTRETURN)}) {
+    SCOPED_TRACE(wantReturn ? "ES_WANTRETURN" : "without ES_WANTRETURN");
+    TheLog() = DialogLog{};
+    TemplateBuilder t;
+    t.Head(DialogStyle, 2, 10, 40, 100, 80, u"Notes");
+    t.Item(WS_TABSTOP | ES_MULTILINE | wantReturn, 4, 4, 90, 40, 101, Edit, u"");
+    t.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 60, 40, 14, IDOK, Button, u"OK");
+    HWND dialog = CreateDialogIndirectParamW(nullptr, t.Get(), nullptr, TestDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = GetDlgItem(dialog, 101);
+    ASSERT_EQ(GetFocus(), edit);
+    MSG typed{edit, WM_CHAR, u'a', 0, 0, {0, 0}};
+    IsDialogMessageW(dialog, &typed);
+    MSG enter{edit, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    IsDialogMessageW(dialog, &enter);  // translated into WM_CHAR '\r' when the edit wants it
+    MSG posted;
+    while (PeekMessageW(&posted, nullptr, 0, 0, PM_REMOVE)) IsDialogMessageW(dialog, &posted);
+    WCHAR text[16];
+    GetWindowTextW(edit, text, 16);
+    EXPECT_EQ(std::u16string(text), wantReturn ? u"a\r\n" : u"a");
+    const std::vector<WPARAM>& commands = TheLog().commands;
+    const bool pressed = std::find(commands.begin(), commands.end(), MAKEWPARAM(IDOK, BN_CLICKED)) != commands.end();
+    EXPECT_EQ(pressed, wantReturn == 0) << "the default button pressed, or not";
+    if (wantReturn) {
+      SendMessageW(edit, WM_CHAR, u'\b', 0);
+      GetWindowTextW(edit, text, 16);
+      EXPECT_EQ(std::u16string(text), u"a") << "one backspace takes the whole line break";
+    }
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+  }
+}
+
 TEST(WindowGeometry, AdjustWindowRectExAddsTheFrameTheCaptionAndTheMenuBar) {
   struct Case {
     DWORD style;
