@@ -157,15 +157,7 @@ BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR t
 }
 
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text) {
-  Menu* record = LookUpMenuOrFail(menu);
-  if (record == nullptr) return FALSE;
-  if (!IsValidPopupItem(flags, item)) {
-    SetLastError(ERROR_INVALID_MENU_HANDLE);
-    return FALSE;
-  }
-  record->items.push_back(MakeItem(flags, item, text));
-  NoteBarChange(menu);
-  return TRUE;
+  return InsertMenuW(menu, 0xFFFFFFFF, flags | MF_BYPOSITION, item, text);
 }
 
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {

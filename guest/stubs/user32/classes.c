@@ -2,6 +2,19 @@
    AdjustWindowRect: the record is copied into the plain form. */
 #include "ansi.h"
 
+/* The fields every form of the class record has, from one to another. */
+#define COPY_CLASS_FIELDS(to, from)          \
+  do {                                       \
+    (to)->style = (from)->style;             \
+    (to)->lpfnWndProc = (from)->lpfnWndProc; \
+    (to)->cbClsExtra = (from)->cbClsExtra;   \
+    (to)->cbWndExtra = (from)->cbWndExtra;   \
+    (to)->hInstance = (from)->hInstance;     \
+    (to)->hIcon = (from)->hIcon;             \
+    (to)->hCursor = (from)->hCursor;         \
+    (to)->hbrBackground = (from)->hbrBackground; \
+  } while (0)
+
 /* kernel32.dll has no SetLastError: a bad argument is handed to the wide
    call, which fails with ERROR_INVALID_PARAMETER. */
 
@@ -9,19 +22,19 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW *windowClass) {
   if (windowClass == NULL || windowClass->cbSize != sizeof(WNDCLASSEXW)) return RegisterClassW(NULL);
   /* RegisterClassW changes the record it is given: a copy keeps the
      program's own as it was. */
-  WNDCLASSW plain = {windowClass->style,         windowClass->lpfnWndProc,  windowClass->cbClsExtra,
-                     windowClass->cbWndExtra,    windowClass->hInstance,    windowClass->hIcon,
-                     windowClass->hCursor,       windowClass->hbrBackground, windowClass->lpszMenuName,
-                     windowClass->lpszClassName};
+  WNDCLASSW plain;
+  COPY_CLASS_FIELDS(&plain, windowClass);
+  plain.lpszMenuName = windowClass->lpszMenuName;
+  plain.lpszClassName = windowClass->lpszClassName;
   return RegisterClassW(&plain);
 }
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *windowClass) {
   if (windowClass == NULL || windowClass->cbSize != sizeof(WNDCLASSEXA)) return RegisterClassA(NULL);
-  WNDCLASSA plain = {windowClass->style,         windowClass->lpfnWndProc,  windowClass->cbClsExtra,
-                     windowClass->cbWndExtra,    windowClass->hInstance,    windowClass->hIcon,
-                     windowClass->hCursor,       windowClass->hbrBackground, windowClass->lpszMenuName,
-                     windowClass->lpszClassName};
+  WNDCLASSA plain;
+  COPY_CLASS_FIELDS(&plain, windowClass);
+  plain.lpszMenuName = windowClass->lpszMenuName;
+  plain.lpszClassName = windowClass->lpszClassName;
   return RegisterClassA(&plain);
 }
 
@@ -32,14 +45,7 @@ BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, WNDCLASSA *windo
   const BOOL result = GetClassInfoW(instance, WideOrAtom(className, wide), &found);
   FreeWide(wide);
   if (!result) return FALSE;
-  windowClass->style = found.style;
-  windowClass->lpfnWndProc = found.lpfnWndProc;
-  windowClass->cbClsExtra = found.cbClsExtra;
-  windowClass->cbWndExtra = found.cbWndExtra;
-  windowClass->hInstance = found.hInstance;
-  windowClass->hIcon = found.hIcon;
-  windowClass->hCursor = found.hCursor;
-  windowClass->hbrBackground = found.hbrBackground;
+  COPY_CLASS_FIELDS(windowClass, &found);
   windowClass->lpszMenuName = NULL;
   /* The name the program asked by, as Windows gives it back. */
   windowClass->lpszClassName = className;
@@ -50,14 +56,7 @@ BOOL WINAPI GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW *
   if (windowClass == NULL) return GetClassInfoW(instance, NULL, NULL);
   WNDCLASSW found;
   if (!GetClassInfoW(instance, className, &found)) return FALSE;
-  windowClass->style = found.style;
-  windowClass->lpfnWndProc = found.lpfnWndProc;
-  windowClass->cbClsExtra = found.cbClsExtra;
-  windowClass->cbWndExtra = found.cbWndExtra;
-  windowClass->hInstance = found.hInstance;
-  windowClass->hIcon = found.hIcon;
-  windowClass->hCursor = found.hCursor;
-  windowClass->hbrBackground = found.hbrBackground;
+  COPY_CLASS_FIELDS(windowClass, &found);
   windowClass->lpszMenuName = found.lpszMenuName;
   windowClass->lpszClassName = found.lpszClassName;
   windowClass->hIconSm = NULL;
@@ -68,14 +67,7 @@ BOOL WINAPI GetClassInfoExA(HINSTANCE instance, LPCSTR className, WNDCLASSEXA *w
   if (windowClass == NULL) return GetClassInfoW(instance, NULL, NULL);
   WNDCLASSA found;
   if (!GetClassInfoA(instance, className, &found)) return FALSE;
-  windowClass->style = found.style;
-  windowClass->lpfnWndProc = found.lpfnWndProc;
-  windowClass->cbClsExtra = found.cbClsExtra;
-  windowClass->cbWndExtra = found.cbWndExtra;
-  windowClass->hInstance = found.hInstance;
-  windowClass->hIcon = found.hIcon;
-  windowClass->hCursor = found.hCursor;
-  windowClass->hbrBackground = found.hbrBackground;
+  COPY_CLASS_FIELDS(windowClass, &found);
   windowClass->lpszMenuName = NULL;
   windowClass->lpszClassName = found.lpszClassName;
   windowClass->hIconSm = NULL;

@@ -8,6 +8,25 @@ namespace {
 
 constexpr LONG ArrowWidth = 13;
 
+// clang-format off
+constexpr ItemMessageRow ComboBoxMessages[] = {
+    /* 0x143 */ {CB_ADDSTRING, ItemRequest::Add},
+    /* 0x144 */ {CB_DELETESTRING, ItemRequest::Delete},
+    /* 0x146 */ {CB_GETCOUNT, ItemRequest::Count},
+    /* 0x147 */ {CB_GETCURSEL, ItemRequest::GetSelection},
+    /* 0x148 */ {CB_GETLBTEXT, ItemRequest::Text},
+    /* 0x149 */ {CB_GETLBTEXTLEN, ItemRequest::TextLength},
+    /* 0x14A */ {CB_INSERTSTRING, ItemRequest::Insert},
+    /* 0x14B */ {CB_RESETCONTENT, ItemRequest::Reset},
+    /* 0x14C */ {CB_FINDSTRING, ItemRequest::Find},
+    /* 0x14D */ {CB_SELECTSTRING, ItemRequest::Select},
+    /* 0x14E */ {CB_SETCURSEL, ItemRequest::SetSelection},
+    /* 0x150 */ {CB_GETITEMDATA, ItemRequest::GetData},
+    /* 0x151 */ {CB_SETITEMDATA, ItemRequest::SetData},
+    /* 0x158 */ {CB_FINDSTRINGEXACT, ItemRequest::FindExact},
+};
+// clang-format on
+
 LONG FieldHeight() {
   HDC dc = GetDC(nullptr);
   SIZE size{0, 0};
@@ -90,7 +109,12 @@ LRESULT WINAPI ComboBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   Window* record = LookUpWindow(window);
   if (record == nullptr) return 0;
   ItemList& list = ItemListOf(window);
-  const int index = static_cast<int>(wParam);
+  if (const ItemRequest request = RequestOf(ComboBoxMessages, message); request != ItemRequest::None) {
+    bool changed = false;
+    const LRESULT result = AnswerItemRequest(list, request, wParam, lParam, changed);
+    if (changed) InvalidateControl(window);
+    return result;
+  }
   switch (message) {
     case WM_CREATE: {
       list.sorted = (record->style & CBS_SORT) != 0;
@@ -116,47 +140,6 @@ LRESULT WINAPI ComboBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_ENABLE: InvalidateControl(window); return 0;
-    case CB_ADDSTRING: return AddItem(list, reinterpret_cast<LPCWSTR>(lParam));
-    case CB_INSERTSTRING: return InsertItem(list, index, reinterpret_cast<LPCWSTR>(lParam));
-    case CB_DELETESTRING: {
-      const LRESULT left = DeleteItem(list, index);
-      InvalidateControl(window);
-      return left;
-    }
-    case CB_RESETCONTENT:
-      list.items.clear();
-      list.selected = -1;
-      InvalidateControl(window);
-      return CB_OKAY;
-    case CB_GETCOUNT: return static_cast<LRESULT>(list.items.size());
-    case CB_GETCURSEL: return list.selected;
-    case CB_SETCURSEL:
-      InvalidateControl(window);
-      if (index < 0 || index >= static_cast<int>(list.items.size())) {
-        list.selected = -1;
-        return CB_ERR;
-      }
-      list.selected = index;
-      return index;
-    case CB_GETLBTEXT: return ItemText(list, index, reinterpret_cast<LPWSTR>(lParam));
-    case CB_GETLBTEXTLEN: return ItemTextLength(list, index);
-    case CB_FINDSTRING: return FindItem(list, index, reinterpret_cast<LPCWSTR>(lParam), false);
-    case CB_FINDSTRINGEXACT: return FindItem(list, index, reinterpret_cast<LPCWSTR>(lParam), true);
-    case CB_SELECTSTRING: {
-      const LRESULT found = FindItem(list, index, reinterpret_cast<LPCWSTR>(lParam), false);
-      if (found >= 0) {
-        list.selected = static_cast<int>(found);
-        InvalidateControl(window);
-      }
-      return found;
-    }
-    case CB_GETITEMDATA:
-      if (index < 0 || index >= static_cast<int>(list.items.size())) return CB_ERR;
-      return list.items[static_cast<size_t>(index)].data;
-    case CB_SETITEMDATA:
-      if (index < 0 || index >= static_cast<int>(list.items.size())) return CB_ERR;
-      list.items[static_cast<size_t>(index)].data = lParam;
-      return CB_OKAY;
     case CB_SHOWDROPDOWN:
       if (wParam) DropDown(window);
       return TRUE;

@@ -83,3 +83,53 @@ LRESULT ItemTextLength(const ItemList& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.items.size())) return -1;
   return static_cast<LRESULT>(list.items[static_cast<size_t>(index)].text.size());
 }
+
+ItemRequest RequestOf(std::span<const ItemMessageRow> rows, UINT message) {
+  for (const ItemMessageRow& row : rows)
+    if (row.message == message) return row.request;
+  return ItemRequest::None;
+}
+
+LRESULT AnswerItemRequest(ItemList& list, ItemRequest request, WPARAM wParam, LPARAM lParam, bool& changed) {
+  const int index = static_cast<int>(wParam);
+  const bool valid = index >= 0 && index < static_cast<int>(list.items.size());
+  const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+  changed = false;
+  switch (request) {
+    case ItemRequest::None: return 0;
+    case ItemRequest::Add: changed = true; return AddItem(list, text);
+    case ItemRequest::Insert: changed = true; return InsertItem(list, index, text);
+    case ItemRequest::Delete: changed = true; return DeleteItem(list, index);
+    case ItemRequest::Reset:
+      list.items.clear();
+      list.selected = -1;
+      list.top = 0;
+      changed = true;
+      return 0;
+    case ItemRequest::Count: return static_cast<LRESULT>(list.items.size());
+    case ItemRequest::GetSelection: return list.selected;
+    case ItemRequest::SetSelection:
+      // -1 (or any index outside the list) clears the selection, and says so.
+      changed = true;
+      list.selected = valid ? index : -1;
+      return valid ? index : -1;
+    case ItemRequest::Text: return ItemText(list, index, reinterpret_cast<LPWSTR>(lParam));
+    case ItemRequest::TextLength: return ItemTextLength(list, index);
+    case ItemRequest::Find: return FindItem(list, index, text, false);
+    case ItemRequest::FindExact: return FindItem(list, index, text, true);
+    case ItemRequest::Select: {
+      const LRESULT found = FindItem(list, index, text, false);
+      if (found >= 0) {
+        list.selected = static_cast<int>(found);
+        changed = true;
+      }
+      return found;
+    }
+    case ItemRequest::GetData: return valid ? list.items[static_cast<size_t>(index)].data : -1;
+    case ItemRequest::SetData:
+      if (!valid) return -1;
+      list.items[static_cast<size_t>(index)].data = lParam;
+      return 0;
+  }
+  return 0;
+}

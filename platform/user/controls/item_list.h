@@ -2,6 +2,7 @@
 // selection: what LB_* and CB_* messages of the same meaning share.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,34 @@ struct ItemList {
 ItemList& ItemListOf(HWND control);
 void ForgetItemList(HWND control);
 
-// The operations of both controls, with their results as the messages give
-// them (LB_ERR and CB_ERR are both -1).
+// The messages both controls have, each under its LB_ and its CB_ number.
+enum class ItemRequest : uint8_t {
+  None,
+  Add,
+  Insert,
+  Delete,
+  Reset,
+  Count,
+  GetSelection,
+  SetSelection,
+  Text,
+  TextLength,
+  Find,
+  FindExact,
+  Select,
+  GetData,
+  SetData,
+};
+struct ItemMessageRow {
+  UINT message;
+  ItemRequest request;
+};
+ItemRequest RequestOf(std::span<const ItemMessageRow> rows, UINT message);
+// The answer as the messages give it (LB_ERR and CB_ERR are both -1);
+// `changed` when what the control shows changed.
+LRESULT AnswerItemRequest(ItemList& list, ItemRequest request, WPARAM wParam, LPARAM lParam, bool& changed);
+
+// The operations behind the requests.
 LRESULT AddItem(ItemList& list, LPCWSTR text);
 LRESULT InsertItem(ItemList& list, int index, LPCWSTR text);
 LRESULT DeleteItem(ItemList& list, int index);

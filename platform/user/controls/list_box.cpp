@@ -4,6 +4,25 @@
 
 namespace {
 
+// clang-format off
+constexpr ItemMessageRow ListBoxMessages[] = {
+    /* 0x180 */ {LB_ADDSTRING, ItemRequest::Add},
+    /* 0x181 */ {LB_INSERTSTRING, ItemRequest::Insert},
+    /* 0x182 */ {LB_DELETESTRING, ItemRequest::Delete},
+    /* 0x184 */ {LB_RESETCONTENT, ItemRequest::Reset},
+    /* 0x186 */ {LB_SETCURSEL, ItemRequest::SetSelection},
+    /* 0x188 */ {LB_GETCURSEL, ItemRequest::GetSelection},
+    /* 0x189 */ {LB_GETTEXT, ItemRequest::Text},
+    /* 0x18A */ {LB_GETTEXTLEN, ItemRequest::TextLength},
+    /* 0x18B */ {LB_GETCOUNT, ItemRequest::Count},
+    /* 0x18C */ {LB_SELECTSTRING, ItemRequest::Select},
+    /* 0x18F */ {LB_FINDSTRING, ItemRequest::Find},
+    /* 0x199 */ {LB_GETITEMDATA, ItemRequest::GetData},
+    /* 0x19A */ {LB_SETITEMDATA, ItemRequest::SetData},
+    /* 0x1A2 */ {LB_FINDSTRINGEXACT, ItemRequest::FindExact},
+};
+// clang-format on
+
 LONG ItemHeight() {
   HDC dc = GetDC(nullptr);
   SIZE size{0, 0};
@@ -78,6 +97,15 @@ LRESULT WINAPI ListBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
   if (record == nullptr) return 0;
   ItemList& list = ItemListOf(window);
   const int index = static_cast<int>(wParam);
+  if (const ItemRequest request = RequestOf(ListBoxMessages, message); request != ItemRequest::None) {
+    bool changed = false;
+    const LRESULT result = AnswerItemRequest(list, request, wParam, lParam, changed);
+    if (changed) {
+      ShowSelection(window, list);
+      InvalidateControl(window);
+    }
+    return result;
+  }
   switch (message) {
     case WM_CREATE: list.sorted = (record->style & LBS_SORT) != 0; return 0;
     case WM_NCDESTROY: ForgetItemList(window); return 0;
@@ -106,64 +134,11 @@ LRESULT WINAPI ListBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_ENABLE: InvalidateControl(window); return 0;
-    case LB_ADDSTRING: {
-      const LRESULT at = AddItem(list, reinterpret_cast<LPCWSTR>(lParam));
-      InvalidateControl(window);
-      return at;
-    }
-    case LB_INSERTSTRING: {
-      const LRESULT at = InsertItem(list, index, reinterpret_cast<LPCWSTR>(lParam));
-      InvalidateControl(window);
-      return at;
-    }
-    case LB_DELETESTRING: {
-      const LRESULT left = DeleteItem(list, index);
-      InvalidateControl(window);
-      return left;
-    }
-    case LB_RESETCONTENT:
-      list.items.clear();
-      list.selected = -1;
-      list.top = 0;
-      InvalidateControl(window);
-      return 0;
-    case LB_GETCOUNT: return static_cast<LRESULT>(list.items.size());
-    case LB_GETCURSEL: return list.selected;
-    case LB_SETCURSEL:
-      if (index < -1 || index >= static_cast<int>(list.items.size())) {
-        list.selected = -1;
-        InvalidateControl(window);
-        return LB_ERR;  // -1 clears the selection, and says so
-      }
-      list.selected = index;
-      ShowSelection(window, list);
-      InvalidateControl(window);
-      return index;
-    case LB_GETTEXT: return ItemText(list, index, reinterpret_cast<LPWSTR>(lParam));
-    case LB_GETTEXTLEN: return ItemTextLength(list, index);
-    case LB_FINDSTRING: return FindItem(list, index, reinterpret_cast<LPCWSTR>(lParam), false);
-    case LB_FINDSTRINGEXACT: return FindItem(list, index, reinterpret_cast<LPCWSTR>(lParam), true);
-    case LB_SELECTSTRING: {
-      const LRESULT found = FindItem(list, index, reinterpret_cast<LPCWSTR>(lParam), false);
-      if (found >= 0) {
-        list.selected = static_cast<int>(found);
-        ShowSelection(window, list);
-        InvalidateControl(window);
-      }
-      return found;
-    }
     case LB_GETTOPINDEX: return list.top;
     case LB_SETTOPINDEX:
       if (index < 0 || index >= static_cast<int>(list.items.size())) return LB_ERR;
       list.top = index;
       InvalidateControl(window);
-      return 0;
-    case LB_GETITEMDATA:
-      if (index < 0 || index >= static_cast<int>(list.items.size())) return LB_ERR;
-      return list.items[static_cast<size_t>(index)].data;
-    case LB_SETITEMDATA:
-      if (index < 0 || index >= static_cast<int>(list.items.size())) return LB_ERR;
-      list.items[static_cast<size_t>(index)].data = lParam;
       return 0;
     case LB_GETITEMHEIGHT: return ItemHeight();
     default: return DefWindowProcW(window, message, wParam, lParam);

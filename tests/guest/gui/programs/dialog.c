@@ -17,6 +17,15 @@ static void PrintItems(HWND dialog) {
          IsDlgButtonChecked(dialog, 203), IsDlgButtonChecked(dialog, 204), IsDlgButtonChecked(dialog, 205));
 }
 
+static void PrintItemRects(HWND dialog, const char *label, const int *ids, int count) {
+  RECT rect;
+  for (int i = 0; i < count; ++i) {
+    GetWindowRect(GetDlgItem(dialog, ids[i]), &rect);
+    printf("%s %d at %ld,%ld size %ldx%ld\n", label, ids[i], rect.left, rect.top, rect.right - rect.left,
+           rect.bottom - rect.top);
+  }
+}
+
 static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
@@ -29,11 +38,7 @@ static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, L
       GetWindowRect(dialog, &rect);
       printf("dialog at %ld,%ld size %ldx%ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
       static const int ids[] = {201, 202, 203, 204, 205, IDOK, IDCANCEL};
-      for (int i = 0; i < 7; ++i) {
-        GetWindowRect(GetDlgItem(dialog, ids[i]), &rect);
-        printf("item %d at %ld,%ld size %ldx%ld\n", ids[i], rect.left, rect.top, rect.right - rect.left,
-               rect.bottom - rect.top);
-      }
+      PrintItemRects(dialog, "item", ids, 7);
       return TRUE;
     }
     case WM_COMMAND:
@@ -62,13 +67,8 @@ static INT_PTR CALLBACK PickProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       printf("pick: %ld fruit, apple at %ld, %ld colours\n", (long)SendDlgItemMessageA(dialog, 210, LB_GETCOUNT, 0, 0),
              (long)SendDlgItemMessageA(dialog, 210, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "apple"),
              (long)SendDlgItemMessageA(dialog, 211, CB_GETCOUNT, 0, 0));
-      RECT rect;
       static const int ids[] = {210, 211, IDOK};
-      for (int i = 0; i < 3; ++i) {
-        GetWindowRect(GetDlgItem(dialog, ids[i]), &rect);
-        printf("pick item %d at %ld,%ld size %ldx%ld\n", ids[i], rect.left, rect.top, rect.right - rect.left,
-               rect.bottom - rect.top);
-      }
+      PrintItemRects(dialog, "pick item", ids, 3);
       return TRUE;
     }
     case WM_COMMAND:
