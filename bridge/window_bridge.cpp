@@ -40,6 +40,10 @@ HMENU LoadClassMenu(const GuestClassEntry& entry) {
   return data != 0 ? LoadMenuIndirectW(GuestPointer(data)) : nullptr;
 }
 
+// The block of the CreateGuestWindow call in progress, innermost first: a
+// WM_CREATE that carries it gives the guest its own parameter instead.
+const uint32_t* CurrentCreationBlock = nullptr;
+
 uint32_t SentinelOfNestedRuns() { return GuestAddress(reinterpret_cast<const void*>(&BridgeWndProc)); }
 
 }  // namespace
@@ -105,8 +109,12 @@ HWND CreateGuestWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWO
   // Read by BridgeWndProc at WM_CREATE, which comes inside this call.
   const uint32_t creationBlock[2] = {GuestClasses[static_cast<size_t>(i)].proc, GuestAddress(parameter)};
   if (menu == nullptr && !(style & WS_CHILD)) menu = LoadClassMenu(GuestClasses[static_cast<size_t>(i)]);
-  return CreateWindowExW(exStyle, className, windowName, style, 10, 30, width, height, parent, menu, HostInstance,
-                         const_cast<uint32_t*>(creationBlock));
+  const uint32_t* outerBlock = CurrentCreationBlock;
+  CurrentCreationBlock = creationBlock;
+  const HWND window = CreateWindowExW(exStyle, className, windowName, style, 10, 30, width, height, parent, menu,
+                                      HostInstance, const_cast<uint32_t*>(creationBlock));
+  CurrentCreationBlock = outerBlock;
+  return window;
 }
 
 uint32_t RunGuestProcedure(uint32_t proc, uint32_t window, uint32_t message, uint32_t wParam, uint32_t lParam,
@@ -153,6 +161,17 @@ LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   if (proc == 0) return DefWindowProcW(window, message, wParam, lParam);
   bool ran = false;
   const bool ansi = GetPropW(window, AnsiProcProperty) != nullptr;
+  // The guest's procedure reads lpCreateParams as the parameter it gave
+  // CreateWindowEx, as every Windows program does.
+  CREATESTRUCTW ownParameter;
+  if (message == WM_CREATE && CurrentCreationBlock != nullptr) {
+    const auto* create = static_cast<const CREATESTRUCTW*>(GuestPointer(static_cast<uint32_t>(lParam)));
+    if (create != nullptr && create->lpCreateParams == CurrentCreationBlock) {
+      ownParameter = *create;
+      ownParameter.lpCreateParams = GuestPointer(CurrentCreationBlock[1]);
+      lParam = static_cast<LPARAM>(GuestAddress(&ownParameter));
+    }
+  }
   const uint32_t result = RunProcedureForMessage(proc, ansi, window, message, wParam, lParam, ran);
   if (!ran) return DefWindowProcW(window, message, wParam, lParam);
   return static_cast<LRESULT>(result);

@@ -71,7 +71,7 @@ typedef struct tagWNDCLASSA {
 } WNDCLASSA;
 
 typedef struct tagCREATESTRUCTW {
-  LPVOID lpCreateParams; /* for a window of the program's class: the block (procedure, parameter) */
+  LPVOID lpCreateParams;
   HINSTANCE hInstance;
   HMENU hMenu;
   HWND hwndParent;
