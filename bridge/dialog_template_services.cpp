@@ -14,8 +14,14 @@ namespace {
 // its own and gives the outer one back.
 struct PendingScope {
   PendingDialog saved;
-  PendingScope(uint32_t proc, bool ansi) : saved(PendingGuestDialog) { PendingGuestDialog = {proc, ansi}; }
-  ~PendingScope() { PendingGuestDialog = saved; }
+  PendingScope(uint32_t proc, bool ansi) : saved(PendingGuestDialog) {
+    PendingGuestDialog = {proc, ansi};
+    ++MakingTemplateDialogs;
+  }
+  ~PendingScope() {
+    PendingGuestDialog = saved;
+    --MakingTemplateDialogs;
+  }
 };
 
 DLGPROC HostProcFor(uint32_t guestProc) { return guestProc != 0 ? BridgeDlgProc : nullptr; }

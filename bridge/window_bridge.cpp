@@ -10,6 +10,7 @@
 #include "run/run_guest.h"
 
 std::vector<GuestClassEntry> GuestClasses;
+int MakingTemplateDialogs = 0;
 
 namespace {
 
@@ -155,6 +156,13 @@ LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       const int entry = proc != 0 ? FindGuestClass(create->lpszClass) : -1;
       if (entry >= 0 && GuestClasses[static_cast<size_t>(entry)].ansi)
         SetPropW(window, AnsiProcProperty, GuestPointer(1));
+    } else if (create != nullptr && MakingTemplateDialogs > 0) {
+      // An item of a dialog template, made by the host without a block.
+      const int entry = FindGuestClass(create->lpszClass);
+      if (entry >= 0) {
+        SetPropW(window, GuestProcProperty, GuestPointer(GuestClasses[static_cast<size_t>(entry)].proc));
+        if (GuestClasses[static_cast<size_t>(entry)].ansi) SetPropW(window, AnsiProcProperty, GuestPointer(1));
+      }
     }
   }
   const uint32_t proc = GuestAddress(GetPropW(window, GuestProcProperty));

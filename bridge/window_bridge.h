@@ -73,6 +73,10 @@ struct PendingDialog {
   bool ansi;
 };
 extern PendingDialog PendingGuestDialog;
+// While the host makes a dialog from a template: a window of a guest class
+// that the host makes (an item of the template) finds its procedure by its
+// class at WM_CREATE, since no creation block comes with it.
+extern int MakingTemplateDialogs;
 inline constexpr WCHAR GuestDialogProcProperty[] = u"TarnDlgProc";
 
 // Runs the guest standard-call procedure at `proc` with the four arguments

@@ -124,6 +124,7 @@ TEST_F(GuestDialogs, AModelessDialogBesideItsOwnerTakesTapsTabEnterAndEscape) {
   EXPECT_EQ(run.status, 0) << run.errors;
   // clang-format off
   ExpectInOrder(run.errors, {
+      "swatch 305 created in the dialog\n",   // the program's class runs its own procedure
       "init 7, visible 0\n",                  // shown after WM_INITDIALOG, by its WS_VISIBLE
       "dialog 1 at 9,3 size 222x133, focus 302\n",
       "add: count 5, focus 303\n",

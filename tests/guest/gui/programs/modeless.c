@@ -1,4 +1,5 @@
-/* modeless.exe: a modeless dialog beside the program's window. Its own
+/* modeless.exe: a modeless dialog beside the program's window, with a
+   control of the program's own class among its items. Its own
    message loop passes the dialog's messages through IsDialogMessageW: Tab
    moves among the items, Enter presses the focused button, and the main
    window still hears its taps. Closing the dialog destroys it, which ends
@@ -40,6 +41,12 @@ static INT_PTR CALLBACK CounterProc(HWND dialog, UINT message, WPARAM wParam, LP
   return FALSE;
 }
 
+/* The program's own control class, which the template names. */
+static LRESULT CALLBACK SwatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) printf("swatch %d created in the dialog\n", GetDlgCtrlID(window));
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
 static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN: printf("main tapped at %d,%d\n", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
@@ -50,6 +57,7 @@ static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
   (void)previous, (void)commandLine, (void)show;
+  RegisterTestClass(instance, SwatchProc, L"Swatch", (HBRUSH)(COLOR_HIGHLIGHT + 1));
   HWND main = OpenTestWindow(instance, MainProc, L"ModelessTest", (HBRUSH)(COLOR_WINDOW + 1), 220, 280);
   Dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(102), main, CounterProc, 7);
   RECT rect;
