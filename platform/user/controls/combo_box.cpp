@@ -27,22 +27,10 @@ constexpr ItemMessageRow ComboBoxMessages[] = {
 };
 // clang-format on
 
-LONG FieldHeight() {
-  HDC dc = GetDC(nullptr);
-  SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, u"Ay", 2, &size);
-  ReleaseDC(nullptr, dc);
-  return size.cy + 6;
-}
+LONG FieldHeight() { return ListTextHeight() + 6; }
 
 void Select(HWND combo, int index, bool notify) {
-  ItemList& list = ItemListOf(combo);
-  const int count = static_cast<int>(list.items.size());
-  if (count == 0) return;
-  if (index < 0) index = 0;
-  if (index >= count) index = count - 1;
-  if (index == list.selected) return;
-  list.selected = index;
+  if (!MoveSelection(ItemListOf(combo), index)) return;
   InvalidateControl(combo);
   if (notify) NotifyParent(combo, CBN_SELCHANGE);
 }

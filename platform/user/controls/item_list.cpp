@@ -29,6 +29,24 @@ bool Begins(const std::u16string& text, const std::u16string& prefix, bool exact
 
 }  // namespace
 
+LONG ListTextHeight() {
+  HDC dc = GetDC(nullptr);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, u"Ay", 2, &size);
+  ReleaseDC(nullptr, dc);
+  return size.cy;
+}
+
+bool MoveSelection(ItemList& list, int index) {
+  const int count = static_cast<int>(list.items.size());
+  if (count == 0) return false;
+  if (index < 0) index = 0;
+  if (index >= count) index = count - 1;
+  if (index == list.selected) return false;
+  list.selected = index;
+  return true;
+}
+
 ItemList& ItemListOf(HWND control) { return Lists()[control]; }
 void ForgetItemList(HWND control) { Lists().erase(control); }
 

@@ -51,6 +51,12 @@ ItemRequest RequestOf(std::span<const ItemMessageRow> rows, UINT message);
 // `changed` when what the control shows changed.
 LRESULT AnswerItemRequest(ItemList& list, ItemRequest request, WPARAM wParam, LPARAM lParam, bool& changed);
 
+// The height of a line of the system font, which both controls show.
+LONG ListTextHeight();
+// Selects the item at `index`, kept inside the list; false when the list is
+// empty or the selection stays where it was.
+bool MoveSelection(ItemList& list, int index);
+
 // The operations behind the requests.
 LRESULT AddItem(ItemList& list, LPCWSTR text);
 LRESULT InsertItem(ItemList& list, int index, LPCWSTR text);

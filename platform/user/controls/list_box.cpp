@@ -23,13 +23,7 @@ constexpr ItemMessageRow ListBoxMessages[] = {
 };
 // clang-format on
 
-LONG ItemHeight() {
-  HDC dc = GetDC(nullptr);
-  SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, u"Ay", 2, &size);
-  ReleaseDC(nullptr, dc);
-  return size.cy + 2;
-}
+LONG ItemHeight() { return ListTextHeight() + 2; }
 
 int VisibleCount(HWND box) {
   const Window* record = LookUpWindow(box);
@@ -47,12 +41,7 @@ void ShowSelection(HWND box, ItemList& list) {
 
 void Select(HWND box, int index, bool notify) {
   ItemList& list = ItemListOf(box);
-  const int count = static_cast<int>(list.items.size());
-  if (count == 0) return;
-  if (index < 0) index = 0;
-  if (index >= count) index = count - 1;
-  if (index == list.selected) return;
-  list.selected = index;
+  if (!MoveSelection(list, index)) return;
   ShowSelection(box, list);
   InvalidateControl(box);
   const Window* record = LookUpWindow(box);
