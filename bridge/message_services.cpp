@@ -45,10 +45,10 @@ constexpr ServiceRow Rows[] = {
     {Service::PeekMessageW, ServePeekMessage, Eax::Result},
     {Service::PeekMessageA, ServePeekMessage, Eax::Result},
     {Service::SendMessageW, ServeSendMessage, Eax::Result},
-    {Service::SendMessageA, ServeSendMessage, Eax::Result},
+    {Service::Unexported61, ServeSendMessage, Eax::Result},
     {Service::GetMessageA, ServeGetMessage, Eax::Result},
     {Service::DispatchMessageA, ServeDispatchMessage, Eax::Result},
-    {Service::DefWindowProcA, ServeDefWindowProc, Eax::Result},
+    {Service::Unexported80, ServeDefWindowProc, Eax::Result},
     {Service::PostMessageA, ServePostMessage, Eax::Result},
 };
 // clang-format on

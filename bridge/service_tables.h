@@ -22,6 +22,7 @@ void ExitService(CpuState& cpu, uint32_t serviceNumber);      // ends the proces
 void SystemServices(CpuState& cpu, uint32_t serviceNumber);   // memory, modules, files, strings, time
 void DrawingServices(CpuState& cpu, uint32_t serviceNumber);  // device contexts, GDI objects, text
 void RuntimeServices(CpuState& cpu, uint32_t serviceNumber);  // what the C runtime needs of kernel32
+void UserServices(CpuState& cpu, uint32_t serviceNumber);     // more windows, input, dialogs from templates
 // Tarn's own drawing services: curves, brushes, clipping, bitmaps, icons.
 void TarnDrawingServices(CpuState& cpu, uint32_t serviceNumber);
 
@@ -42,6 +43,7 @@ inline constexpr ServiceNumbers WindowServiceNumbers{1, 81};
 inline constexpr ServiceNumbers SystemServiceNumbers{0x10001, 0x1003E};
 inline constexpr ServiceNumbers DrawingServiceNumbers{0x20000, 0x2001B};
 inline constexpr ServiceNumbers RuntimeServiceNumbers{0x30100, 0x301FF};
+inline constexpr ServiceNumbers UserServiceNumbers{0x31000, 0x310FF};
 inline constexpr ServiceNumbers TarnDrawingServiceNumbers{0x32000, 0x320FF};
 
 struct ServiceRange {
@@ -59,6 +61,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x10001-0x1003E */ {SystemServiceNumbers.first, SystemServiceNumbers.last, SystemServices},
     /* 0x20000-0x2001B */ {DrawingServiceNumbers.first, DrawingServiceNumbers.last, DrawingServices},
     /* 0x30100-0x301FF */ {RuntimeServiceNumbers.first, RuntimeServiceNumbers.last, RuntimeServices},
+    /* 0x31000-0x310FF */ {UserServiceNumbers.first, UserServiceNumbers.last, UserServices},
     /* 0x32000-0x320FF */ {TarnDrawingServiceNumbers.first, TarnDrawingServiceNumbers.last, TarnDrawingServices},
     /* 0x3F000-0x3F002 */ {Service::RaiseException, Service::TarnUnhandledException, ExceptionServices},
     /* 0x3FFFF         */ {UnboundImportNumber, UnboundImportNumber, UnboundImportService},

@@ -4,12 +4,15 @@
 
 #include "bridge/call_trace.h"
 #include "bridge/crc32.h"
+#include "bridge/module_handles.h"
+#include "loader/resources.h"
 #include "cpu/cpu_state.h"
 #include "cpu/stack.h"
 #include "loader/trace.h"
 #include "run/run_guest.h"
 
 std::vector<GuestClassEntry> GuestClasses;
+int MakingTemplateDialogs = 0;
 
 namespace {
 
@@ -30,6 +33,20 @@ std::u16string FoldedName(LPCWSTR name) {
   return folded;
 }
 
+// The class's menu loaded afresh for one window, or null.
+HMENU LoadClassMenu(const GuestClassEntry& entry) {
+  if (entry.menuId == 0 && entry.menuName.empty()) return nullptr;
+  const GuestModule* module = ModuleOrMain(entry.menuModule);
+  const uint32_t key = entry.menuId != 0 ? entry.menuId : GuestAddress(entry.menuName.c_str());
+  constexpr uint32_t RtMenu = 4;
+  const uint32_t data = ResourceData(module, FindResourceEntry(module, key, RtMenu));
+  return data != 0 ? LoadMenuIndirectW(GuestPointer(data)) : nullptr;
+}
+
+// The block of the CreateGuestWindow call in progress, innermost first: a
+// WM_CREATE that carries it gives the guest its own parameter instead.
+const uint32_t* CurrentCreationBlock = nullptr;
+
 uint32_t SentinelOfNestedRuns() { return GuestAddress(reinterpret_cast<const void*>(&BridgeWndProc)); }
 
 }  // namespace
@@ -44,7 +61,9 @@ uint32_t ClassNameHash(LPCWSTR name) {
   return crc;
 }
 
-uint32_t RegisterGuestClass(WNDCLASSW& record) {
+uint32_t RegisterGuestClass(WNDCLASSW& record, bool ansi) {
+  const uint32_t menu = GuestAddress(record.lpszMenuName);
+  const uint32_t module = GuestAddress(record.hInstance);
   record.lpszMenuName = nullptr;
   record.hInstance = HostInstance;
   // The entry goes in before the host registration and stays if it fails,
@@ -52,7 +71,13 @@ uint32_t RegisterGuestClass(WNDCLASSW& record) {
   GuestClasses.push_back({.hash = ClassNameHash(record.lpszClassName),
                           .proc = GuestAddress(reinterpret_cast<const void*>(record.lpfnWndProc)),
                           .atom = 0,
-                          .foldedName = FoldedName(record.lpszClassName)});
+                          .foldedName = FoldedName(record.lpszClassName),
+                          .ansi = ansi,
+                          .menuModule = module,
+                          .menuId = IsAtom(static_cast<LPCWSTR>(GuestPointer(menu))) ? menu : 0,
+                          .menuName = {}});
+  if (!IsAtom(static_cast<LPCWSTR>(GuestPointer(menu))))
+    GuestClasses.back().menuName = static_cast<LPCWSTR>(GuestPointer(menu));
   record.lpfnWndProc = BridgeWndProc;
   const ATOM atom = RegisterClassW(&record);
   GuestClasses.back().atom = atom;
@@ -86,8 +111,13 @@ HWND CreateGuestWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWO
                            parameter);
   // Read by BridgeWndProc at WM_CREATE, which comes inside this call.
   const uint32_t creationBlock[2] = {GuestClasses[static_cast<size_t>(i)].proc, GuestAddress(parameter)};
-  return CreateWindowExW(exStyle, className, windowName, style, 10, 30, width, height, parent, menu, HostInstance,
-                         const_cast<uint32_t*>(creationBlock));
+  if (menu == nullptr && !(style & WS_CHILD)) menu = LoadClassMenu(GuestClasses[static_cast<size_t>(i)]);
+  const uint32_t* outerBlock = CurrentCreationBlock;
+  CurrentCreationBlock = creationBlock;
+  const HWND window = CreateWindowExW(exStyle, className, windowName, style, 10, 30, width, height, parent, menu,
+                                      HostInstance, const_cast<uint32_t*>(creationBlock));
+  CurrentCreationBlock = outerBlock;
+  return window;
 }
 
 uint32_t RunGuestProcedure(uint32_t proc, uint32_t window, uint32_t message, uint32_t wParam, uint32_t lParam,
@@ -126,13 +156,35 @@ LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (create != nullptr && create->lpCreateParams != nullptr) {
       const uint32_t proc = MemRead32(GuestAddress(create->lpCreateParams));
       if (proc != 0) SetPropW(window, GuestProcProperty, GuestPointer(proc));
+      // A class of RegisterClassA gives its windows an ANSI procedure.
+      const int entry = proc != 0 ? FindGuestClass(create->lpszClass) : -1;
+      if (entry >= 0 && GuestClasses[static_cast<size_t>(entry)].ansi)
+        SetPropW(window, AnsiProcProperty, GuestPointer(1));
+    } else if (create != nullptr && MakingTemplateDialogs > 0) {
+      // An item of a dialog template, made by the host without a block.
+      const int entry = FindGuestClass(create->lpszClass);
+      if (entry >= 0) {
+        SetPropW(window, GuestProcProperty, GuestPointer(GuestClasses[static_cast<size_t>(entry)].proc));
+        if (GuestClasses[static_cast<size_t>(entry)].ansi) SetPropW(window, AnsiProcProperty, GuestPointer(1));
+      }
     }
   }
   const uint32_t proc = GuestAddress(GetPropW(window, GuestProcProperty));
   if (proc == 0) return DefWindowProcW(window, message, wParam, lParam);
   bool ran = false;
-  const uint32_t result =
-      RunGuestProcedure(proc, GuestAddress(window), message, wParam, static_cast<uint32_t>(lParam), ran);
+  const bool ansi = GetPropW(window, AnsiProcProperty) != nullptr;
+  // The guest's procedure reads lpCreateParams as the parameter it gave
+  // CreateWindowEx, as every Windows program does.
+  CREATESTRUCTW ownParameter;
+  if (message == WM_CREATE && CurrentCreationBlock != nullptr) {
+    const auto* create = static_cast<const CREATESTRUCTW*>(GuestPointer(static_cast<uint32_t>(lParam)));
+    if (create != nullptr && create->lpCreateParams == CurrentCreationBlock) {
+      ownParameter = *create;
+      ownParameter.lpCreateParams = GuestPointer(CurrentCreationBlock[1]);
+      lParam = static_cast<LPARAM>(GuestAddress(&ownParameter));
+    }
+  }
+  const uint32_t result = RunProcedureForMessage(proc, ansi, window, message, wParam, lParam, ran);
   if (!ran) return DefWindowProcW(window, message, wParam, lParam);
   return static_cast<LRESULT>(result);
 }

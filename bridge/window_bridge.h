@@ -21,14 +21,25 @@ struct GuestClassEntry {
   uint32_t proc;              // the guest window procedure
   ATOM atom;                  // what the host gave; 0 when it refused the class
   std::u16string foldedName;  // the name with its letter case folded
+  bool ansi = false;          // registered by RegisterClassA: its procedure takes 8-bit text
+  // The class's menu, which its top-level windows get when they are made
+  // without one: an RT_MENU resource of the module the class was registered
+  // with, by id or by name.
+  uint32_t menuModule = 0;
+  uint32_t menuId = 0;  // 0: by menuName, or no menu when that is empty too
+  std::u16string menuName;
 };
 
 // Entry i belongs to registration i. The list only grows.
 extern std::vector<GuestClassEntry> GuestClasses;
 
-// Changes the record: no menu, HostInstance, BridgeWndProc as procedure.
+// Changes the record: no menu, HostInstance, BridgeWndProc as procedure;
+// the menu name (wide text or an id) and the instance it had are kept with
+// the entry.
 // The class atom zero-extended, 0 when the host refuses the class.
-uint32_t RegisterGuestClass(WNDCLASSW& record);
+// `ansi` for a class of RegisterClassA, whose procedure gets the text of
+// messages in the ANSI code page.
+uint32_t RegisterGuestClass(WNDCLASSW& record, bool ansi = false);
 
 // The entry of the guest class a window of `className` belongs to, or -1
 // for a host class. Exact hash first; then, since the host compares class
@@ -43,6 +54,30 @@ LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // The property on every window of a guest class that holds its guest procedure.
 inline constexpr WCHAR GuestProcProperty[] = u"TarnWndProc";
+// Set (to 1) on a window whose guest procedure takes 8-bit text.
+inline constexpr WCHAR AnsiProcProperty[] = u"TarnAnsiProc";
+
+// Runs a guest window or dialog procedure for one message; an `ansi` one
+// gets the message's text in the ANSI code page (WM_SETTEXT, WM_GETTEXT,
+// the WM_CHAR family, the names of WM_NCCREATE and WM_CREATE) and the host
+// gets its answer back as wide text.
+uint32_t RunProcedureForMessage(uint32_t proc, bool ansi, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                bool& ran);
+
+// The host procedure of every dialog whose procedure is guest code: it runs
+// the guest procedure of the dialog (the property "TarnDlgProc"). A dialog
+// takes the procedure of PendingGuestDialog at the first message it gets.
+INT_PTR WINAPI BridgeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+struct PendingDialog {
+  uint32_t proc;
+  bool ansi;
+};
+extern PendingDialog PendingGuestDialog;
+// While the host makes a dialog from a template: a window of a guest class
+// that the host makes (an item of the template) finds its procedure by its
+// class at WM_CREATE, since no creation block comes with it.
+extern int MakingTemplateDialogs;
+inline constexpr WCHAR GuestDialogProcProperty[] = u"TarnDlgProc";
 
 // Runs the guest standard-call procedure at `proc` with the four arguments
 // of a window procedure until it returns; its EAX. The procedure has

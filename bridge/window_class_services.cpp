@@ -31,13 +31,21 @@ uint32_t ServeRegisterClassNarrow(CpuState& cpu) {
   WNDCLASSW record;
   static_assert(sizeof record == 40);
   std::memcpy(&record, guestRecord, sizeof record);
+  // The menu name goes wide for the class's windows, before the class name
+  // takes the shared buffer.
+  WCHAR menuName[256];
+  const uint32_t menu = GuestAddress(record.lpszMenuName);
+  if (!IsAtomValue(menu)) {
+    if (ToWide(static_cast<const char*>(GuestPointer(menu)), menuName, 255) == 0) return 0;
+    record.lpszMenuName = menuName;
+  }
   const uint32_t name = GuestAddress(record.lpszClassName);
   if (!IsAtomValue(name)) {
     // A name that does not fit fails as the host would, never cut short.
     if (ToWide(static_cast<const char*>(GuestPointer(name)), WideBuffer, SharedBufferCount) == 0) return 0;
     record.lpszClassName = WideBuffer;
   }
-  return RegisterGuestClass(record);
+  return RegisterGuestClass(record, true);
 }
 
 uint32_t CreateFromSlots(CpuState& cpu, LPCWSTR className, LPCWSTR windowName) {
@@ -67,10 +75,28 @@ uint32_t ServeCreateWindowNarrow(CpuState& cpu) {
 // A guest code address must never reach the host as a procedure: on a
 // window of a guest class the index reads or replaces the guest procedure;
 // any other window refuses it as Windows refuses another process's window.
-uint32_t ServeSetWindowLong(CpuState& cpu) {
+// A procedure set by SetWindowLongA takes 8-bit text from then on, one set
+// by SetWindowLongW wide text, as on Windows.
+// A dialog with a guest procedure keeps it in a property; its DWL_DLGPROC
+// word holds BridgeDlgProc, a host address the guest must never see.
+bool IsGuestDialogProcIndex(HWND window, int index) {
+  return index == DWL_DLGPROC && GetPropW(window, GuestDialogProcProperty) != nullptr;
+}
+
+uint32_t SetWindowLongFromSlots(CpuState& cpu, bool ansi) {
   HWND window = ArgHandle(cpu, 1);
   const int index = SignedArg(cpu, 2);
   const uint32_t value = Arg(cpu, 3);
+  if (IsGuestDialogProcIndex(window, index)) {
+    const uint32_t previous = GuestAddress(GetPropW(window, GuestDialogProcProperty));
+    // A null procedure leaves every message to the dialog's own handling.
+    if (value != 0) {
+      SetPropW(window, GuestDialogProcProperty, GuestPointer(value));
+    } else {
+      RemovePropW(window, GuestDialogProcProperty);
+    }
+    return previous;
+  }
   if (index != GWL_WNDPROC) return FromHost(SetWindowLongW(window, index, static_cast<LONG>(value)));
   if (!IsGuestClassWindow(window)) {
     if (IsWindow(window))
@@ -85,12 +111,21 @@ uint32_t ServeSetWindowLong(CpuState& cpu) {
   }
   const uint32_t previous = GuestAddress(GetPropW(window, GuestProcProperty));
   if (!SetPropW(window, GuestProcProperty, GuestPointer(value))) return 0;
+  if (ansi) {
+    SetPropW(window, AnsiProcProperty, GuestPointer(1));
+  } else {
+    RemovePropW(window, AnsiProcProperty);
+  }
   return previous;
 }
+
+uint32_t ServeSetWindowLong(CpuState& cpu) { return SetWindowLongFromSlots(cpu, false); }
+uint32_t ServeSetWindowLongNarrow(CpuState& cpu) { return SetWindowLongFromSlots(cpu, true); }
 
 uint32_t ServeGetWindowLong(CpuState& cpu) {
   HWND window = ArgHandle(cpu, 1);
   const int index = SignedArg(cpu, 2);
+  if (IsGuestDialogProcIndex(window, index)) return GuestAddress(GetPropW(window, GuestDialogProcProperty));
   if (index != GWL_WNDPROC) return FromHost(GetWindowLongW(window, index));
   if (!IsGuestClassWindow(window)) {
     if (IsWindow(window))
@@ -106,7 +141,7 @@ uint32_t ServeGetWindowLong(CpuState& cpu) {
 constexpr ServiceRow Rows[] = {
     {Service::SetWindowLongW, ServeSetWindowLong, Eax::Result},
     {Service::GetWindowLongW, ServeGetWindowLong, Eax::Result},
-    {Service::SetWindowLongA, ServeSetWindowLong, Eax::Result},
+    {Service::SetWindowLongA, ServeSetWindowLongNarrow, Eax::Result},
     {Service::GetWindowLongA, ServeGetWindowLong, Eax::Result},
     {Service::RegisterClassW, ServeRegisterClass, Eax::Result},
     {Service::CreateWindowExW, ServeCreateWindow, Eax::Result},

@@ -517,6 +517,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
 #include "platform/winapi_gui_types.h"
 #include "platform/winapi_user.h"
 #include "platform/winapi_gdi.h"
+#include "platform/winapi_dialog.h"
+#include "platform/winapi_menu.h"
+#include "platform/winapi_lists.h"
 
 // ---- Rectangles -------------------------------------------------------------
 

@@ -33,6 +33,7 @@ inline LPCWSTR MAKEINTATOM(ATOM atom) { return reinterpret_cast<LPCWSTR>(static_
 // ---- Last errors of the window system ----------------------------------------
 
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
 constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
@@ -152,8 +153,10 @@ constexpr UINT CS_GLOBALCLASS = 0x4000;
 // ---- Classes and windows -------------------------------------------------------------
 
 // Class names compare without regard to letter case. Application classes
-// get atoms from 0xC000 up; the host controls BUTTON, EDIT and STATIC are
-// system classes with the atoms 0x80, 0x81 and 0x82, and an application
+// get atoms from 0xC000 up; the host controls BUTTON, EDIT, STATIC, LISTBOX
+// and COMBOBOX are system classes with the atoms 0x80 to 0x83 and 0x85, the
+// popup menus' class "#32768" has 0x8000, the dialog class
+// "#32770" has 0x8002 (with DLGWINDOWEXTRA bytes), and an application
 // class of the same name takes their place for this program. The instance
 // handle is recorded but does not tell classes apart: there is one program.
 // A second registration of a name fails with ERROR_CLASS_ALREADY_EXISTS and
@@ -288,6 +291,9 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 // The deepest visible, enabled window under the point, skipping windows
 // that let the stylus through (STATIC without SS_NOTIFY, group boxes).
 HWND WindowFromPoint(POINT point);
+// The window rectangle whose client area is `rect`: the frame and caption
+// the style gives, and a menu bar's height when `menu` is TRUE.
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // ---- Painting ----------------------------------------------------------------------------
 
@@ -307,6 +313,9 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // A DC for the client area (null: the whole screen), until ReleaseDC.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);  // 1, or 0 for a DC that GetDC did not give
+// The window a DC of GetDC or BeginPaint draws in; null for a screen DC and
+// for any other DC.
+HWND WindowFromDC(HDC dc);
 
 // ---- Messages ----------------------------------------------------------------------------
 
@@ -592,18 +601,23 @@ constexpr DWORD SS_NOPREFIX = 0x0080;
 constexpr DWORD SS_NOTIFY = 0x0100;
 constexpr DWORD SS_CENTERIMAGE = 0x0200;
 
-// A single-line edit: the caret stays at the end of the text; WM_CHAR
-// appends, backspace removes the last character, other control characters
-// are ignored; EN_UPDATE and EN_CHANGE follow every change, WM_SETTEXT
-// included.
+// An edit: the caret stays at the end of the text; WM_CHAR appends,
+// backspace removes the last character, other control characters are
+// ignored; EN_UPDATE and EN_CHANGE follow every change, WM_SETTEXT
+// included. An ES_MULTILINE edit also takes Enter as a line break ("\r\n"
+// in its text; in a dialog only with ES_WANTRETURN, else Enter is the
+// default button) and shows its lines wrapped at its width, without a caret.
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_CENTER = 0x0001;
 constexpr DWORD ES_RIGHT = 0x0002;
+constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr DWORD ES_UPPERCASE = 0x0008;
 constexpr DWORD ES_LOWERCASE = 0x0010;
 constexpr DWORD ES_PASSWORD = 0x0020;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 constexpr DWORD ES_READONLY = 0x0800;
+constexpr DWORD ES_WANTRETURN = 0x1000;
 constexpr DWORD ES_NUMBER = 0x2000;
 
 constexpr UINT EM_GETSEL = 0x00B0;

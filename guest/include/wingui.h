@@ -73,7 +73,7 @@ typedef struct tagWNDCLASSA {
 } WNDCLASSA;
 
 typedef struct tagCREATESTRUCTW {
-  LPVOID lpCreateParams; /* for a window of the program's class: the block (procedure, parameter) */
+  LPVOID lpCreateParams;
   HINSTANCE hInstance;
   HMENU hMenu;
   HWND hwndParent;
@@ -476,5 +476,6 @@ WINGDIAPI int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD 
 WINGDIAPI COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color);
 
 #include "wingdi.h"
+#include "winuser.h"
 
 #endif

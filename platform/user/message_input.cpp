@@ -1,6 +1,7 @@
 // Focus, activation, stylus capture and the stylus events of the script.
 #include <algorithm>
 
+#include "platform/user/menus.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window_tree.h"
 
@@ -37,10 +38,23 @@ void ActivateWindow(HWND window) {
   if (record == nullptr || (record->style & WS_CHILD)) return;
   WindowSystem& system = TheWindowSystem();
   std::vector<HWND>& topLevels = system.topLevels;
-  if (!topLevels.empty() && topLevels.back() != window) {
-    topLevels.erase(std::remove(topLevels.begin(), topLevels.end(), window), topLevels.end());
-    topLevels.push_back(window);
-    if (IsShown(*record)) ExposeScreenArea(VisibleWindowOnScreen(*record));
+  // The window comes to the top, and the windows it owns (its dialogs) stay
+  // above it, as on Windows.
+  std::vector<HWND> raised{window};
+  for (HWND other : topLevels) {
+    const Window* candidate = LookUpWindow(other);
+    if (other != window && candidate != nullptr && candidate->owner == window) raised.push_back(other);
+  }
+  const std::vector<HWND> top(topLevels.end() - static_cast<std::ptrdiff_t>(
+                                                   std::min(raised.size(), topLevels.size())),
+                              topLevels.end());
+  if (top != raised) {
+    for (HWND moved : raised) topLevels.erase(std::remove(topLevels.begin(), topLevels.end(), moved), topLevels.end());
+    topLevels.insert(topLevels.end(), raised.begin(), raised.end());
+    for (HWND moved : raised) {
+      const Window* shown = LookUpWindow(moved);
+      if (shown != nullptr && IsShown(*shown)) ExposeScreenArea(VisibleWindowOnScreen(*shown));
+    }
   }
   if (system.active == window) return;
   const HWND previous = system.active;
@@ -163,7 +177,11 @@ void DeliverStylus(UINT message, POINT screen) {
   const UINT frameMessage = message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN
                             : message == WM_LBUTTONUP ? WM_NCLBUTTONUP
                                                       : WM_NCMOUSEMOVE;
-  const bool onCaption = screen.y < client.top && (record->style & WS_CAPTION) == WS_CAPTION;
-  PostToQueue(target, frameMessage, static_cast<WPARAM>(onCaption ? HTCAPTION : HTBORDER),
+  const LONG bar = MenuBarHeight(*record);
+  const bool onMenu = bar > 0 && screen.y < client.top && screen.y >= client.top - bar && screen.x >= client.left &&
+                      screen.x < client.right;
+  const bool onCaption = !onMenu && screen.y < client.top && (record->style & WS_CAPTION) == WS_CAPTION;
+  const LRESULT hit = onMenu ? HTMENU : onCaption ? HTCAPTION : HTBORDER;
+  PostToQueue(target, frameMessage, static_cast<WPARAM>(hit),
               MAKELPARAM(static_cast<DWORD>(screen.x), static_cast<DWORD>(screen.y)));
 }

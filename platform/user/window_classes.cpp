@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/user/controls/controls.h"
+#include "platform/user/menus.h"
 #include "platform/user/window_tree.h"
 
 namespace {
@@ -23,14 +24,19 @@ struct SystemClassRow {
   ATOM atom;
   const char16_t* name;
   WNDPROC proc;
+  int windowExtra;
 };
 
 // The host controls, with the atoms Windows gives them.
 // clang-format off
 constexpr SystemClassRow SystemClasses[] = {
-    /* 0x80 */ {0x80, u"BUTTON", ButtonWindowProc},
-    /* 0x81 */ {0x81, u"EDIT", EditWindowProc},
-    /* 0x82 */ {0x82, u"STATIC", StaticWindowProc},
+    /* 0x80   */ {0x80, u"BUTTON", ButtonWindowProc, 0},
+    /* 0x81   */ {0x81, u"EDIT", EditWindowProc, 0},
+    /* 0x82   */ {0x82, u"STATIC", StaticWindowProc, 0},
+    /* 0x83   */ {0x83, u"LISTBOX", ListBoxWindowProc, 0},
+    /* 0x85   */ {0x85, u"COMBOBOX", ComboBoxWindowProc, 0},
+    /* 0x8000 */ {0x8000, u"#32768", MenuPopupWindowProc, 0},
+    /* 0x8002 */ {0x8002, u"#32770", DefDlgProcW, DLGWINDOWEXTRA},
 };
 // clang-format on
 
@@ -42,6 +48,7 @@ void RegisterSystemClasses(ClassRegistry& registry) {
     windowClass->name = row.name;
     windowClass->style = CS_GLOBALCLASS;
     windowClass->proc = row.proc;
+    windowClass->windowExtra = row.windowExtra;
     windowClass->system = true;
     registry.system.push_back(std::move(windowClass));
   }

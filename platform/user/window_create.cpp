@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/device/display.h"
+#include "platform/user/menus.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/timer_list.h"
 #include "platform/user/window_tree.h"
@@ -41,6 +42,7 @@ void DestroyTree(HWND window, bool sendDestroy = true) {
   record = LookUpWindow(window);
   if (record == nullptr) return;
 
+  DestroyWindowMenu(window);
   KillWindowTimers(window);
   RemovePostedMessagesFor(window);
   ReleaseWindowDCs(window);
@@ -82,6 +84,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
+  // A top-level window's `menu` is its menu bar, which must be a menu.
+  if (!(style & WS_CHILD) && menu != nullptr && LookUpMenu(menu) == nullptr) {
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return nullptr;
+  }
   WindowSystem& system = TheWindowSystem();
   const HWND handle = reinterpret_cast<HWND>(system.nextHandle);
   system.nextHandle += 4;
@@ -95,6 +102,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   record->parent = (style & WS_CHILD) ? parent : nullptr;
   record->owner = (style & WS_CHILD) ? nullptr : parent;
   record->id = (style & WS_CHILD) ? static_cast<int>(reinterpret_cast<uintptr_t>(menu)) : 0;
+  record->menu = (style & WS_CHILD) ? nullptr : menu;
   record->userData = 0;
   record->instance = instance;
   record->rect = ResolvePosition(style, x, y, width, height);
@@ -134,7 +142,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   }
   Window* created = LookUpWindow(handle);
   if (created == nullptr) return nullptr;
-  const RECT insets = FrameInsets(created->style, created->exStyle);
+  const RECT insets = WindowInsets(*created);
   const RECT client = ClientArea(*created);
   SendMessageW(handle, WM_SIZE, SIZE_RESTORED,
                MAKELPARAM(static_cast<DWORD>(client.right), static_cast<DWORD>(client.bottom)));

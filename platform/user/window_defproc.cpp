@@ -1,6 +1,7 @@
 // DefWindowProcW: what a window does with the messages its procedure leaves.
 #include <cstring>
 
+#include "platform/user/menus.h"
 #include "platform/user/window_tree.h"
 
 namespace {
@@ -67,6 +68,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == static_cast<WPARAM>(HTMENU))
+        TrackMenuBar(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

@@ -4,6 +4,7 @@
 
 #include "platform/device/display.h"
 #include "platform/user/controls/controls.h"
+#include "platform/user/menus.h"
 #include "platform/user/window_tree.h"
 
 namespace {
@@ -61,8 +62,14 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
   return RECT{border, border + caption, border, border};
 }
 
+RECT WindowInsets(const Window& window) {
+  RECT insets = FrameInsets(window.style, window.exStyle);
+  insets.top += MenuBarHeight(window);
+  return insets;
+}
+
 RECT ClientArea(const Window& window) {
-  const RECT insets = FrameInsets(window.style, window.exStyle);
+  const RECT insets = WindowInsets(window);
   const LONG width = window.rect.right - window.rect.left - insets.left - insets.right;
   const LONG height = window.rect.bottom - window.rect.top - insets.top - insets.bottom;
   return RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
@@ -70,7 +77,7 @@ RECT ClientArea(const Window& window) {
 
 POINT ClientOriginOnScreen(const Window& window) {
   const RECT onScreen = WindowOnScreen(window);
-  const RECT insets = FrameInsets(window.style, window.exStyle);
+  const RECT insets = WindowInsets(window);
   return POINT{onScreen.left + insets.left, onScreen.top + insets.top};
 }
 
@@ -180,3 +187,16 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 }
 
 HWND WindowFromPoint(POINT point) { return WindowUnderPoint(point); }
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
+  if (rect == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const RECT insets = FrameInsets(style, exStyle);
+  rect->left -= insets.left;
+  rect->top -= insets.top + (menu ? GetSystemMetrics(SM_CYMENU) : 0);
+  rect->right += insets.right;
+  rect->bottom += insets.bottom;
+  return TRUE;
+}

@@ -7,6 +7,7 @@
 
 #include "platform/device/display.h"
 #include "platform/gdi/device_context.h"
+#include "platform/user/menus.h"
 #include "platform/user/window_tree.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::map<HDC, HWND>& LiveDCs() {
 RECT ScreenArea() { return RECT{0, 0, ScreenWidth(), ScreenHeight()}; }
 
 bool HasFrame(const Window& window) {
-  const RECT insets = FrameInsets(window.style, window.exStyle);
+  const RECT insets = WindowInsets(window);
   return insets.left != 0 || insets.top != 0 || insets.right != 0 || insets.bottom != 0;
 }
 
@@ -172,7 +173,7 @@ void PaintFrame(HWND window) {
     SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     DrawTextW(dc, record->text.c_str(), -1, &textBox, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
-  const RECT insets = FrameInsets(record->style, record->exStyle);
+  const RECT insets = WindowInsets(*record);
   if (record->exStyle & WS_EX_CLIENTEDGE) {
     const RECT edge{inset, insets.top - 2, width - inset, height - inset};
     DrawRing(dc, edge, 0, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
@@ -180,6 +181,7 @@ void PaintFrame(HWND window) {
   } else if (record->exStyle & WS_EX_STATICEDGE) {
     DrawRing(dc, RECT{inset, insets.top - 1, width - inset, height - inset}, 0, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
   }
+  PaintMenuBar(dc, *record);
   DestroyWindowDC(dc);
   // The frame's four bands, which windows above may overlap.
   // clang-format off
@@ -293,3 +295,8 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND /*window*/, HDC dc) { return ReleaseLiveDC(dc) ? 1 : 0; }
+
+HWND WindowFromDC(HDC dc) {
+  const auto it = LiveDCs().find(dc);
+  return it != LiveDCs().end() ? it->second : nullptr;
+}

@@ -52,7 +52,7 @@ void PlaceWindow(HWND window, RECT rect, bool redraw) {
     ExposeScreenArea(uncovered);
     ExposeScreenArea(VisibleWindowOnScreen(*record));
   }
-  const RECT insets = FrameInsets(record->style, record->exStyle);
+  const RECT insets = WindowInsets(*record);
   const RECT client = ClientArea(*record);
   const LPARAM origin =
       MAKELPARAM(static_cast<DWORD>(rect.left + insets.left), static_cast<DWORD>(rect.top + insets.top));

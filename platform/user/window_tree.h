@@ -29,6 +29,22 @@ struct WindowClass {
   int windowCount;
 };
 
+// Dialog units: the dialog font's average character width and its height.
+struct DialogUnits {
+  int x;
+  int y;
+};
+
+// What the dialog manager keeps for a window of the dialog class.
+struct DialogState {
+  bool ended = false;  // EndDialog was called
+  INT_PTR result = 0;
+  int defaultId = 0;  // DM_SETDEFID's, else the first BS_DEFPUSHBUTTON's; 0: none
+  HFONT font = nullptr;  // the template's font, which the dialog owns; null: the system font
+  DialogUnits units{4, 8};
+  HWND savedFocus = nullptr;  // the focus when the dialog was last deactivated
+};
+
 struct WindowProperty {
   std::u16string name;  // empty for an atom
   uintptr_t atom;
@@ -43,6 +59,7 @@ struct Window {
   DWORD exStyle;
   HWND parent;                 // of a child window
   HWND owner;                  // of a top-level window
+  HMENU menu = nullptr;        // the menu bar of a top-level window
   std::vector<HWND> children;  // bottom of the z-order first
   int id;
   LONG userData;
@@ -59,8 +76,7 @@ struct Window {
   bool beganPaint = false;  // BeginPaint was called since the last WM_PAINT was dispatched
   bool destroying = false;
 
-  bool dialogEnded = false;
-  INT_PTR dialogResult = 0;
+  DialogState dialog;  // of EndDialog on any window; the rest for the dialog class
 
   uint32_t control[4] = {};  // the host controls' own state
 };
@@ -114,6 +130,8 @@ inline bool Contains(const RECT& r, POINT p) {
 
 // Frame thicknesses: left, top (caption included), right, bottom.
 RECT FrameInsets(DWORD style, DWORD exStyle);
+// The same for one window: its menu bar, if any, below the caption.
+RECT WindowInsets(const Window& window);
 RECT ClientArea(const Window& window);  // (0, 0, width, height)
 POINT ClientOriginOnScreen(const Window& window);
 RECT WindowOnScreen(const Window& window);

@@ -24,13 +24,13 @@ void Record(CpuState&, uint32_t number) {
   Calls.push_back({Group, number});
 }
 
-constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>, Record<4>, Record<5>, Record<6>,
-                                       Record<7>};
+constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>, Record<4>,
+                                       Record<5>, Record<6>, Record<7>, Record<8>};
 static_assert(std::size(Recorders) == std::size(ServiceRanges));
 
 TEST(ServiceRouting, EachRowServesItsGroup) {
-  const ServiceGroup groups[] = {WindowServices,      ExitService,       SystemServices,      DrawingServices,
-                                 RuntimeServices,     TarnDrawingServices, ExceptionServices,
+  const ServiceGroup groups[] = {WindowServices,  ExitService,  SystemServices,      DrawingServices,
+                                 RuntimeServices, UserServices, TarnDrawingServices, ExceptionServices,
                                  UnboundImportService};
   for (size_t i = 0; i < std::size(ServiceRanges); ++i) EXPECT_EQ(ServiceRanges[i].serve, groups[i]) << "row " << i;
 }
@@ -61,16 +61,20 @@ const RouteCase Routes[] = {
     {0x30100, 4, "first of the C runtime's services"},
     {0x301FF, 4, "last of the C runtime's services"},
     {0x30200, NoGroup, "the number above them"},
+    {0x30FFF, NoGroup, "the number below the user32 calls beyond the first table"},
+    {0x31000, 5, "DestroyWindow, the first of them"},
+    {0x310FF, 5, "the last number of their range"},
+    {0x31100, NoGroup, "the number above it"},
     {0x31FFF, NoGroup, "the number below Tarn's drawing services"},
-    {0x32000, 5, "the first of Tarn's drawing services"},
-    {0x320FF, 5, "the last number of their range"},
+    {0x32000, 6, "the first of Tarn's drawing services"},
+    {0x320FF, 6, "the last number of their range"},
     {0x32100, NoGroup, "the number above them"},
     {0x3EFFF, NoGroup, "the number below the exception services"},
-    {0x3F000, 6, "RaiseException"},
-    {0x3F002, 6, "the dispatcher's report of an unhandled exception"},
+    {0x3F000, 7, "RaiseException"},
+    {0x3F002, 7, "the dispatcher's report of an unhandled exception"},
     {0x3F003, NoGroup, "the number above the exception services"},
     {0x3FFFE, NoGroup, "the number below the unbound imports' thunks"},
-    {0x3FFFF, 7, "the unbound imports' thunks"},
+    {0x3FFFF, 8, "the unbound imports' thunks"},
     {0x40000, NoGroup, "the number above them"},
     {0x7FFFFFFF, NoGroup, "largest positive number"},
     {0x80000001, NoGroup, "negative read signed, and 1 in its low bits"},

@@ -10,6 +10,7 @@
 #include "stub_table.h"
 #include "bridge/service_rows.h"
 #include "bridge/tarn_drawing_rows.h"
+#include "bridge/user_rows.h"
 #include "bridge/window_rows.h"
 
 namespace {
@@ -43,7 +44,44 @@ const std::map<std::string, int> Signatures = {
     {"Sleep", 1}, {"LocalFree", 1}, {"VirtualQuery", 3}, {"VirtualProtect", 4},
     {"DeleteFileA", 1}, {"DeleteFileW", 1}, {"MoveFileA", 2}, {"MoveFileW", 2},
     {"_vsnwprintf", Variadic}, {"TlsAlloc", 0}, {"TlsFree", 1},
+    // user32.dll beyond the first table
+    {"DestroyWindow", 1}, {"IsWindow", 1}, {"IsWindowVisible", 1}, {"IsWindowEnabled", 1}, {"EnableWindow", 2},
+    {"GetParent", 1}, {"GetDlgItem", 2}, {"SetFocus", 1}, {"GetFocus", 0}, {"SetCapture", 1},
+    {"ReleaseCapture", 0}, {"GetCapture", 0}, {"GetCursorPos", 1}, {"ScreenToClient", 2}, {"MapWindowPoints", 4},
+    {"GetKeyState", 1}, {"GetWindowTextW", 3}, {"GetWindowTextLengthW", 1}, {"AdjustWindowRectEx", 4},
+    {"WindowFromDC", 1}, {"GetActiveWindow", 0}, {"SetActiveWindow", 1}, {"GetForegroundWindow", 0},
+    {"SetForegroundWindow", 1}, {"IsChild", 2}, {"GetWindow", 2}, {"ValidateRect", 2}, {"GetUpdateRect", 3},
+    {"WindowFromPoint", 2}, {"GetClassInfoW", 3}, {"GetClassNameW", 3}, {"GetDlgCtrlID", 1},
+    {"CheckDlgButton", 3}, {"IsDlgButtonChecked", 2}, {"CheckRadioButton", 4}, {"SendDlgItemMessageW", 5},
+    {"IsDialogMessageW", 2}, {"IsDialogMessageA", 2}, {"CreateDialogIndirectParamW", 5},
+    {"CreateDialogIndirectParamA", 5}, {"DialogBoxIndirectParamW", 5}, {"DialogBoxIndirectParamA", 5},
+    {"GetNextDlgTabItem", 3}, {"GetNextDlgGroupItem", 3}, {"MapDialogRect", 2}, {"CreateMenu", 0},
+    {"CreatePopupMenu", 0}, {"DestroyMenu", 1}, {"IsMenu", 1}, {"AppendMenuW", 4}, {"InsertMenuW", 5},
+    {"DeleteMenu", 3}, {"RemoveMenu", 3}, {"ModifyMenuW", 5}, {"GetSubMenu", 2}, {"GetMenuItemCount", 1},
+    {"GetMenuItemID", 2}, {"GetMenuState", 3}, {"GetMenuStringW", 5}, {"CheckMenuItem", 3},
+    {"EnableMenuItem", 3}, {"CheckMenuRadioItem", 5}, {"LoadMenuIndirectW", 1}, {"LoadMenuIndirectA", 1},
+    {"SetMenu", 2}, {"GetMenu", 1}, {"DrawMenuBar", 1}, {"TrackPopupMenu", 7}, {"TrackPopupMenuEx", 6},
+    // user32.dll's own guest C
+    {"SendMessageA", 4}, {"DefWindowProcA", 4}, {"MessageBoxA", 4}, {"SetWindowTextA", 2}, {"GetWindowTextA", 3},
+    {"GetWindowTextLengthA", 1}, {"GetClassNameA", 3}, {"SendDlgItemMessageA", 5}, {"CharUpperA", 1},
+    {"CharUpperW", 1}, {"CharLowerA", 1}, {"CharLowerW", 1}, {"CharNextA", 1}, {"CharNextW", 1},
+    {"wsprintfA", Variadic}, {"wvsprintfA", 3}, {"RegisterClassExA", 1}, {"RegisterClassExW", 1},
+    {"GetClassInfoA", 3}, {"GetClassInfoExA", 3}, {"GetClassInfoExW", 3}, {"AdjustWindowRect", 3},
+    {"DialogBoxParamA", 5}, {"DialogBoxParamW", 5}, {"CreateDialogParamA", 5}, {"CreateDialogParamW", 5},
+    {"LoadMenuA", 2}, {"LoadMenuW", 2}, {"AppendMenuA", 4}, {"InsertMenuA", 5}, {"ModifyMenuA", 5},
+    {"GetMenuStringA", 5}, {"LoadAcceleratorsA", 2}, {"LoadAcceleratorsW", 2}, {"CreateAcceleratorTableA", 2},
+    {"CreateAcceleratorTableW", 2}, {"DestroyAcceleratorTable", 1}, {"TranslateAcceleratorA", 3},
+    {"TranslateAcceleratorW", 3}, {"CallWindowProcW", 5}, {"CallWindowProcA", 5},
 };
+
+// The DLL of a row, by its service number's range.
+std::string DllOfNumber(uint32_t number) {
+  if (number >= 0x10000 && number < 0x20000) return "kernel32.dll";
+  if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return "kernel32.dll";
+  if (number >= RuntimeServiceNumbers.first && number <= RuntimeServiceNumbers.last) return "kernel32.dll";
+  if (number >= 0x20000 && number < 0x30000) return "gdi32.dll";
+  return "user32.dll";
+}
 // clang-format on
 
 bool Served(uint32_t number) {
@@ -53,6 +91,8 @@ bool Served(uint32_t number) {
   if (number >= TarnDrawingServiceNumbers.first && number <= TarnDrawingServiceNumbers.last) {
     return FindServiceRow(TarnDrawingServiceIndex(), number) != nullptr;
   }
+  if (number >= UserServiceNumbers.first && number <= UserServiceNumbers.last)
+    return FindServiceRow(UserServiceIndex(), number) != nullptr;
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                               : number < 0x30000 ? DrawingServiceIndex()
@@ -70,14 +110,15 @@ TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) 
     SCOPED_TRACE("line " + std::to_string(row->second.line));
     EXPECT_EQ(row->second.bytes, words == Variadic ? "cdecl" : std::to_string(4 * words));
     if (row->second.guestCode) {
-      EXPECT_EQ(row->second.dll, "kernel32.dll");
+      EXPECT_TRUE(row->second.dll == "kernel32.dll" || row->second.dll == "user32.dll") << row->second.dll;
       continue;  // the DLL's own C: no trap to serve
     }
     EXPECT_TRUE(Served(row->second.service)) << "service 0x" << std::hex << row->second.service;
     // The C runtime's sprintf sits in kernel32.dll beside the system calls;
     // msvcrt.dll's one trap is its wide formatter.
-    const bool kernel32 = row->second.service >= 0x10000 || name == "sprintf";
-    EXPECT_EQ(row->second.dll, name == "_vsnwprintf" ? "msvcrt.dll" : kernel32 ? "kernel32.dll" : "user32.dll");
+    EXPECT_EQ(row->second.dll, name == "sprintf"       ? "kernel32.dll"
+                               : name == "_vsnwprintf" ? "msvcrt.dll"
+                                                       : DllOfNumber(row->second.service));
   }
 }
 

@@ -182,6 +182,13 @@ LRESULT WINAPI ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (lParam) InvalidateControl(window);
       return 0;
     case BM_CLICK: Click(window); return 0;
+    case WM_GETDLGCODE: {
+      const DWORD type = ButtonType(*record);
+      if (type == BS_GROUPBOX) return DLGC_STATIC;
+      if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+      if (IsCheckable(type)) return DLGC_BUTTON;
+      return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    }
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
       InvalidateControl(window);

@@ -1,4 +1,4 @@
-// The host controls (BUTTON, EDIT, STATIC): the window procedures of the
+// The host controls (BUTTON, EDIT, STATIC, LISTBOX, COMBOBOX): the window procedures of the
 // system classes and what they share.
 #pragma once
 
@@ -7,6 +7,8 @@
 LRESULT WINAPI ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI ListBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI ComboBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Windows that let the stylus through to what lies below them.
 bool LetsStylusThrough(const Window& window);
 // WM_COMMAND(MAKEWPARAM(id, code), control) to the control's parent.

@@ -76,8 +76,43 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
 BOOL EndDialog(HWND dialog, INT_PTR result) {
   Window* record = LookUpWindowOrFail(dialog);
   if (record == nullptr) return FALSE;
-  record->dialogEnded = true;
-  record->dialogResult = result;
+  record->dialog.ended = true;
+  record->dialog.result = result;
   ShowWindow(dialog, SW_HIDE);
   return TRUE;
+}
+
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND item = GetDlgItem(dialog, id);
+  return item != nullptr ? SendMessageW(item, message, wParam, lParam) : 0;
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  const HWND item = GetDlgItem(dialog, id);
+  if (item == nullptr) return FALSE;
+  SendMessageW(item, BM_SETCHECK, check, 0);
+  return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  const HWND item = GetDlgItem(dialog, id);
+  return item != nullptr ? static_cast<UINT>(SendMessageW(item, BM_GETCHECK, 0, 0)) : 0;
+}
+
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
+  // Every item of the range that exists hears its state, even when the one
+  // to check is missing.
+  bool any = false;
+  for (int id = first; id <= last; ++id) {
+    const HWND item = GetDlgItem(dialog, id);
+    if (item == nullptr) continue;
+    any = true;
+    SendMessageW(item, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  return any ? TRUE : FALSE;
+}
+
+int GetDlgCtrlID(HWND window) {
+  const Window* record = LookUpWindowOrFail(window);
+  return record != nullptr && (record->style & WS_CHILD) ? record->id : 0;
 }

@@ -1,4 +1,4 @@
-// The EDIT class, single-line: the caret stays at the end of the text.
+// The EDIT class, single- and multi-line: the caret stays at the end of the text.
 #include <string>
 
 #include "platform/user/controls/controls.h"
@@ -31,14 +31,27 @@ void Type(HWND edit, char16_t character) {
     MessageBeep(0);
     return;
   }
+  const bool multiLine = (style & ES_MULTILINE) != 0;
   if (character == u'\b') {
     if (record->control[AllSelected]) {
       text.clear();
+    } else if (multiLine && text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0) {
+      text.resize(text.size() - 2);  // a line break goes as one
     } else if (!text.empty()) {
       text.pop_back();
     } else {
       return;
     }
+    Changed(edit);
+    return;
+  }
+  if (character == u'\r' && multiLine) {
+    if (record->control[AllSelected]) text.clear();
+    if (text.size() + 2 > Limit(*record)) {
+      NotifyParent(edit, EN_MAXTEXT);
+      return;
+    }
+    text += u"\r\n";
     Changed(edit);
     return;
   }
@@ -61,6 +74,17 @@ void Type(HWND edit, char16_t character) {
   Changed(edit);
 }
 
+// A multi-line edit: its lines from the top, wrapped at its width.
+void PaintLines(HDC dc, const Window& edit, RECT client, std::u16string shown) {
+  std::u16string lines;
+  for (char16_t c : shown)
+    if (c != u'\r') lines.push_back(c);
+  SetBkMode(dc, TRANSPARENT);
+  if (edit.style & WS_DISABLED) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  RECT box{client.left + 2, client.top + 1, client.right - 2, client.bottom};
+  DrawTextW(dc, lines.c_str(), static_cast<int>(lines.size()), &box, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+}
+
 void Paint(HWND handle) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(handle, &paint);
@@ -75,6 +99,11 @@ void Paint(HWND handle) {
     std::u16string shown = record->text;
     if (record->control[PasswordChar] != 0)
       shown.assign(shown.size(), static_cast<char16_t>(record->control[PasswordChar]));
+    if (record->style & ES_MULTILINE) {
+      PaintLines(dc, *record, client, shown);
+      EndPaint(handle, &paint);
+      return;
+    }
     SIZE extent{0, 0};
     GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
     RECT box{client.left + 2, client.top, client.right - 2, client.bottom};
@@ -134,6 +163,13 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       NotifyParent(window, EN_KILLFOCUS);
       return 0;
     case WM_ENABLE: InvalidateControl(window); return 0;
+    case WM_GETDLGCODE: {
+      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      // Enter is a line break only where the edit asks for it.
+      if ((record->style & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN) && wParam == VK_RETURN)
+        code |= DLGC_WANTMESSAGE;
+      return code;
+    }
     case EM_LIMITTEXT:
       record->control[LimitSlot] = wParam == 0 || wParam > LargestLimit ? LargestLimit : static_cast<uint32_t>(wParam);
       return 0;

@@ -47,6 +47,7 @@ LRESULT WINAPI StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_PAINT: Paint(window); return 0;
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_LBUTTONDOWN:
       if (GetWindowLongW(window, GWL_STYLE) & SS_NOTIFY) NotifyParent(window, STN_CLICKED);
       return 0;

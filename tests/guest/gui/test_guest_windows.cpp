@@ -166,7 +166,7 @@ TEST_F(GuestWindows, TheFirstRegistrationOfAClassWinsAndTheEightBitPathsMakeAWin
   // clang-format off
   ExpectInOrder(run.errors, {
       "narrow registered 1, record kept 1\n",  // RegisterClassA works on a copy
-      "create parameter 0x1234\n",             // the second word of the creation block
+      "create parameter 0x1234\n",             // lpCreateParams is the program's own parameter
       "narrow window at 10,30 to 90,90\n",
       "registered 1: procedure replaced 1, instance replaced 1, menu cleared 1\n",
       "second registration 0\n",

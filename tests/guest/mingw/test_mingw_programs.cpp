@@ -2,8 +2,7 @@
 // tarn binary: the C start-up (msvcrt.dll, the kernel32 calls it makes, the
 // thread block it reads) runs them to their exit code. Portable programs
 // must print what the same source built for this host prints; the others
-// what msvcrt prints on Windows. A program that calls a function Tarn does
-// not provide stops with a report that names it.
+// what msvcrt prints on Windows; the message-box programs show their box.
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -17,7 +16,6 @@
 
 namespace {
 
-constexpr int UnboundImport = 254;
 
 // Tarn on the MinGW program `name`, in `folder`.
 test_support::ChildRun RunProgram(const std::string& name, const std::string& folder) {
@@ -41,41 +39,42 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-struct Stopping {
+// The message-box programs: ANSI GUI programs as people write them, whose
+// one message box the headless run answers with its first button.
+struct BoxProgram {
   const char* name;
-  const char* firstMissing;  // "<function> in <dll>"
+  const char* box;  // the headless run's line for the message box
+  int status;
 };
 
 // clang-format off
-const Stopping StoppingPrograms[] = {
-    {"hello",   "MessageBoxA in USER32.dll"},  // C, a message box
-    {"numbers", "MessageBoxA in USER32.dll"},  // C, the heap, qsort, doubles, then a message box
-    {"words",   "MessageBoxA in USER32.dll"},  // C++: containers and an exception, then a message box
+const BoxProgram BoxPrograms[] = {
+    {"hello",   "[MessageBox] Hello: Hello from MinGW", 3},  // C, a message box
+    // C, the heap, qsort, doubles: 1..992 and half the largest
+    {"numbers", "[MessageBox] Numbers: smallest 1, largest 992, largest half 496.0", 107},
+    // C++: containers and an exception
+    {"words",   "[MessageBox] Words: sorted: 12 30 7 apple apple fig pear\ntotal 49, apples 2", 146},
 };
 // clang-format on
 
-void PrintTo(const Stopping& program, std::ostream* out) { *out << program.name; }
+void PrintTo(const BoxProgram& program, std::ostream* out) { *out << program.name; }
 
-class MingwStoppingProgram : public ::testing::TestWithParam<Stopping> {};
+class MingwBoxProgram : public ::testing::TestWithParam<BoxProgram> {};
 
-TEST_P(MingwStoppingProgram, RunsUntilItsFirstMissingFunctionAndNamesIt) {
-  const Stopping& program = GetParam();
+TEST_P(MingwBoxProgram, ShowsItsMessageBoxAndEndsWithItsExitCode) {
+  const BoxProgram& program = GetParam();
   test_support::TempDir dir{"tarn-mingw"};
   const test_support::ChildRun run = RunProgram(program.name, dir.path);
   ASSERT_TRUE(run.finished) << program.name << " still running at the time limit\n" << run.errors;
-  EXPECT_EQ(run.status, UnboundImport) << run.errors;
-  // Only the one report: no fault and no other stop.
-  const std::string reports = TarnReports(run.errors);
-  const std::string head = "tarn: " + std::string(program.name) + ".exe called " + program.firstMissing +
-                           ", which is not provided (return address 0x";
-  ASSERT_TRUE(reports.starts_with(head) && reports.ends_with(")\n") && reports.size() == head.size() + 10) << reports;
-  // The caller is in the program's image, which MinGW links at 0x00400000.
-  const unsigned long caller = std::strtoul(reports.c_str() + head.size(), nullptr, 16);
-  EXPECT_TRUE(caller >= 0x00400000 && caller < 0x01000000) << reports;
+  EXPECT_EQ(run.status, program.status) << run.errors;
+  EXPECT_NE(run.errors.find(program.box), std::string::npos) << run.errors;
+  // No import stayed unbound, and nothing stopped it.
+  EXPECT_EQ(run.errors.find("can't find proc"), std::string::npos) << run.errors;
+  EXPECT_EQ(TarnReports(run.errors), "") << run.errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, MingwStoppingProgram, ::testing::ValuesIn(StoppingPrograms),
-                         [](const ::testing::TestParamInfo<Stopping>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, MingwBoxProgram, ::testing::ValuesIn(BoxPrograms),
+                         [](const ::testing::TestParamInfo<BoxProgram>& info) { return std::string(info.param.name); });
 
 // What msvcrt prints on Windows for msvcrt_formats.c.
 constexpr const char* MsvcrtFormats =

@@ -1,7 +1,7 @@
 /* classes.exe: registering a class changes the program's WNDCLASSW; a second
    registration of the name with another procedure leaves the first in
    force; the 8-bit RegisterClassA and CreateWindowExA make a window that
-   paints, and WM_CREATE carries the program's creation parameter. */
+   paints, and WM_CREATE carries the program's creation parameter in lpCreateParams. */
 #include <stdio.h>
 #include <windows.h>
 
@@ -19,8 +19,7 @@ static LRESULT CALLBACK NarrowProc(HWND window, UINT message, WPARAM wParam, LPA
   switch (message) {
     case WM_CREATE: {
       const CREATESTRUCTW* create = (const CREATESTRUCTW*)lParam;
-      const DWORD* block = (const DWORD*)create->lpCreateParams;
-      printf("create parameter 0x%lx\n", block[1]);
+      printf("create parameter 0x%lx\n", (DWORD)create->lpCreateParams);
       return 0;
     }
     case WM_PAINT: {

@@ -1,0 +1,43 @@
+// The menu records, the menu bar's layout and the popup's tracking loop.
+// Internal to platform/user.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/user/window_tree.h"
+
+struct MenuItem {
+  UINT flags;  // MF_* of the item: state, MF_POPUP, MF_SEPARATOR, MFT_RADIOCHECK
+  UINT id;
+  HMENU popup;
+  std::u16string text;
+};
+
+struct Menu {
+  HMENU handle;
+  bool isPopup;
+  std::vector<MenuItem> items;
+};
+
+Menu* LookUpMenu(HMENU menu);
+
+// The text as the menu shows it: without its '&' marks, and the part after a
+// tab (the accelerator's name) apart.
+std::u16string ShownText(const std::u16string& text);
+std::u16string AcceleratorText(const std::u16string& text);
+
+// The menu bar of a window: its height, the rectangle of each item in
+// window coordinates, and its painting into a DC of the window's frame.
+LONG MenuBarHeight(const Window& window);
+std::vector<RECT> MenuBarItems(const Window& window);
+void PaintMenuBar(HDC dc, const Window& window);
+
+// A tap on the menu bar at a screen point: the item's popup, tracked.
+void TrackMenuBar(HWND window, POINT screen);
+// The popup at a screen point until a tap chooses or dismisses: the chosen id, or 0.
+UINT TrackPopup(HMENU menu, POINT at, HWND owner, UINT flags);
+// The window procedure of the popup menus' class "#32768".
+LRESULT WINAPI MenuPopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// What a window's destruction takes along.
+void DestroyWindowMenu(HWND window);
