@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Tarn on the MinGW program `name`, in `folder`.
 test_support::ChildRun RunProgram(const std::string& name, const std::string& folder) {
   return test_support::RunIsolatedTarn(TARN_BINARY, std::string(TARN_MINGW_PROGRAMS) + "/" + name + ".exe", folder,
