@@ -140,6 +140,12 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
   return After::Return;
 }
 
+// The member of POP Ev's group that the ModRM byte ahead selects is no
+// instruction.
+inline bool PopMemberUndefined(const DecodeState& d) {
+  return GroupTable[d.desc.op * 8 + ((MemRead8(d.next) >> 3) & 7)].op == Op::InvalidOpcode;
+}
+
 // An ALU op to the end of its instruction. The op always records, and its
 // kind is known here, so the end builds that kind's flags without the jump
 // on the recorded kind that other instructions take. ALU ops are most of the
@@ -209,8 +215,13 @@ kind_stage:
   // clang-format off
   switch (d.desc.kind) {
     case Kind::Undefined: return InvalidOpcode(cpu, d);
-    case Kind::PopModRm16: d.A = Pop16(cpu); goto modrm;  // POP Ew: the address is formed after the pop
-    case Kind::PopModRm32: d.A = Pop32(cpu); [[fallthrough]];
+    case Kind::PopModRm16:
+    case Kind::PopModRm32:
+      // POP Ev: the address is formed after the pop, so a member that is no
+      // instruction must be found before it.
+      if (PopMemberUndefined(d)) return InvalidOpcode(cpu, d);
+      d.A = d.desc.kind == Kind::PopModRm32 ? Pop32(cpu) : Pop16(cpu);
+      [[fallthrough]];
     case Kind::ModRm:
     modrm:
       DecodeModRm(cpu, d);
@@ -228,10 +239,7 @@ kind_stage:
         next = d.next;
         return After::Next;
       }
-      if (!FetchOperands(cpu, d)) {  // far pointer with a register operand
-        EndInstruction(cpu, d.next);
-        return After::Return;
-      }
+      if (!FetchOperands(cpu, d)) return InvalidOpcode(cpu, d);  // a register where only memory may stand
       break;
     case Kind::Ib: d.A = FetchImm8(d); break;
     case Kind::Iw: d.A = FetchImm16(d); break;
