@@ -164,12 +164,14 @@ template <Op::Code Operation>
 // FCMOVcc and the FCOMI family, the x87 forms that use EFLAGS. An
 // instruction starts with nothing pending, so EFLAGS holds the status flags
 // as the conditions read them, and the compare may write them in place.
-[[gnu::noinline]] void FpuWithEflags(CpuState& cpu, uint32_t escape, uint32_t modrm) {
+// False for the other forms the FPU hands back, the undefined ones.
+[[gnu::noinline]] bool FpuWithEflags(CpuState& cpu, uint32_t escape, uint32_t modrm) {
+  if (FpuFormUndefined(escape, modrm)) return false;
   if (FpuComparesIntoEflags(modrm)) {
     // C0, C2 and C3 go to CF, PF and ZF as SAHF takes them from the status
     // word's high byte; OF, SF and AF are cleared.
     cpu.Eflags = (cpu.Eflags & ~StatusFlags) | (FpuCompareForEflags(cpu.Fpu, escape, modrm) >> 8);
-    return;
+    return true;
   }
   bool holds;
   // clang-format off
@@ -185,6 +187,7 @@ template <Op::Code Operation>
   }
   // clang-format on
   if (holds) FpuConditionalMove(cpu.Fpu, modrm);
+  return true;
 }
 
 [[gnu::always_inline]] inline After RunInstruction(CpuState& cpu, uint32_t eip, uint32_t& result, uint32_t& next) {
@@ -233,8 +236,8 @@ kind_stage:
       // and the service trap do.
       if (d.desc.op == Op::FpuEscape) {
         const uint32_t address = RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr;
-        if (!FpuEscape(cpu.Fpu, d.desc.store, d.modrm, address)) [[unlikely]]
-          FpuWithEflags(cpu, d.desc.store, d.modrm);
+        if (!FpuEscape(cpu.Fpu, d.desc.store, d.modrm, address) && !FpuWithEflags(cpu, d.desc.store, d.modrm))
+          [[unlikely]] return InvalidOpcode(cpu, d);
         cpu.Eip = d.next;
         next = d.next;
         return After::Next;

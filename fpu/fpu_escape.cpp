@@ -30,6 +30,36 @@ constexpr const FpuOperation* EscapeRows[16] = {
 };
 // clang-format on
 
+// The encodings the processor does not define, over what the rows give
+// them: memory forms by reg (every mod and rm), register forms by ModRM
+// range. The processor this interpreter models has no FISTTP.
+// clang-format off
+constexpr struct { uint8_t escape, reg; } UndefinedMemoryForms[] = {
+    /* D9 /1 */ {1, 1},
+    /* DB /1 FISTTP m32 */ {3, 1},
+    /* DB /4 */ {3, 4},
+    /* DB /6 */ {3, 6},
+    /* DD /1 FISTTP m64 */ {5, 1},
+    /* DD /5 */ {5, 5},
+    /* DF /1 FISTTP m16 */ {7, 1},
+};
+constexpr struct { uint8_t escape, first, last; } UndefinedRegisterForms[] = {
+    /* D9 D1-D7 (D0 is FNOP) */ {1, 0xD1, 0xD7},
+    /* D9 E2 E3 */ {1, 0xE2, 0xE3},
+    /* D9 E6 E7 */ {1, 0xE6, 0xE7},
+    /* D9 EF */ {1, 0xEF, 0xEF},
+    /* DA E0-E8 */ {2, 0xE0, 0xE8},
+    /* DA EA-FF (E9 is FUCOMPP) */ {2, 0xEA, 0xFF},
+    /* DB E5-E7 */ {3, 0xE5, 0xE7},
+    /* DB F8-FF */ {3, 0xF8, 0xFF},
+    /* DD F0-FF */ {5, 0xF0, 0xFF},
+    /* DE D8 */ {6, 0xD8, 0xD8},
+    /* DE DA-DF (D9 is FCOMPP) */ {6, 0xDA, 0xDF},
+    /* DF E1-E7 (E0 is FNSTSW AX) */ {7, 0xE1, 0xE7},
+    /* DF F8-FF */ {7, 0xF8, 0xFF},
+};
+// clang-format on
+
 // The rows are constant data of other files, so the map is filled when the
 // program starts, before anything can run an instruction.
 FpuEscapeMap SpreadRows() {
@@ -40,6 +70,12 @@ FpuEscapeMap SpreadRows() {
       map.operation[escape * 256 + modrm] = EscapeRows[escape + registerForm][(modrm >> 3) & 7];
     }
   }
+  for (const auto& form : UndefinedMemoryForms)
+    for (uint32_t modrm = 0; modrm < 0xC0; ++modrm)
+      if (((modrm >> 3) & 7) == form.reg) map.operation[form.escape * 256 + modrm] = FpuUndefinedForm;
+  for (const auto& form : UndefinedRegisterForms)
+    for (uint32_t modrm = form.first; modrm <= form.last; ++modrm)
+      map.operation[form.escape * 256 + modrm] = FpuUndefinedForm;
   return map;
 }
 

@@ -23,18 +23,28 @@ extern const FpuEscapeMap FpuOperations;
 // them out with what follows.
 void FpuUsesEflags(FpuState& fpu, uint32_t modrm, uint32_t address);
 
+// The encodings the processor does not define, which raise the invalid-opcode
+// exception there (D9 /1, D9 D1-D7, DE D8, DF E1-E7 and the like, and
+// FISTTP, which came after it). Like FpuUsesEflags it marks them in the map
+// for the interpreter and is never called.
+void FpuUndefinedForm(FpuState& fpu, uint32_t modrm, uint32_t address);
+
 // Executes the x87 instruction of escape D8+escape; address is the memory
 // operand's (modrm < 0xC0) or AX's (modrm from 0xC0 on). False, having done
-// nothing, for the forms that use EFLAGS.
+// nothing, for the forms that use EFLAGS and the undefined ones.
 // Inline, so that the interpreter calls the operation itself; the
 // operations are compiled for plain double arithmetic in their own files.
 inline bool FpuEscape(FpuState& fpu, uint32_t escape, uint32_t modrm, uint32_t address) {
   modrm &= 0xFF;
   const FpuOperation operation = FpuOperations.operation[(escape & 7) * 256 + modrm];
-  if (operation == FpuUsesEflags) [[unlikely]]
+  if (operation == FpuUsesEflags || operation == FpuUndefinedForm) [[unlikely]]
     return false;
   operation(fpu, modrm, address);
   return true;
+}
+
+inline bool FpuFormUndefined(uint32_t escape, uint32_t modrm) {
+  return FpuOperations.operation[(escape & 7) * 256 + (modrm & 0xFF)] == FpuUndefinedForm;
 }
 
 // Of them, FCOMI, FUCOMI, FCOMIP and FUCOMIP (reg 5 and 6); the rest are

@@ -100,6 +100,24 @@ TEST_F(InvalidOpcodeTest, PopGroupMembersRaiseBeforeThePop) {
   // clang-format on
 }
 
+// x87 encodings no processor of this kind defines; their neighbours run.
+TEST_F(InvalidOpcodeTest, UndefinedX87FormsRaise) {
+  // clang-format off
+  ExpectAllInvalid({
+      {"D9 0B: D9 /1 with memory", {0xD9, 0x0B}, "D9 0B"},
+      {"D9 D1: beside FNOP", {0xD9, 0xD1}, "D9 D1"},
+      {"D9 EF: after the constants", {0xD9, 0xEF}, "D9 EF"},
+      {"DA E8: beside FUCOMPP", {0xDA, 0xE8}, "DA E8"},
+      {"DB 0B: FISTTP, which came after this processor", {0xDB, 0x0B}, "DB 0B"},
+      {"DB E5: after FSETPM", {0xDB, 0xE5}, "DB E5"},
+      {"DD 2B: DD /5 with memory", {0xDD, 0x2B}, "DD 2B"},
+      {"DE D8: beside FCOMPP", {0xDE, 0xD8}, "DE D8"},
+      {"DF E1: beside FNSTSW AX", {0xDF, 0xE1}, "DF E1"},
+      {"66 DF FF: after a prefix", {0x66, 0xDF, 0xFF}, "66 DF FF"},
+  });
+  // clang-format on
+}
+
 // Forms that take only memory, given a register.
 TEST_F(InvalidOpcodeTest, RegisterOperandsWhereOnlyMemoryMayStand) {
   // clang-format off
