@@ -8,7 +8,6 @@
 // linker that folds identical functions makes it one with the operations
 // that do nothing, which would then all look like it.
 void FpuUsesEflags(FpuState&, uint32_t modrm, uint32_t) { FpuTrace("ESC: form %02X needs EFLAGS", modrm); }
-void FpuUndefinedForm(FpuState&, uint32_t modrm, uint32_t) { FpuTrace("ESC: form %02X is undefined", modrm); }
 
 void FpuConditionalMove(FpuState& fpu, uint32_t modrm) {
   const int32_t j = FpuStackIndex(fpu, static_cast<int32_t>(modrm & 7));

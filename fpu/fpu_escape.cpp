@@ -60,6 +60,23 @@ constexpr struct { uint8_t escape, first, last; } UndefinedRegisterForms[] = {
 };
 // clang-format on
 
+}  // namespace
+
+bool FpuFormUndefined(uint32_t escape, uint32_t modrm) {
+  escape &= 7;
+  modrm &= 0xFF;
+  if (modrm < 0xC0) {
+    for (const auto& form : UndefinedMemoryForms)
+      if (escape == form.escape && ((modrm >> 3) & 7) == form.reg) return true;
+    return false;
+  }
+  for (const auto& form : UndefinedRegisterForms)
+    if (escape == form.escape && modrm >= form.first && modrm <= form.last) return true;
+  return false;
+}
+
+namespace {
+
 // The rows are constant data of other files, so the map is filled when the
 // program starts, before anything can run an instruction.
 FpuEscapeMap SpreadRows() {
@@ -67,15 +84,11 @@ FpuEscapeMap SpreadRows() {
   for (uint32_t escape = 0; escape < 8; ++escape) {
     for (uint32_t modrm = 0; modrm < 256; ++modrm) {
       const uint32_t registerForm = modrm >= 0xC0 ? 8 : 0;
-      map.operation[escape * 256 + modrm] = EscapeRows[escape + registerForm][(modrm >> 3) & 7];
+      // The undefined forms are handed back with those that use EFLAGS.
+      map.operation[escape * 256 + modrm] =
+          FpuFormUndefined(escape, modrm) ? FpuUsesEflags : EscapeRows[escape + registerForm][(modrm >> 3) & 7];
     }
   }
-  for (const auto& form : UndefinedMemoryForms)
-    for (uint32_t modrm = 0; modrm < 0xC0; ++modrm)
-      if (((modrm >> 3) & 7) == form.reg) map.operation[form.escape * 256 + modrm] = FpuUndefinedForm;
-  for (const auto& form : UndefinedRegisterForms)
-    for (uint32_t modrm = form.first; modrm <= form.last; ++modrm)
-      map.operation[form.escape * 256 + modrm] = FpuUndefinedForm;
   return map;
 }
 
