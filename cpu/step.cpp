@@ -140,10 +140,16 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
   return After::Return;
 }
 
-// The member of POP Ev's group that the ModRM byte ahead selects is no
-// instruction.
-inline bool PopMemberUndefined(const DecodeState& d) {
-  return GroupTable[d.desc.op * 8 + ((MemRead8(d.next) >> 3) & 7)].op == Op::InvalidOpcode;
+// A group member the processor does not define. POP Ev pops before its
+// address is formed, so its undefined members have popped too: the pop is
+// taken back, which leaves the stack as it was, since a pop writes nothing.
+// (Looking at the member before the pop cost the hot path of every ModRM
+// instruction a few percent.)
+[[gnu::cold, gnu::noinline]] After UndefinedMember(CpuState& cpu, const DecodeState& d) {
+  const uint32_t kind = DecodeTable[d.index].kind;
+  if (kind == Kind::PopModRm16 || kind == Kind::PopModRm32)
+    cpu.Gpr[ESP] = MoveStackPointer(cpu, kind == Kind::PopModRm32 ? -4u : -2u);
+  return InvalidOpcode(cpu, d);
 }
 
 // An ALU op to the end of its instruction. The op always records, and its
@@ -218,13 +224,8 @@ kind_stage:
   // clang-format off
   switch (d.desc.kind) {
     case Kind::Undefined: return InvalidOpcode(cpu, d);
-    case Kind::PopModRm16:
-    case Kind::PopModRm32:
-      // POP Ev: the address is formed after the pop, so a member that is no
-      // instruction must be found before it.
-      if (PopMemberUndefined(d)) return InvalidOpcode(cpu, d);
-      d.A = d.desc.kind == Kind::PopModRm32 ? Pop32(cpu) : Pop16(cpu);
-      [[fallthrough]];
+    case Kind::PopModRm16: d.A = Pop16(cpu); goto modrm;  // POP Ev: the address is formed after the pop
+    case Kind::PopModRm32: d.A = Pop32(cpu); [[fallthrough]];
     case Kind::ModRm:
     modrm:
       DecodeModRm(cpu, d);
@@ -475,7 +476,7 @@ op_stage:
     case Op::Xadd32: return ExchangeInstruction<Op::Xadd32>(cpu, d);
     case Op::Cmpxchg8b: return ExchangeInstruction<Op::Cmpxchg8b>(cpu, d);
 
-    case Op::InvalidOpcode: return InvalidOpcode(cpu, d);  // an undefined group member
+    case Op::InvalidOpcode: return UndefinedMember(cpu, d);
 
     // FpuEscape never comes here: the kind stage hands it to the FPU.
     case Op::ServiceTrap:  // EIP is set after the dispatcher, overriding it

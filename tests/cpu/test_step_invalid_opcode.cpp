@@ -20,12 +20,13 @@ struct InvalidCase {
 
 class InvalidOpcodeTest : public StepFixture {
  protected:
-  // Memory operands go through EBX, which names the data.
+  // Memory operands go through EBX, which names the data; ESP points into
+  // the stack, so that what POP Ev reads is there.
   void ExpectInvalid(const InvalidCase& c) {
     cpu.ExceptionVector = 0xFF;
     Run({c.what,
          c.code,
-         {{EAX, 1}, {EBX, Data}, {ECX, 2}},
+         {{EAX, 1}, {EBX, Data}, {ECX, 2}, {ESP, StackTop - 8}},
          {{Data, {1, 2, 3, 4, 5, 6, 7, 8}}},
          At(0),
          {},
@@ -89,8 +90,8 @@ TEST_F(InvalidOpcodeTest, UndefinedGroupMembersRaiseAfterDecodingTheirModRm) {
   // clang-format on
 }
 
-// POP Ev's other members raise before anything is popped.
-TEST_F(InvalidOpcodeTest, PopGroupMembersRaiseBeforeThePop) {
+// POP Ev's other members raise with ESP as it was.
+TEST_F(InvalidOpcodeTest, PopGroupMembersLeaveTheStackPointerAsItWas) {
   // clang-format off
   ExpectAllInvalid({
       {"8F C8: 8F /1", {0x8F, 0xC8}, "8F C8"},
