@@ -105,6 +105,8 @@ void LoadFlags(CpuState& cpu, uint32_t value) {
   SetDirectionStep(cpu);
 }
 
+void LoadFlags16(CpuState& cpu, uint32_t value) { LoadFlagsMasked(cpu, value, LoadableFlags & 0xFFFF); }
+
 void LoadFlagsMasked(CpuState& cpu, uint32_t value, uint32_t mask) {
   cpu.Eflags = (value & mask) | (cpu.Eflags & ~mask) | AlwaysSetFlags;
   SetDirectionStep(cpu);

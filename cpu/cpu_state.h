@@ -87,6 +87,9 @@ inline uint32_t SegmentBase(const CpuState& cpu, uint32_t segment) {
 inline uint32_t RunSlice(CpuState& cpu) { return cpu.Step(cpu); }
 
 void LoadFlags(CpuState& cpu, uint32_t value);
+// POPF and IRET with a 16-bit operand: only the low half of EFLAGS is
+// loaded; AC, ID and the other high bits keep their value.
+void LoadFlags16(CpuState& cpu, uint32_t value);
 void LoadFlagsMasked(CpuState& cpu, uint32_t value, uint32_t mask);
 void RecordException(CpuState& cpu, uint32_t vector, uint32_t code);
 uint32_t LoadSegment(CpuState& cpu, uint32_t segment, uint32_t selector);

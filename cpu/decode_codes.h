@@ -177,7 +177,9 @@
 // clang-format on
 
 // Byte 3 of a ModRm kind: what the fetch stage reads into A, B and count.
-// Where a code names two operands the first goes to A, the second to B.
+// Where a code names two operands the first goes to A, the second to B. A
+// memory-only code with a register operand is an invalid opcode, as on the
+// processor.
 // clang-format off
 #define TARN_DECODE_FETCHES(X)                                                      \
   X(0, None)                                                                        \
@@ -185,6 +187,7 @@
   X(6, EwSx) X(7, Ew) X(8, Gw) X(9, EwGw) X(10, GwEw)                               \
   X(11, EwSxGwSx)                                                                   \
   X(12, EwGwBit)          /* BT..: memory moves to the word holding bit Gw */       \
+  X(13, Mem)              /* memory only, nothing fetched (BOUND, SGDT..) */        \
   X(14, Ed) X(15, Gd) X(16, EdGd) X(17, GdEd)                                       \
   X(18, EdSxGdSx)         /* as EdGd: 32 bits need no extension */                  \
   X(19, EdGdBit)          /* BT..: memory moves to the dword holding bit Gd */      \
@@ -197,7 +200,7 @@
   X(34, Mp32)             /* m16:32, memory only */                                 \
   X(35, Ib) X(36, Iw) X(37, Id)                                                     \
   X(38, Sreg)             /* A := 0, the value of a segment register */             \
-  X(39, M)                /* A := ea, the effective offset (LEA) */                 \
+  X(39, M)                /* A := ea, the effective offset (LEA); memory only */    \
   /* The group entry for ModRM.reg (group number in op) supplies the fetch */       \
   X(40, Group)                                                                      \
   X(41, GroupIb)          /* B := imm8 first */                                     \

@@ -123,7 +123,7 @@ constexpr Row OneByte32[] = {
     /* 50..57 PUSH r32 */ {Span(0x50, 0x57), {Kind::Reg32}, {Op::None}, {Store::Push32}, r},
     /* 58..5F POP r32 */ {Span(0x58, 0x5F), {Kind::Pop32}, {Op::None}, {Store::Reg32}, r},
     /* 60 61 PUSHAD POPAD */ {{0x60, 0x61}, {Kind::Pusha32, Kind::Popa32}, {Op::None}, {Store::None}, {0}},
-    /* 62 BOUND */ {{0x62}, {Kind::ModRm}, {Op::Bound32}, {Store::None}, {Fetch::None}},
+    /* 62 BOUND (memory only) */ {{0x62}, {Kind::ModRm}, {Op::Bound32}, {Store::None}, {Fetch::Mem}},
     /* 63 ARPL Ew,Gw (16-bit operands whatever the operand size) */ {{0x63}, {Kind::ModRm}, {Op::Arpl}, {Store::Ew}, {Fetch::EwGw}},
     /* 66 67 operand size, address size */ {{0x66, 0x67}, {Kind::OperandSize, Kind::AddressSize}, {Op::None}, {Store::None}, {0}},
     /* 68 PUSH Id */ {{0x68}, {Kind::Id}, {Op::None}, {Store::Push32}, {0}},
@@ -144,10 +144,10 @@ constexpr Row OneByte32[] = {
     /* 89 MOV Ed,Gd */ {{0x89}, {Kind::ModRm}, {Op::None}, {Store::Ed}, {Fetch::Gd}},
     /* 8A MOV Gb,Eb */ {{0x8A}, {Kind::ModRm}, {Op::None}, {Store::Gb}, {Fetch::Eb}},
     /* 8B MOV Gd,Ed */ {{0x8B}, {Kind::ModRm}, {Op::None}, {Store::Gd}, {Fetch::Ed}},
-    /* 8C MOV Ed,Sreg */ {{0x8C}, {Kind::ModRm}, {Op::None}, {Store::RvMw}, {Fetch::Sreg}},
+    /* 8C group 23 (MOV Ev,Sreg) */ {{0x8C}, {Kind::ModRm}, {23}, {Store::None}, {Fetch::Group}},
     /* 8D LEA Gd,M */ {{0x8D}, {Kind::ModRm}, {Op::None}, {Store::Gd}, {Fetch::M}},
-    /* 8E MOV Sreg,Ew */ {{0x8E}, {Kind::ModRm}, {Op::None}, {Store::Sreg}, {Fetch::Ew}},
-    /* 8F POP Ed */ {{0x8F}, {Kind::PopModRm32}, {Op::None}, {Store::Ed}, {Fetch::None}},
+    /* 8E group 24 (MOV Sreg,Ew) */ {{0x8E}, {Kind::ModRm}, {24}, {Store::None}, {Fetch::Group}},
+    /* 8F group 18 (POP Ed) */ {{0x8F}, {Kind::PopModRm32}, {18}, {Store::None}, {Fetch::Group}},
     /* 90 NOP */ {{0x90}, {Kind::Nop}, {Op::None}, {Store::None}, {0}},
     /* 91..97 XCHG EAX,r32 */ {Span(0x91, 0x97), {Kind::Reg32}, {Op::XchgAccumulator32}, {Store::Reg32}, r},
     /* 98 99 CWDE CDQ */ {{0x98, 0x99}, {Kind::Cwde, Kind::Cdq}, {Op::None}, {Store::None}, {0}},
@@ -171,8 +171,7 @@ constexpr Row OneByte32[] = {
     /* C0 C1 group 5, group 7 (shift by Ib) */ {{0xC0, 0xC1}, {Kind::ModRm}, {5, 7}, {Store::None}, {Fetch::GroupIb}},
     /* C2 C3 RET Iw, RET */ {{0xC2, 0xC3}, {Kind::Pop32}, {Op::None}, {Store::EipReleaseIw, Store::Eip}, {0}},
     /* C4 C5 LES LDS Gd,Mp */ {{0xC4, 0xC5}, {Kind::ModRm}, {Op::Les, Op::Lds}, {Store::SregGd}, {Fetch::Mp32}},
-    /* C6 MOV Eb,Ib */ {{0xC6}, {Kind::ModRm}, {Op::None}, {Store::Eb}, {Fetch::Ib}},
-    /* C7 MOV Ed,Id */ {{0xC7}, {Kind::ModRm}, {Op::None}, {Store::Ed}, {Fetch::Id}},
+    /* C6 C7 group 19, group 21 (MOV Eb,Ib; Ed,Id) */ {{0xC6, 0xC7}, {Kind::ModRm}, {19, 21}, {Store::None}, {Fetch::Group}},
     /* C8 C9 ENTER LEAVE */ {{0xC8, 0xC9}, {Kind::Enter32, Kind::Leave32}, {Op::None}, {Store::None}, {0}},
     /* CA CB RETF Iw, RETF */ {{0xCA, 0xCB}, {Kind::RetfIw32, Kind::Retf32}, {Op::None}, {Store::None}, {0}},
     /* CC INT3 */ {{0xCC}, {Kind::Int3}, {Op::Int}, {Store::None}, {3}},
@@ -237,8 +236,9 @@ constexpr Row OneByte16Differences[] = {
     /* 85 TEST Ew,Gw */ {{0x85}, {Kind::ModRm}, {Op::Test16}, {Store::None}, {Fetch::EwGw}},
     /* 87 XCHG Ew,Gw */ {{0x87}, {Kind::ModRm}, {Op::None}, {Store::EwGw}, {Fetch::GwEw}},
     /* 89 8B MOV Ew,Gw; MOV Gw,Ew */ {{0x89, 0x8B}, {Kind::ModRm}, {Op::None}, {Store::Ew, Store::Gw}, {Fetch::Gw, Fetch::Ew}},
-    /* 8C 8D MOV Ew,Sreg; LEA Gw,M */ {{0x8C, 0x8D}, {Kind::ModRm}, {Op::None}, {Store::Ew, Store::Gw}, {Fetch::Sreg, Fetch::M}},
-    /* 8F POP Ew */ {{0x8F}, {Kind::PopModRm16}, {Op::None}, {Store::Ew}, {Fetch::None}},
+    /* 8C group 22 (MOV Ew,Sreg) */ {{0x8C}, {Kind::ModRm}, {22}, {Store::None}, {Fetch::Group}},
+    /* 8D LEA Gw,M */ {{0x8D}, {Kind::ModRm}, {Op::None}, {Store::Gw}, {Fetch::M}},
+    /* 8F group 17 (POP Ew) */ {{0x8F}, {Kind::PopModRm16}, {17}, {Store::None}, {Fetch::Group}},
     /* 91..97 XCHG AX,r16 */ {Span(0x91, 0x97), {Kind::Reg16}, {Op::XchgAccumulator16}, {Store::Reg16}, r},
     /* 98 99 CBW CWD */ {{0x98, 0x99}, {Kind::Cbw, Kind::Cwd}, {Op::None}, {Store::None}, {0}},
     /* 9A EA CALL, JMP ptr16:16 */ {{0x9A, 0xEA}, {Kind::Ap16}, {Op::CallFar16, Op::JmpFar16}, {Store::None}, {0}},
@@ -252,7 +252,7 @@ constexpr Row OneByte16Differences[] = {
     {{0xC1, 0xD1, 0xD3}, {Kind::ModRm}, {6}, {Store::None}, {Fetch::GroupIb, Fetch::GroupOne, Fetch::GroupCl}},
     /* C2 C3 RET Iw, RET */ {{0xC2, 0xC3}, {Kind::Pop16}, {Op::None}, {Store::EipReleaseIw, Store::Eip}, {0}},
     /* C4 C5 LES LDS Gw,Mp */ {{0xC4, 0xC5}, {Kind::ModRm}, {Op::Les, Op::Lds}, {Store::SregGw}, {Fetch::Mp16}},
-    /* C7 MOV Ew,Iw */ {{0xC7}, {Kind::ModRm}, {Op::None}, {Store::Ew}, {Fetch::Iw}},
+    /* C7 group 20 (MOV Ew,Iw) */ {{0xC7}, {Kind::ModRm}, {20}, {Store::None}, {Fetch::Group}},
     /* C8 C9 CA CB CF ENTER LEAVE RETF-Iw RETF IRET */
     {{0xC8, 0xC9, 0xCA, 0xCB, 0xCF}, {Kind::Enter16, Kind::Leave16, Kind::RetfIw16, Kind::Retf16, Kind::Iret16}, {Op::None}, {Store::None}, {0}},
     /* E0 E1 E2 E3 LOOPNE LOOPE LOOP JCXZ */
@@ -269,12 +269,12 @@ constexpr Row OneByte16Differences[] = {
 // clang-format off
 constexpr EscapeRow TwoByte[] = {
     // opcodes, then kind, op, store, arg for 32 bits, then the same for 16 bits
-    /* 0F 00 system group */
-    {{0x00}, {Kind::ModRm}, {Op::System0F00_32}, {Store::Ew}, {Fetch::Ew},
-             {Kind::ModRm}, {Op::System0F00_16}, {Store::Ew}, {Fetch::Ew}},
-    /* 0F 01 system group */
-    {{0x01}, {Kind::ModRm}, {Op::System0F01_32}, {Store::Ew}, {Fetch::Ew},
-             {Kind::ModRm}, {Op::System0F01_16}, {Store::Ew}, {Fetch::Ew}},
+    /* 0F 00 group 26 / group 25 (SLDT STR LLDT LTR VERR VERW) */
+    {{0x00}, {Kind::ModRm}, {26}, {Store::None}, {Fetch::Group},
+             {Kind::ModRm}, {25}, {Store::None}, {Fetch::Group}},
+    /* 0F 01 group 28 / group 27 (SGDT SIDT LGDT LIDT SMSW LMSW INVLPG) */
+    {{0x01}, {Kind::ModRm}, {28}, {Store::None}, {Fetch::Group},
+             {Kind::ModRm}, {27}, {Store::None}, {Fetch::Group}},
     /* 0F 02 03 LAR, LSL */
     {{0x02, 0x03}, {Kind::ModRm}, {Op::Lar, Op::Lsl}, {Store::Gd}, {Fetch::Ew},
                    {Kind::ModRm}, {Op::Lar, Op::Lsl}, {Store::Gw}, {Fetch::Ew}},
@@ -287,12 +287,15 @@ constexpr EscapeRow TwoByte[] = {
     /* 0F 1F NOP Ev: decodes its operand, reads nothing */
     {{0x1F}, {Kind::ModRm}, {Op::None}, {Store::None}, {Fetch::None},
              {Kind::ModRm}, {Op::None}, {Store::None}, {Fetch::None}},
-    /* 0F 20 21 MOV r32,CRn; MOV r32,DRn */
-    {{0x20, 0x21}, {Kind::ModRm}, {Op::MovR32Cr, Op::MovR32Dr}, {Store::Ed}, {Fetch::None},
-                   {Kind::ModRm}, {Op::MovR32Cr, Op::MovR32Dr}, {Store::Ed}, {Fetch::None}},
-    /* 0F 22 23 MOV CRn,r32; MOV DRn,r32 */
-    {{0x22, 0x23}, {Kind::ModRm}, {Op::MovCrR32, Op::MovDrR32}, {Store::None}, {Fetch::Ed},
-                   {Kind::ModRm}, {Op::MovCrR32, Op::MovDrR32}, {Store::None}, {Fetch::Ed}},
+    /* 0F 20 22 group 29, group 30 (MOV r32,CRn; MOV CRn,r32: the control registers that exist) */
+    {{0x20, 0x22}, {Kind::ModRm}, {29, 30}, {Store::None}, {Fetch::Group},
+                   {Kind::ModRm}, {29, 30}, {Store::None}, {Fetch::Group}},
+    /* 0F 21 MOV r32,DRn */
+    {{0x21}, {Kind::ModRm}, {Op::MovR32Dr}, {Store::Ed}, {Fetch::None},
+             {Kind::ModRm}, {Op::MovR32Dr}, {Store::Ed}, {Fetch::None}},
+    /* 0F 23 MOV DRn,r32 */
+    {{0x23}, {Kind::ModRm}, {Op::MovDrR32}, {Store::None}, {Fetch::Ed},
+             {Kind::ModRm}, {Op::MovDrR32}, {Store::None}, {Fetch::Ed}},
     /* 0F 31 RDTSC */
     {{0x31}, {Kind::Rdtsc}, {Op::None}, {Store::None}, {0},
              {Kind::Rdtsc}, {Op::None}, {Store::None}, {0}},

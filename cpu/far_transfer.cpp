@@ -35,5 +35,8 @@ void InterruptReturn(CpuState& cpu, bool is32) {
   Pop(cpu, is32);  // CS
   uint32_t flags = Pop(cpu, is32);
   cpu.Eip = eip;
-  LoadFlags(cpu, flags);
+  if (is32)
+    LoadFlags(cpu, flags);
+  else
+    LoadFlags16(cpu, flags);
 }

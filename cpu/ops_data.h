@@ -25,8 +25,10 @@ inline bool DataOp(CpuState& cpu, DecodeState& d) {
       break;
     }
     case Op::Bound16: {  // the signed index in G16 against the signed pair at addr
-      // A register operand has no bounds to read; it does nothing.
-      if (RegisterForm(d)) break;
+      if (RegisterForm(d)) {  // no bounds to read: no instruction
+        RaiseException(cpu, d.start, VectorInvalidOpcode);
+        return false;
+      }
       const int32_t index = static_cast<int32_t>(SignExtend16(d.A));
       const int32_t lower = static_cast<int32_t>(SignExtend16(MemRead16(d.addr)));
       const int32_t upper = static_cast<int32_t>(SignExtend16(MemRead16(d.addr + 2)));

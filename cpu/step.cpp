@@ -154,6 +154,18 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
   return After::Return;
 }
 
+// A group member the processor does not define. POP Ev pops before its
+// address is formed, so its undefined members have popped too: the pop is
+// taken back, which leaves the stack as it was, since a pop writes nothing.
+// (Looking at the member before the pop cost the hot path of every ModRM
+// instruction a few percent.)
+[[gnu::cold, gnu::noinline]] After UndefinedMember(CpuState& cpu, const DecodeState& d) {
+  const uint32_t kind = DecodeTable[d.index].kind;
+  if (kind == Kind::PopModRm16 || kind == Kind::PopModRm32)
+    cpu.Gpr[ESP] = MoveStackPointer(cpu, kind == Kind::PopModRm32 ? -4u : -2u);
+  return InvalidOpcode(cpu, d);
+}
+
 // An ALU op to the end of its instruction. The op always records, and its
 // kind is known here, so the end builds that kind's flags without the jump
 // on the recorded kind that other instructions take. ALU ops are most of the
@@ -172,12 +184,14 @@ template <Op::Code Operation>
 // FCMOVcc and the FCOMI family, the x87 forms that use EFLAGS. An
 // instruction starts with nothing pending, so EFLAGS holds the status flags
 // as the conditions read them, and the compare may write them in place.
-[[gnu::noinline]] void FpuWithEflags(CpuState& cpu, uint32_t escape, uint32_t modrm) {
+// False for the other forms the FPU hands back, the undefined ones.
+[[gnu::noinline]] bool FpuWithEflags(CpuState& cpu, uint32_t escape, uint32_t modrm) {
+  if (FpuFormUndefined(escape, modrm)) return false;
   if (FpuComparesIntoEflags(modrm)) {
     // C0, C2 and C3 go to CF, PF and ZF as SAHF takes them from the status
     // word's high byte; OF, SF and AF are cleared.
     cpu.Eflags = (cpu.Eflags & ~StatusFlags) | (FpuCompareForEflags(cpu.Fpu, escape, modrm) >> 8);
-    return;
+    return true;
   }
   bool holds;
   // clang-format off
@@ -193,6 +207,7 @@ template <Op::Code Operation>
   }
   // clang-format on
   if (holds) FpuConditionalMove(cpu.Fpu, modrm);
+  return true;
 }
 
 // Only condition ops reach the stores that read `cond`; gcc cannot follow
@@ -229,7 +244,7 @@ kind_stage:
   // clang-format off
   switch (d.desc.kind) {
     case Kind::Undefined: return InvalidOpcode(cpu, d);
-    case Kind::PopModRm16: d.A = Pop16(cpu); goto modrm;  // POP Ew: the address is formed after the pop
+    case Kind::PopModRm16: d.A = Pop16(cpu); goto modrm;  // POP Ev: the address is formed after the pop
     case Kind::PopModRm32: d.A = Pop32(cpu); [[fallthrough]];
     case Kind::ModRm:
     modrm:
@@ -242,16 +257,13 @@ kind_stage:
       // and the service trap do.
       if (d.desc.op == Op::FpuEscape) {
         const uint32_t address = RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr;
-        if (!FpuEscape(cpu.Fpu, d.desc.store, d.modrm, address)) [[unlikely]]
-          FpuWithEflags(cpu, d.desc.store, d.modrm);
+        if (!FpuEscape(cpu.Fpu, d.desc.store, d.modrm, address) && !FpuWithEflags(cpu, d.desc.store, d.modrm))
+          [[unlikely]] return InvalidOpcode(cpu, d);
         cpu.Eip = d.next;
         next = d.next;
         return After::Next;
       }
-      if (!FetchOperands(cpu, d)) {  // far pointer with a register operand
-        EndInstruction(cpu, d.next);
-        return After::Return;
-      }
+      if (!FetchOperands(cpu, d)) return InvalidOpcode(cpu, d);  // a register where only memory may stand
       break;
     case Kind::Ib: d.A = FetchImm8(d); break;
     case Kind::Iw: d.A = FetchImm16(d); break;
@@ -482,7 +494,7 @@ op_stage:
     case Op::Xadd32: return ExchangeInstruction<Op::Xadd32>(cpu, d);
     case Op::Cmpxchg8b: return ExchangeInstruction<Op::Cmpxchg8b>(cpu, d);
 
-    case Op::InvalidOpcode: return InvalidOpcode(cpu, d);  // an undefined group member
+    case Op::InvalidOpcode: return UndefinedMember(cpu, d);
 
     // FpuEscape never comes here: the kind stage hands it to the FPU.
     case Op::ServiceTrap:  // EIP is set after the dispatcher, overriding it

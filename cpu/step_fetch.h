@@ -5,8 +5,9 @@
 
 #include "cpu/step_decode.h"
 
-// False when the instruction ends at once: a far pointer (Mp16, Mp32) with
-// a register operand. The group codes replace d.desc by its group entry.
+// False for a register operand where the code takes memory only (Mem, Mp16,
+// Mp32, M): an invalid opcode. The group codes replace d.desc by its group
+// entry.
 [[gnu::always_inline]] inline bool FetchOperands(CpuState& cpu, DecodeState& d) {
   uint32_t code = d.desc.arg;
   if (code >= Fetch::Group) {
@@ -35,6 +36,9 @@
     case Fetch::EwGw: d.A = ReadE16(cpu, d); d.B = ReadG16(cpu, d); break;
     case Fetch::GwEw: d.A = ReadG16(cpu, d); d.B = ReadE16(cpu, d); break;
     case Fetch::EwSxGwSx: d.A = SignExtend16(ReadE16(cpu, d)); d.B = SignExtend16(ReadG16(cpu, d)); break;
+    case Fetch::Mem:
+      if (RegisterForm(d)) return false;
+      break;
     case Fetch::EwGwBit:
       // BT.. with a memory operand: the bit offset in G also selects the
       // word, so it moves the address by whole words, signed.
@@ -79,7 +83,10 @@
     case Fetch::Iw: d.A = FetchImm16(d); break;
     case Fetch::Id: d.A = FetchImm32(d); break;
     case Fetch::Sreg: d.A = 0; break;
-    case Fetch::M: d.A = RegisterForm(d) ? 0 : d.ea; break;  // LEA of a register forms no address
+    case Fetch::M:  // LEA
+      if (RegisterForm(d)) return false;
+      d.A = d.ea;
+      break;
     default: break;
   }
   // clang-format on

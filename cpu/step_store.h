@@ -80,7 +80,7 @@ inline uint32_t SegmentOfLoadOp(uint32_t op) {
       break;
     case Store::Flags16:
       LazyFlags.Kind = FlagsCurrent;  // the popped image replaces any pending flags
-      LoadFlags(cpu, d.A & 0xFFFF);
+      LoadFlags16(cpu, d.A);
       break;
     case Store::Flags32:
       LazyFlags.Kind = FlagsCurrent;

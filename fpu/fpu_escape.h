@@ -20,12 +20,19 @@ extern const FpuEscapeMap FpuOperations;
 // status flags holds, FCOMI and FUCOMI (DB F0-F7, E8-EF) and FCOMIP and
 // FUCOMIP (DF) set ZF, PF and CF. It does nothing and is never called: it
 // marks them in the map for the interpreter, which holds EFLAGS and carries
-// them out with what follows.
+// them out with what follows, and marks the undefined forms below as well.
 void FpuUsesEflags(FpuState& fpu, uint32_t modrm, uint32_t address);
+
+// The encodings the processor does not define, which raise the invalid-opcode
+// exception there (D9 /1, D9 D1-D7, DE D8, DF E1-E7 and the like, and
+// FISTTP, which came after it). The map marks them with FpuUsesEflags too,
+// so that one compare in FpuEscape finds every form it hands back; the
+// interpreter tells them apart with this, off the hot path.
+bool FpuFormUndefined(uint32_t escape, uint32_t modrm);
 
 // Executes the x87 instruction of escape D8+escape; address is the memory
 // operand's (modrm < 0xC0) or AX's (modrm from 0xC0 on). False, having done
-// nothing, for the forms that use EFLAGS.
+// nothing, for the forms that use EFLAGS and the undefined ones.
 // Inline, so that the interpreter calls the operation itself; the
 // operations are compiled for plain double arithmetic in their own files.
 inline bool FpuEscape(FpuState& fpu, uint32_t escape, uint32_t modrm, uint32_t address) {

@@ -154,11 +154,13 @@ TEST(CpuSharing, AContextOnASharedFsBlockGivesUpItsOwnAndLeavesTheSharedOne) {
   VirtualFree(shared, 0, MEM_RELEASE);
 }
 
+constexpr uint32_t Low16 = 0xFFFFFFFF;
+
 struct FlagLoadCase {
   const char* why;
   uint32_t before;
   uint32_t value;
-  uint32_t mask;  // 0: LoadFlags, else LoadFlagsMasked with this mask
+  uint32_t mask;  // 0: LoadFlags, Low16: LoadFlags16, else LoadFlagsMasked with this mask
   uint32_t after;
   int32_t direction;
 };
@@ -179,6 +181,10 @@ constexpr FlagLoadCase FlagLoadCases[] = {
     {"a masked load still sets bit 1 and leaves ID clear", 0x00000000, 0x00000000, 0xD5, 0x00000002, 1},
     {"a masked load leaves ID set", 0x00200000, 0x00000000, 0xD5, 0x00200002, 1},
     {"a masked load may set DF", 0x00200202, 0xFFFFFFFF, 0x400, 0x00200602, -1},
+    // POPF and IRET with a 16-bit operand.
+    {"a 16-bit load of all ones keeps AC and ID set", 0x00240202, 0x0000FFFF, Low16, 0x00247FD7, -1},
+    {"a 16-bit load of all ones keeps ID clear", 0x00000202, 0xFFFFFFFF, Low16, 0x00007FD7, -1},
+    {"a 16-bit load of 0 clears the low flags only", 0xFFDBFFFF, 0x00000000, Low16, 0xFFDB802A, 1},
 };
 // clang-format on
 
@@ -189,6 +195,8 @@ TEST(CpuFlagLoads, ChangeExactlyTheirBitsAndSetDirectionStep) {
     cpu.DirectionStep = 99;
     if (c.mask == 0)
       LoadFlags(cpu, c.value);
+    else if (c.mask == Low16)
+      LoadFlags16(cpu, c.value);
     else
       LoadFlagsMasked(cpu, c.value, c.mask);
     EXPECT_EQ(cpu.Eflags, c.after) << c.why;

@@ -89,17 +89,27 @@ TEST_F(FarTransfer, InterruptReturn32PopsEipCsAndFlags) {
   EXPECT_EQ(cpu.DirectionStep, -1);
 }
 
-TEST_F(FarTransfer, InterruptReturn16WithAllFlagsClearsAcAndIdAndKeepsBit1) {
-  cpu.Eflags = 0x00240202;  // AC set
-  cpu.Gpr[ESP] = Top() - 6;
-  MemWrite16(cpu.Gpr[ESP], 0x3000);
-  MemWrite16(cpu.Gpr[ESP] + 2, 0x1B);
-  MemWrite16(cpu.Gpr[ESP] + 4, 0xFFFF);
-  InterruptReturn(cpu, false);
-  EXPECT_EQ(cpu.Eip, 0x00003000u);
-  EXPECT_EQ(cpu.Gpr[ESP], Top());
-  EXPECT_EQ(cpu.Eflags, 0x00007FD7u);
-  EXPECT_EQ(cpu.DirectionStep, -1);
+// IRET with a 16-bit operand pops a word of flags: the high half of EFLAGS,
+// AC and ID among it, keeps its value either way.
+TEST_F(FarTransfer, InterruptReturn16LoadsOnlyTheLowHalfOfEflags) {
+  // clang-format off
+  constexpr struct { const char* why; uint32_t before; uint16_t popped; uint32_t after; } cases[] = {
+      {"all ones with AC and ID set keeps them", 0x00240202, 0xFFFF, 0x00247FD7},
+      {"all ones with ID clear keeps it clear", 0x00000202, 0xFFFF, 0x00007FD7},
+      {"zero clears the low flags but keeps ID and bit 1", 0x00200AD7, 0x0000, 0x00200002},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    cpu.Eflags = c.before;
+    cpu.Gpr[ESP] = Top() - 6;
+    MemWrite16(cpu.Gpr[ESP], 0x3000);
+    MemWrite16(cpu.Gpr[ESP] + 2, 0x1B);
+    MemWrite16(cpu.Gpr[ESP] + 4, c.popped);
+    InterruptReturn(cpu, false);
+    EXPECT_EQ(cpu.Eip, 0x00003000u) << c.why;
+    EXPECT_EQ(cpu.Gpr[ESP], Top()) << c.why;
+    EXPECT_EQ(cpu.Eflags, c.after) << c.why;
+  }
 }
 
 TEST_F(FarTransfer, InterruptReturnWithClearFlagsClearsDirection) {

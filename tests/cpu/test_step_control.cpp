@@ -204,9 +204,9 @@ TEST_F(ControlTest, InterruptReturn) {
        {{ESP, StackTop}}, {}, InitialEflags | FlagCF, InitialEflags},
       {"CF with IF and ID clear goes on at the target", {0xCF}, {{ESP, StackTop - 12}}, frameIfClear, Target + 5,
        {{EAX, 0x11223344}, {ESP, StackTop}}, {}, InitialEflags, 0x00000003},
-      {"66 CF pops three words", {0x66, 0xCF}, {{ESP, StackTop - 6}},
+      {"66 CF pops three words; the flags word leaves ID set", {0x66, 0xCF}, {{ESP, StackTop - 6}},
        {{StackTop - 6, Cat({Le16(0x8100), Le16(0x1B), Le16(0x0A02)})}}, 0x8100, {{ESP, StackTop}}, {},
-       InitialEflags, 0x00000A02},
+       InitialEflags, 0x00200A02},
   });
   // clang-format on
 }

@@ -204,8 +204,6 @@ TEST_F(BoundTest, SixteenBitBoundPassesWithinTheBounds) {
        {{Data, minusFiveToFive}}, At(3)},
       {"66 62 03: the index is AX alone", {0x66, 0x62, 0x03}, {{EAX, 0x70000002}, {EBX, Data}},
        {{Data, minusFiveToFive}}, At(3)},
-      {"66 62 C0: a register operand has no bounds and does nothing", {0x66, 0x62, 0xC0}, {{EAX, 0x8000}}, {},
-       At(3)},
       {"62 03 BOUND EAX,[EBX] (32-bit) does nothing", {0x62, 0x03}, {{EAX, 100}, {EBX, Data}}, {}, At(2)},
   });
   // clang-format on

@@ -154,19 +154,6 @@ TEST_F(DecodeTest, PrefixCombinations) {
   // clang-format on
 }
 
-TEST_F(DecodeTest, FarPointerWithRegisterOperandEndsAtOnce) {
-  // clang-format off
-  RunAll({
-      {"C4 C0: LES with a register operand", {0xC4, 0xC0}, {{EAX, 1}}, {}, At(2)},
-      {"66 C5 C0: LDS Gw with a register operand", {0x66, 0xC5, 0xC0}, {{EAX, 1}}, {}, At(3)},
-      {"0F B2 C0: LSS with a register operand", {0x0F, 0xB2, 0xC0}, {{EAX, 1}}, {}, At(3)},
-      {"FF D8: far CALL through a register pushes nothing", {0xFF, 0xD8}, {{EAX, Data}}, {}, At(2)},
-      {"FF E8: far JMP through a register", {0xFF, 0xE8}, {{EAX, Data}}, {}, At(2)},
-      {"66 FF D8: 16-bit far CALL through a register", {0x66, 0xFF, 0xD8}, {{EAX, Data}}, {}, At(3)},
-  });
-  // clang-format on
-}
-
 TEST_F(DecodeTest, PopToMemoryFormsTheAddressAfterThePop) {
   // clang-format off
   RunAll({

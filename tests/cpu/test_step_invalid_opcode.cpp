@@ -20,12 +20,13 @@ struct InvalidCase {
 
 class InvalidOpcodeTest : public StepFixture {
  protected:
-  // Memory operands go through EBX, which names the data.
+  // Memory operands go through EBX, which names the data; ESP points into
+  // the stack, so that what POP Ev reads is there.
   void ExpectInvalid(const InvalidCase& c) {
     cpu.ExceptionVector = 0xFF;
     Run({c.what,
          c.code,
-         {{EAX, 1}, {EBX, Data}, {ECX, 2}},
+         {{EAX, 1}, {EBX, Data}, {ECX, 2}, {ESP, StackTop - 8}},
          {{Data, {1, 2, 3, 4, 5, 6, 7, 8}}},
          At(0),
          {},
@@ -72,6 +73,72 @@ TEST_F(InvalidOpcodeTest, UndefinedGroupMembersRaiseAfterDecodingTheirModRm) {
       {"0F C7 03: 0F C7 /0", {0x0F, 0xC7, 0x03}, "0F C7 03"},
       {"0F C7 3B: 0F C7 /7", {0x0F, 0xC7, 0x3B}, "0F C7 3B"},
       {"0F C7 C8: CMPXCHG8B with a register operand", {0x0F, 0xC7, 0xC8}, "0F C7 C8"},
+      {"C6 C8 05: C6 /1", {0xC6, 0xC8, 0x05}, "C6 C8"},
+      {"C6 F8 05: XABORT, which this processor lacks", {0xC6, 0xF8, 0x05}, "C6 F8"},
+      {"C7 7B 08 id: C7 /7 with memory", Cat({{0xC7, 0x7B, 0x08}, Le32(1)}), "C7 7B"},
+      {"C7 F8 rel32: XBEGIN, which this processor lacks", Cat({{0xC7, 0xF8}, Le32(0)}), "C7 F8"},
+      {"66 C7 0B iw: C7 /1 under 0x66", {0x66, 0xC7, 0x0B, 0x01, 0x00}, "66 C7 0B"},
+      {"8C F0: MOV EAX, a seventh segment register", {0x8C, 0xF0}, "8C F0"},
+      {"8E C8: MOV CS,AX", {0x8E, 0xC8}, "8E C8"},
+      {"8E 3B: MOV /7,[EBX]", {0x8E, 0x3B}, "8E 3B"},
+      {"0F 00 33: 0F 00 /6", {0x0F, 0x00, 0x33}, "0F 00 33"},
+      {"66 0F 00 F8: 0F 00 /7 under 0x66", {0x66, 0x0F, 0x00, 0xF8}, "66 0F 00 F8"},
+      {"0F 01 2B: 0F 01 /5", {0x0F, 0x01, 0x2B}, "0F 01 2B"},
+      {"0F 20 C8: MOV EAX,CR1", {0x0F, 0x20, 0xC8}, "0F 20 C8"},
+      {"0F 22 F8: MOV CR7,EAX", {0x0F, 0x22, 0xF8}, "0F 22 F8"},
+  });
+  // clang-format on
+}
+
+// POP Ev's other members raise with ESP as it was.
+TEST_F(InvalidOpcodeTest, PopGroupMembersLeaveTheStackPointerAsItWas) {
+  // clang-format off
+  ExpectAllInvalid({
+      {"8F C8: 8F /1", {0x8F, 0xC8}, "8F C8"},
+      {"8F 3B: 8F /7 with memory", {0x8F, 0x3B}, "8F 3B"},
+      {"66 8F 53 04: 8F /2 under 0x66", {0x66, 0x8F, 0x53, 0x04}, "66 8F 53"},
+  });
+  // clang-format on
+}
+
+// x87 encodings no processor of this kind defines; their neighbours run.
+TEST_F(InvalidOpcodeTest, UndefinedX87FormsRaise) {
+  // clang-format off
+  ExpectAllInvalid({
+      {"D9 0B: D9 /1 with memory", {0xD9, 0x0B}, "D9 0B"},
+      {"D9 D1: beside FNOP", {0xD9, 0xD1}, "D9 D1"},
+      {"D9 EF: after the constants", {0xD9, 0xEF}, "D9 EF"},
+      {"DA E8: beside FUCOMPP", {0xDA, 0xE8}, "DA E8"},
+      {"DB 0B: FISTTP, which came after this processor", {0xDB, 0x0B}, "DB 0B"},
+      {"DB E5: after FSETPM", {0xDB, 0xE5}, "DB E5"},
+      {"DD 2B: DD /5 with memory", {0xDD, 0x2B}, "DD 2B"},
+      {"DE D8: beside FCOMPP", {0xDE, 0xD8}, "DE D8"},
+      {"DF E1: beside FNSTSW AX", {0xDF, 0xE1}, "DF E1"},
+      {"66 DF FF: after a prefix", {0x66, 0xDF, 0xFF}, "66 DF FF"},
+  });
+  // clang-format on
+}
+
+// Forms that take only memory, given a register.
+TEST_F(InvalidOpcodeTest, RegisterOperandsWhereOnlyMemoryMayStand) {
+  // clang-format off
+  ExpectAllInvalid({
+      {"C4 C0: LES with a register", {0xC4, 0xC0}, "C4 C0"},
+      {"66 C5 C0: LDS Gw with a register", {0x66, 0xC5, 0xC0}, "66 C5 C0"},
+      {"0F B2 C0: LSS with a register", {0x0F, 0xB2, 0xC0}, "0F B2 C0"},
+      {"0F B5 C0: LGS with a register", {0x0F, 0xB5, 0xC0}, "0F B5 C0"},
+      {"FF D8: far CALL through a register", {0xFF, 0xD8}, "FF D8"},
+      {"FF E8: far JMP through a register", {0xFF, 0xE8}, "FF E8"},
+      {"66 FF D8: 16-bit far CALL through a register", {0x66, 0xFF, 0xD8}, "66 FF D8"},
+      {"8D C0: LEA with a register", {0x8D, 0xC0}, "8D C0"},
+      {"66 8D C8: 16-bit LEA with a register", {0x66, 0x8D, 0xC8}, "66 8D C8"},
+      {"62 C0: BOUND with a register", {0x62, 0xC0}, "62 C0"},
+      {"66 62 C0: 16-bit BOUND with a register", {0x66, 0x62, 0xC0}, "66 62 C0"},
+      {"0F 01 C0: SGDT with a register", {0x0F, 0x01, 0xC0}, "0F 01 C0"},
+      {"0F 01 C8: SIDT with a register", {0x0F, 0x01, 0xC8}, "0F 01 C8"},
+      {"0F 01 D0: LGDT with a register", {0x0F, 0x01, 0xD0}, "0F 01 D0"},
+      {"0F 01 D8: LIDT with a register", {0x0F, 0x01, 0xD8}, "0F 01 D8"},
+      {"0F 01 F8: INVLPG with a register", {0x0F, 0x01, 0xF8}, "0F 01 F8"},
   });
   // clang-format on
 }

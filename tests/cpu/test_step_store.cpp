@@ -143,8 +143,13 @@ TEST_F(StoreTest, FlagLoads) {
        {}, InitialEflags, 0x00000002},
       {"9D: POPFD of all ones sets every loadable flag", {0x9D}, {{ESP, StackTop - 4}}, {{StackTop - 4, Ones}},
        At(1), {{ESP, StackTop}}, {}, InitialEflags, 0x00247FD7},
-      {"66 9D: POPF pops 16 bits, zero-extended, so AC and ID end clear", {0x66, 0x9D}, {{ESP, StackTop - 4}},
-       {{StackTop - 4, Ones}}, At(2), {{ESP, StackTop - 2}}, {}, InitialEflags, 0x00007FD7},
+      // A 16-bit POPF writes only the low half of EFLAGS: ID stays as it was.
+      {"66 9D: POPF of all ones pops 16 bits and keeps ID set", {0x66, 0x9D}, {{ESP, StackTop - 4}},
+       {{StackTop - 4, Ones}}, At(2), {{ESP, StackTop - 2}}, {}, InitialEflags, 0x00207FD7},
+      {"66 9D: POPF of 0 clears the low flags and keeps ID and AC set", {0x66, 0x9D}, {{ESP, StackTop - 4}}, {},
+       At(2), {{ESP, StackTop - 2}}, {}, InitialEflags | FlagAC, 0x00240002},
+      {"66 9D: POPF of all ones keeps ID clear", {0x66, 0x9D}, {{ESP, StackTop - 4}}, {{StackTop - 4, Ones}},
+       At(2), {{ESP, StackTop - 2}}, {}, 0x00000202, 0x00007FD7},
   });
   // clang-format on
   // POPF keeps the string step in line with DF.

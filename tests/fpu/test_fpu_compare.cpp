@@ -171,20 +171,6 @@ TEST_F(FpuCompareTest, FucomppComparesSt0WithSt1AndPopsTwice) {
   EXPECT_EQ(fpu().tags[6], TagEmpty);
 }
 
-TEST_F(FpuCompareTest, OtherDERowThreeFormsPopWithoutComparing) {
-  for (uint32_t modrm : {0xD8u, 0xDAu, 0xDBu, 0xDCu, 0xDDu, 0xDEu, 0xDFu}) {
-    SCOPED_TRACE(modrm);
-    FpuInit(fpu());
-    Push(2.0);
-    Push(1.0);
-    fpu().statusWord = FpuC3 | FpuC1;
-    Register(0xDE, modrm);
-    EXPECT_EQ(ConditionCodes(), FpuC3 | FpuC1);
-    EXPECT_EQ(fpu().top, 7);
-    EXPECT_EQ(St(0), 2.0);
-  }
-}
-
 TEST_F(FpuCompareTest, FtstComparesWithPositiveZero) {
   struct Case {
     const char* what;

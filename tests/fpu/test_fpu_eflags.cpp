@@ -218,8 +218,7 @@ TEST_F(FpuEflags, SetccAndFcmovReadWhatTheCompareLeft) {
 }
 
 // None of the others reads or writes EFLAGS, set or clear; DA E9 (FUCOMPP)
-// still compares through the status word and pops twice, and the rest of
-// DA E8-EF does nothing.
+// still compares through the status word and pops twice.
 TEST_F(FpuEflags, OtherX87FormsLeaveEflagsAlone) {
   const std::vector<uint8_t> forms[] = {
       {0xD8, 0xD1},  // FCOM ST1
@@ -228,10 +227,6 @@ TEST_F(FpuEflags, OtherX87FormsLeaveEflagsAlone) {
       {0xD9, 0xC9},  // FXCH ST1
       {0xDF, 0xE0},  // FNSTSW AX
       {0xDB, 0xE2},  // FNCLEX
-      {0xDA, 0xE8},  // -
-      {0xDA, 0xEA},  // -
-      {0xDF, 0xF8},  // -
-      {0xDB, 0xF8},  // -
   };
   for (uint32_t flags : {0u, StatusFlags}) {
     for (const std::vector<uint8_t>& bytes : forms) {
@@ -257,20 +252,45 @@ TEST_F(FpuEflags, OtherX87FormsLeaveEflagsAlone) {
   EXPECT_EQ(cpu.Eflags, OtherFlags);
 }
 
-// The FPU alone cannot carry them out: FpuEscape hands back exactly these
-// register forms, untouched, and no memory form.
+// The register forms the processor rejects with an invalid opcode, as the
+// silicon does: escape and ModRM range.
+// clang-format off
+constexpr struct { uint32_t escape, first, last; } UndefinedRegisterForms[] = {
+    {1, 0xD1, 0xD7}, {1, 0xE2, 0xE3}, {1, 0xE6, 0xE7}, {1, 0xEF, 0xEF},
+    {2, 0xE0, 0xE8}, {2, 0xEA, 0xFF},
+    {3, 0xE5, 0xE7}, {3, 0xF8, 0xFF},
+    {5, 0xF0, 0xFF},
+    {6, 0xD8, 0xD8}, {6, 0xDA, 0xDF},
+    {7, 0xE1, 0xE7}, {7, 0xF8, 0xFF},
+};
+// Memory forms by escape and reg: D9 /1, DB /4 /6, DD /5, and FISTTP (DB DD DF /1).
+constexpr struct { uint32_t escape, reg; } UndefinedMemoryForms[] = {
+    {1, 1}, {3, 1}, {3, 4}, {3, 6}, {5, 1}, {5, 5}, {7, 1},
+};
+// clang-format on
+
+// The FPU alone cannot carry them out: FpuEscape hands back exactly the
+// forms that use EFLAGS and the undefined ones, untouched.
 TEST_F(FpuEflags, FpuEscapeLeavesExactlyTheseFormsToItsCaller) {
   for (uint32_t escape = 0; escape < 8; ++escape) {
-    for (uint32_t modrm = 0xC0; modrm <= 0xFF; ++modrm) {
+    for (uint32_t modrm = 0; modrm <= 0xFF; ++modrm) {
       const uint32_t reg = (modrm >> 3) & 7;
-      const bool move = (escape == 2 || escape == 3) && reg < 4;
-      const bool compare = (escape == 3 || escape == 7) && (reg == 5 || reg == 6);
+      const bool registerForm = modrm >= 0xC0;
+      const bool move = registerForm && (escape == 2 || escape == 3) && reg < 4;
+      const bool compare = registerForm && (escape == 3 || escape == 7) && (reg == 5 || reg == 6);
+      bool undefined = false;
+      for (const auto& form : UndefinedRegisterForms)
+        undefined |= registerForm && escape == form.escape && modrm >= form.first && modrm <= form.last;
+      for (const auto& form : UndefinedMemoryForms)
+        undefined |= !registerForm && escape == form.escape && reg == form.reg;
+      EXPECT_EQ(FpuFormUndefined(escape, modrm), undefined) << std::hex << 0xD8 + escape << " " << modrm;
+      if (!registerForm && !undefined) continue;  // the defined memory forms are run elsewhere
       FpuInit(fpu());
       Push(2.0);
       Push(1.0);
       const FpuState before = fpu();
-      const bool done = FpuEscape(cpu.Fpu, escape, modrm, FpuRegisterOperand(cpu));
-      EXPECT_EQ(done, !move && !compare) << std::hex << 0xD8 + escape << " " << modrm;
+      const bool done = FpuEscape(cpu.Fpu, escape, modrm, registerForm ? FpuRegisterOperand(cpu) : UnmappedAddress);
+      EXPECT_EQ(done, !move && !compare && !undefined) << std::hex << 0xD8 + escape << " " << modrm;
       if (!done) ExpectSameFpu(before, fpu());
     }
     EXPECT_TRUE(FpuEscape(cpu.Fpu, escape, 0x05, At())) << "memory form of " << std::hex << 0xD8 + escape;

@@ -13,14 +13,6 @@ constexpr uint32_t FlagIOPL = 0x3000;
 // compared.
 constexpr FlagMask PopfFlags = {~(FlagIF | FlagIOPL), "user-mode POPF cannot change IF or IOPL"};
 
-// A 16-bit POPF loads its value zero-extended, so the interpreter clears ID
-// and AC where the CPU, writing only the low half of EFLAGS, keeps them: a
-// deliberate simplification (no 16-bit guest code depends on either).
-constexpr FlagMask Popf16Flags = {~(FlagIF | FlagIOPL | FlagID),
-                                  "as POPF; and a 16-bit POPF clears ID in the interpreter by design"};
-constexpr FlagMask Popf16WithAcFlags = {~(FlagIF | FlagIOPL | FlagID | FlagAC),
-                                        "as POPF; and a 16-bit POPF clears ID and AC in the interpreter by design"};
-
 // clang-format off
 constexpr DiffCase FlagImageCases[] = {
     // The pushed image holds IF and ID as both runs start with them.
@@ -29,8 +21,15 @@ constexpr DiffCase FlagImageCases[] = {
     {"pushfd with AC set", "9C", AllFlags, StatusFlagCombos, {}, FlagAC},
     {"pushfd; pop eax", "9C 58", AllFlags, StatusFlagCombos | WithDirection},
     {"push eax; popfd", "50 9D", PopfFlags, FlagImagesInEax | WithDirection},
-    {"push ax; popf", "66 50 66 9D", Popf16Flags, FlagImagesInEax | WithDirection},
-    {"push ax; popf with AC set before", "66 50 66 9D", Popf16WithAcFlags, FlagImagesInEax, {}, FlagAC},
+    // A 16-bit POPF writes the low half of EFLAGS only: AC and ID keep
+    // their value whatever the image holds.
+    {"push ax; popf", "66 50 66 9D", PopfFlags, FlagImagesInEax | WithDirection},
+    {"push ax; popf with AC set before", "66 50 66 9D", PopfFlags, FlagImagesInEax, {}, FlagAC},
+    {"ID cleared through popfd, then push ax; popf", "9C 81 34 24 00 00 20 00 9D 66 50 66 9D", PopfFlags,
+     FlagImagesInEax},
+    {"push 0xFEFF; popf keeps ID", "66 68 FF FE 66 9D", PopfFlags, StatusFlagCombos},
+    {"ID cleared through popfd, then push 0xFEFF; popf", "9C 81 34 24 00 00 20 00 9D 66 68 FF FE 66 9D",
+     PopfFlags, StatusFlagCombos},
     {"push eax; popfd with AC set before", "50 9D", PopfFlags, FlagImagesInEax, {}, FlagAC},
     // How a program finds CPUID: ID toggled through POPFD reads back toggled,
     // the original flags restored after (EAX the toggled image, EDX the first).

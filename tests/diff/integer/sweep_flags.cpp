@@ -33,17 +33,13 @@ constexpr FlagMask BitTestFlags = {~(FlagOF | FlagSF | FlagAF | FlagPF),
 constexpr FlagMask BitScanFlags = {~(FlagCF | FlagOF | FlagSF | FlagAF | FlagPF),
                                    "BSF and BSR define ZF only; CF OF SF AF PF are undefined"};
 // A user-mode POPF leaves IF and IOPL alone natively, while the interpreter,
-// which models no privilege, loads them.
+// which models no privilege, loads them. Under 0x66 as without: the high
+// half (AC, ID) is compared, which a 16-bit POPF leaves as it was.
 constexpr FlagMask PopfFlags = {~(FlagIF | FlagIOPL), "user-mode POPF cannot change IF or IOPL"};
-// A 16-bit POPF loads its value zero-extended in the interpreter, clearing
-// ID and AC, where the CPU writes only the low half: a deliberate
-// simplification.
-constexpr FlagMask Popf16Flags = {~(FlagIF | FlagIOPL | FlagID | FlagAC),
-                                  "as POPF; and a 16-bit POPF clears ID and AC in the interpreter by design"};
 
 }  // namespace
 
-FlagMask SweepFlagMask(FlagRule rule, uint32_t width, uint32_t count, bool size16) {
+FlagMask SweepFlagMask(FlagRule rule, uint32_t width, uint32_t count) {
   const uint32_t masked = count & 31;  // every width masks the count to five bits first
   switch (rule) {
     case FlagRule::None: return WritesNone;
@@ -71,7 +67,7 @@ FlagMask SweepFlagMask(FlagRule rule, uint32_t width, uint32_t count, bool size1
     case FlagRule::AsciiMulDiv: return AsciiMulDivFlags;
     case FlagRule::BitTest: return BitTestFlags;
     case FlagRule::BitScan: return BitScanFlags;
-    case FlagRule::Popf: return size16 ? Popf16Flags : PopfFlags;
+    case FlagRule::Popf: return PopfFlags;
   }
   return WritesNone;
 }

@@ -10,5 +10,4 @@
 
 // width is 8, 16 or 32; count is the count byte as the instruction got it
 // (imm8, CL or 1) before any masking, ignored by rules without a count.
-// size16 tells a 16-bit POPF from a 32-bit one.
-FlagMask SweepFlagMask(FlagRule rule, uint32_t width, uint32_t count, bool size16);
+FlagMask SweepFlagMask(FlagRule rule, uint32_t width, uint32_t count);

@@ -162,7 +162,7 @@ void GenerateCaseForRow(const SweepRow& row, uint64_t seed, uint32_t index, Swee
     BuildControlForm(b);
   else
     BuildDataForm(b);
-  out.flags = SweepFlagMask(row.flags, b.Width(), out.count, out.size16);
+  out.flags = SweepFlagMask(row.flags, b.Width(), out.count);
 }
 
 std::string DescribeCase(const SweepCase& c) {

@@ -184,13 +184,14 @@ constexpr MaskCase MaskCases[] = {
 
 TEST(SweepFlags, MasksFollowTheCountAndWidth) {
   for (const MaskCase& m : MaskCases) {
-    FlagMask mask = SweepFlagMask(m.rule, m.width, m.count, false);
+    FlagMask mask = SweepFlagMask(m.rule, m.width, m.count);
     SCOPED_TRACE(mask.reason);
     EXPECT_EQ(mask.bits & m.comparedOn, m.comparedOn) << "width " << m.width << " count " << m.count;
     EXPECT_EQ(mask.bits & m.comparedOff, 0u) << "width " << m.width << " count " << m.count;
   }
-  EXPECT_EQ(SweepFlagMask(FlagRule::Popf, 16, 0, true).bits & FlagAC, 0u);
-  EXPECT_EQ(SweepFlagMask(FlagRule::Popf, 32, 0, false).bits & FlagAC, FlagAC);
+  // Both POPF sizes compare AC and ID: a 16-bit POPF must leave them as they were.
+  EXPECT_EQ(SweepFlagMask(FlagRule::Popf, 16, 0).bits & (FlagAC | FlagID), FlagAC | FlagID);
+  EXPECT_EQ(SweepFlagMask(FlagRule::Popf, 32, 0).bits & (FlagAC | FlagID), FlagAC | FlagID);
 }
 
 }  // namespace
