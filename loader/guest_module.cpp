@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "loader/debug_trace.h"
+#include "loader/guest_file.h"
 #include "loader/module_start.h"
 #include "loader/pe_loader.h"
 
@@ -100,6 +101,35 @@ void UnregisterAndClearModule(GuestModule& module) {
   ClearModule(module);
 }
 
+namespace {
+
+// Where Windows looks first for a DLL named without a folder: the folder of
+// the program. False when the name has a folder, or nothing of that name
+// lies beside the program (the platform's own order, the current folder and
+// then \Windows, follows).
+bool BesideTheProgram(const WCHAR* name, WCHAR (&path)[WideNameCapacity]) {
+  for (const WCHAR* c = name; *c != 0; ++c)
+    if (*c == u'\\' || *c == u'/') return false;
+  const GuestModule* program = ModuleCount() > 0 ? ModuleAt(0) : nullptr;
+  if (program == nullptr || program->path == nullptr) return false;
+  const WCHAR* cut = nullptr;
+  for (const WCHAR* c = program->path; *c != 0; ++c)
+    if (*c == u'\\') cut = c + 1;
+  if (cut == nullptr) return false;
+  const size_t folder = static_cast<size_t>(cut - program->path);
+  size_t length = 0;
+  while (name[length] != 0) ++length;
+  if (folder + length + 1 > WideNameCapacity) return false;
+  for (size_t i = 0; i < folder; ++i) path[i] = program->path[i];
+  for (size_t i = 0; i <= length; ++i) path[folder + i] = name[i];
+  GuestFile file;
+  if (!SetGuestFilePath(file, path) || !OpenGuestFile(file)) return false;
+  CloseGuestFile(file);
+  return true;
+}
+
+}  // namespace
+
 GuestModule* LoadModule(const char* name) {
   if (name == nullptr) return nullptr;
   WCHAR wide[WideNameCapacity];
@@ -120,7 +150,8 @@ GuestModule* LoadModule(const char* name) {
   module->heapRecord = true;
   const uint32_t loadsBefore = LoadsSoFar();
   ++loadNesting;
-  bool loaded = LoadFromFile(*module, wide);
+  WCHAR beside[WideNameCapacity];
+  bool loaded = LoadFromFile(*module, BesideTheProgram(wide, beside) ? beside : wide);
   --loadNesting;
   if (!loaded) {
     delete module;  // unregisters and clears it

@@ -221,4 +221,25 @@ TEST(MingwFiles, TextModeWritesCarriageReturnLineFeed) {
   EXPECT_EQ(ReadFile(dir.path + "/block.bin").size(), 64u) << "binary mode writes the bytes as they are";
 }
 
+// Two DLLs of the program's own, built with MinGW's DLL start-up at one
+// base and found beside the program from another folder: the second is
+// moved, a pointer in its data with it; each DllMain gets its image base as
+// its handle, and each is detached at the end, after the program's output.
+TEST(MingwLibraries, TwoDllsAtOneBaseStartWorkWhereTheyLieAndEnd) {
+  test_support::TempDir dir{"tarn-mingw"};
+  const test_support::ChildRun run = RunProgram("twins", dir.path);
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "a: attached, its handle is its base\n"
+            "b: attached, its handle is its base\n"
+            "a: 41 42, b: 41\n"
+            "the two DLLs lie apart\n"
+            "GetModuleHandle gives each its base: yes\n")
+      << run.errors;
+  EXPECT_EQ(ReadFile(dir.path + "/detached_a.txt"), "a detached after 2 calls\r\n");
+  EXPECT_EQ(ReadFile(dir.path + "/detached_b.txt"), "b detached after 1 calls\r\n");
+  EXPECT_EQ(run.errors.find("can't find proc"), std::string::npos) << run.errors;
+}
+
 }  // namespace
