@@ -104,9 +104,11 @@ TEST_F(GuestServices, HeapsLocalMemoryAndTheRuntimesMalloc) {
 }
 
 TEST_F(GuestServices, LibraryCallsAndModuleFileNames) {
-  // The DLL is found in the current folder under the name the program asks for.
+  // The DLL is found beside the program under the name the program asks
+  // for, as on Windows, before the copy in the current folder.
   std::filesystem::copy_file(Program("svclib.dll"), folder + "/svclib.dll");
   const std::string path = CePath(Program("modules.exe"));
+  const std::string library = CePath(Program("svclib.dll"));
   const TarnRun run = Run("modules.exe");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, Lines({
@@ -129,11 +131,11 @@ TEST_F(GuestServices, LibraryCallsAndModuleFileNames) {
                             "GetProcAddress Triple: found, Greeting: found, Missing: NULL, triple: NULL",
                             "Triple(7) = 21, Greeting() = hello from svclib",
                             "file name A, size 1: []",
-                            "file name A, size 6: [svcli]",
-                            "file name A, size 260: [svclib.dll]",
+                            "file name A, size 6: [" + library.substr(0, 5) + "]",
+                            "file name A, size 260: [" + library + "]",
                             "file name W, size 1: []",
-                            "file name W, size 6: [svcli]",
-                            "file name W, size 260: [svclib.dll]",
+                            "file name W, size 6: [" + library.substr(0, 5) + "]",
+                            "file name W, size 260: [" + library + "]",
                             "after one FreeLibrary: same",
                             "after two: NULL",
                             "LoadLibraryA(\"absent.dll\"): NULL, error 2",
