@@ -9,14 +9,8 @@ using gui_run::ExpectInOrder;
 using gui_run::Screenshot;
 using gui_run::TarnRun;
 
-constexpr uint32_t White = 0xFFFFFF, Black = 0x000000, Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF,
-                   Yellow = 0xFFFF00, Magenta = 0xFF00FF, Cyan = 0x00FFFF;
-
-struct Probe {
-  int x, y;  // client coordinates
-  uint32_t rgb;
-  const char* what;
-};
+using gui_run::Probe;
+using namespace gui_run::colours;
 
 // clang-format off
 constexpr Probe Shapes[] = {
@@ -67,9 +61,7 @@ class GuestDrawing : public gui_run::GuestProgram {
 };
 
 TEST_F(GuestDrawing, LinesPolygonRectangleAndRasterOperationsAtTheirPixels) {
-  for (const Probe& probe : Shapes) {
-    EXPECT_EQ(At(probe.x, probe.y), probe.rgb) << probe.what << " at client " << probe.x << "," << probe.y;
-  }
+  gui_run::ExpectProbes(shot, Shapes);
 }
 
 TEST_F(GuestDrawing, ImagesOfEveryDepthShowTheSamePixelsTheRightWayUp) {

@@ -98,6 +98,28 @@ inline long NumberAfter(const std::string& text, const std::string& key) {
   return std::strtol(text.c_str() + at + key.size() + 1, nullptr, 0);
 }
 
+// Screenshot colours (0xRRGGBB).
+namespace colours {
+constexpr uint32_t White = 0xFFFFFF, Black = 0x000000, Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF,
+                   Yellow = 0xFFFF00, Magenta = 0xFF00FF, Cyan = 0x00FFFF;
+}  // namespace colours
+
+// A pixel a test expects, in the client coordinates of a guest window whose
+// client (0, 0) is screen (ClientLeft, ClientTop).
+constexpr int ClientLeft = 10, ClientTop = 30;
+struct Probe {
+  int x, y;  // client coordinates
+  uint32_t rgb;
+  const char* what;
+};
+
+template <size_t N>
+void ExpectProbes(const Screenshot& shot, const Probe (&probes)[N]) {
+  for (const Probe& probe : probes)
+    EXPECT_EQ(shot.At(probe.x + ClientLeft, probe.y + ClientTop), probe.rgb)
+        << probe.what << " at client " << probe.x << "," << probe.y;
+}
+
 }  // namespace gui_run
 
 #endif
