@@ -10,13 +10,17 @@ inline uint32_t MoveStackPointer(const CpuState& cpu, uint32_t delta) {
 }
 inline uint32_t StackAddress(const CpuState& cpu) { return SegmentBase(cpu, SegSS) + (cpu.Gpr[ESP] & cpu.StackMask); }
 
+// ESP moves only once the store is done: a push that faults (a stack
+// overflow) leaves ESP as it was, as the processor does, for the handler.
 inline void Push16(CpuState& cpu, uint32_t value) {
-  cpu.Gpr[ESP] = MoveStackPointer(cpu, static_cast<uint32_t>(-2));
-  MemWrite16(StackAddress(cpu), value);
+  const uint32_t esp = MoveStackPointer(cpu, static_cast<uint32_t>(-2));
+  MemWrite16(SegmentBase(cpu, SegSS) + (esp & cpu.StackMask), value);
+  cpu.Gpr[ESP] = esp;
 }
 inline void Push32(CpuState& cpu, uint32_t value) {
-  cpu.Gpr[ESP] = MoveStackPointer(cpu, static_cast<uint32_t>(-4));
-  MemWrite32(StackAddress(cpu), value);
+  const uint32_t esp = MoveStackPointer(cpu, static_cast<uint32_t>(-4));
+  MemWrite32(SegmentBase(cpu, SegSS) + (esp & cpu.StackMask), value);
+  cpu.Gpr[ESP] = esp;
 }
 inline uint32_t Pop16(CpuState& cpu) {
   uint32_t value = MemRead16(StackAddress(cpu));
