@@ -22,14 +22,26 @@ DoubleDouble ExponentialKernel(DoubleDouble t) {
 }
 
 // ln m for sqrt(1/2) <= m < sqrt(2): 2 atanh u with u = (m - 1) / (m + 1),
-// |u| < 0.172, from u (1 + u^2/3 + u^4/5 + ...).
-DoubleDouble LogarithmKernel(double m) {
-  const DoubleDouble u = Div(DoubleDouble{m - 1.0, 0.0}, TwoSum(m, 1.0));  // m - 1 is exact
+// |u| < 0.172, from u (1 + u^2/3 + u^4/5 + ...). m is a double-double, so
+// that ln(1 + x) keeps the low bits of a small x.
+DoubleDouble LogarithmKernel(DoubleDouble m) {
+  const DoubleDouble u = Div(Sub(m, DoubleDouble{1.0, 0.0}), Add(m, DoubleDouble{1.0, 0.0}));
   const DoubleDouble square = Mul(u, u);
   DoubleDouble sum = {0.0, 0.0};
   for (int32_t k = 21; k >= 0; --k)
     sum = Add(Div(DoubleDouble{1.0, 0.0}, static_cast<double>(2 * k + 1)), Mul(sum, square));
   return Mul(Mul(u, sum), 2.0);
+}
+
+// ln of a positive finite double-double x = 2^k m, sqrt(1/2) <= m < sqrt(2).
+DoubleDouble Logarithm(DoubleDouble x) {
+  int32_t exponent;
+  double m = std::frexp(x.hi, &exponent);  // exact, subnormals included; 1/2 <= m < 1
+  m *= 2.0;
+  --exponent;
+  if (m >= Sqrt2) ++exponent;
+  const DoubleDouble scaled = {std::ldexp(x.hi, -exponent), std::ldexp(x.lo, -exponent)};
+  return Add(Mul(Ln2, static_cast<double>(exponent)), LogarithmKernel(scaled));
 }
 
 }  // namespace
@@ -47,18 +59,26 @@ double FpuTwoToThe(double x) {
   return std::ldexp(power.hi, static_cast<int>(k));
 }
 
-// ln x = k ln 2 + ln m with x = 2^k m and sqrt(1/2) <= m < sqrt(2).
 double FpuLogarithm(double x) {
   if (std::isnan(x) || x < 0.0) return std::numeric_limits<double>::quiet_NaN();
   if (x == 0.0) return -std::numeric_limits<double>::infinity();
   if (std::isinf(x)) return x;
-  int32_t exponent;
-  double m = std::frexp(x, &exponent);  // exact, subnormals included; 1/2 <= m < 1
-  m *= 2.0;
-  --exponent;
-  if (m >= Sqrt2) {
-    m *= 0.5;
-    ++exponent;
+  return Logarithm(DoubleDouble{x, 0.0}).hi;
+}
+
+// 1 + x is exact as a double-double, so the logarithm sees every bit of x.
+double FpuBinaryLogarithmOnePlus(double x, double y) {
+  if (std::isnan(x) || std::isnan(y) || x < -1.0) return std::numeric_limits<double>::quiet_NaN();
+  if (x == 0.0) return y * x;  // zero, signed as the product, or NaN for an infinite y
+  const double infinity = std::numeric_limits<double>::infinity();
+  double log2;
+  if (x == -1.0) {
+    log2 = -infinity;
+  } else if (std::isinf(x)) {
+    log2 = infinity;
+  } else {
+    const DoubleDouble product = Mul(Div(Logarithm(TwoSum(1.0, x)), Ln2), y);
+    return product.hi;
   }
-  return Add(Mul(Ln2, static_cast<double>(exponent)), LogarithmKernel(m)).hi;
+  return y * log2;
 }

@@ -30,6 +30,6 @@ extern const FpuRow FpuRegisterDF;
 // Register-form groups, each selected by rm.
 void FpuGroupD9E0(FpuState& fpu, uint32_t modrm, uint32_t address);  // FCHS FABS - - FTST FXAM - -
 void FpuGroupD9E8(FpuState& fpu, uint32_t modrm, uint32_t address);  // the constants
-void FpuGroupD9F0(FpuState& fpu, uint32_t modrm, uint32_t address);  // F2XM1 FYL2X FPTAN FPATAN - - - -
-void FpuGroupD9F8(FpuState& fpu, uint32_t modrm, uint32_t address);  // FPREM - FSQRT FSINCOS FRNDINT FSCALE FSIN FCOS
+void FpuGroupD9F0(FpuState& fpu, uint32_t modrm, uint32_t address);  // F2XM1 FYL2X FPTAN FPATAN FXTRACT FPREM1 FDECSTP FINCSTP
+void FpuGroupD9F8(FpuState& fpu, uint32_t modrm, uint32_t address);  // FPREM FYL2XP1 FSQRT FSINCOS FRNDINT FSCALE FSIN FCOS
 void FpuGroupDBE0(FpuState& fpu, uint32_t modrm, uint32_t address);  // - - FNCLEX FNINIT - - illegal illegal

@@ -1,4 +1,4 @@
-// The functions behind F2XM1, FYL2X, FPTAN, FPATAN, FSIN, FCOS and FSINCOS,
+// The functions behind F2XM1, FYL2X, FYL2XP1, FPTAN, FPATAN, FSIN, FCOS and FSINCOS,
 // computed in double-double from IEEE operations alone and rounded once, so
 // that every host gets the same bits: the correctly rounded result, unless
 // the exact value lies within about 2^-100 (relative) of the midpoint
@@ -18,3 +18,5 @@ double FpuTangent(double x);
 double FpuArctangent2(double y, double x);
 double FpuTwoToThe(double x);   // 2^x
 double FpuLogarithm(double x);  // natural
+// y log2(1 + x), rounded once (FYL2XP1).
+double FpuBinaryLogarithmOnePlus(double x, double y);

@@ -1,7 +1,9 @@
 // Memory forms of the escapes D9, DB, DD and DF: loads and stores of reals
 // and integers, the 80-bit and BCD formats, and the control and status
 // words. Loads read memory before they push; stores write before they pop.
+// FLDENV, FNSTENV, FRSTOR and FNSAVE move the images of fpu_environment.
 // The rows marked "-" touch neither memory nor state.
+#include "fpu/fpu_environment.h"
 #include "fpu/fpu_handlers.h"
 #include "fpu/fpu_ops.h"
 
@@ -57,6 +59,20 @@ void LoadControlWord(FpuState& fpu, uint32_t, uint32_t address) { FpuLoadControl
 void StoreControlWord(FpuState& fpu, uint32_t, uint32_t address) { FpuStoreControlWord(fpu, address); }
 void StoreStatusWord(FpuState& fpu, uint32_t, uint32_t address) { FpuStoreStatusWord(fpu, address); }
 
+void LoadEnvironment(FpuState& fpu, uint32_t, uint32_t address) { FpuLoadEnvironment(fpu, address); }
+void LoadState(FpuState& fpu, uint32_t, uint32_t address) { FpuLoadState(fpu, address); }
+void LoadBcd(FpuState& fpu, uint32_t, uint32_t address) { FpuLoadBcd(fpu, address); }
+
+// FNSTENV masks every exception once the image is out; FNSAVE initialises.
+void StoreEnvironment(FpuState& fpu, uint32_t, uint32_t address) {
+  FpuStoreEnvironment(fpu, address);
+  fpu.controlWord |= 0x3F;
+}
+void StoreState(FpuState& fpu, uint32_t, uint32_t address) {
+  FpuStoreState(fpu, address);
+  FpuInit(fpu);
+}
+
 }  // namespace
 
 // One row per escape, indexed by reg.
@@ -66,9 +82,9 @@ extern const FpuRow FpuMemoryD9 = {
     /* /1 */ Nothing,             // -
     /* /2 */ StoreReal32<false>,  // FST m32real
     /* /3 */ StoreReal32<true>,   // FSTP m32real
-    /* /4 */ Nothing,             // - (FLDENV)
+    /* /4 */ LoadEnvironment,     // FLDENV m28
     /* /5 */ LoadControlWord,     // FLDCW m16
-    /* /6 */ Nothing,             // - (FNSTENV)
+    /* /6 */ StoreEnvironment,    // FNSTENV m28
     /* /7 */ StoreControlWord,    // FNSTCW m16
 };
 // clang-format on
@@ -92,9 +108,9 @@ extern const FpuRow FpuMemoryDD = {
     /* /1 */ Nothing,             // - (FISTTP)
     /* /2 */ StoreReal64<false>,  // FST m64real
     /* /3 */ StoreReal64<true>,   // FSTP m64real
-    /* /4 */ Nothing,             // - (FRSTOR)
+    /* /4 */ LoadState,           // FRSTOR m108
     /* /5 */ Nothing,             // -
-    /* /6 */ Nothing,             // - (FNSAVE)
+    /* /6 */ StoreState,          // FNSAVE m108
     /* /7 */ StoreStatusWord,     // FNSTSW m16
 };
 // clang-format on
@@ -105,7 +121,7 @@ extern const FpuRow FpuMemoryDF = {
     /* /1 */ Nothing,            // - (FISTTP)
     /* /2 */ StoreInt16<false>,  // FIST m16int
     /* /3 */ StoreInt16<true>,   // FISTP m16int
-    /* /4 */ Nothing,            // - (FBLD)
+    /* /4 */ LoadBcd,            // FBLD m80bcd
     /* /5 */ LoadInt64,          // FILD m64int
     /* /6 */ StoreBcdPop,        // FBSTP m80bcd
     /* /7 */ StoreInt64Pop,      // FISTP m64int

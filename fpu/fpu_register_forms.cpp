@@ -36,6 +36,12 @@ void StoreSt(FpuState& fpu, uint32_t modrm, uint32_t) {
 }
 
 void FreeSt(FpuState& fpu, uint32_t modrm, uint32_t) { fpu.tags[StIndex(fpu, modrm)] = TagEmpty; }
+// FFREEP: not in the manuals' tables, but every processor since the 387
+// runs it, and compilers emit it.
+void FreeStAndPop(FpuState& fpu, uint32_t modrm, uint32_t) {
+  fpu.tags[StIndex(fpu, modrm)] = TagEmpty;
+  FpuDiscardTop(fpu);
+}
 
 template <bool Pop>
 void CompareSt(FpuState& fpu, uint32_t modrm, uint32_t) {
@@ -93,7 +99,7 @@ extern const FpuRow FpuRegisterDD = {
 
 // clang-format off
 extern const FpuRow FpuRegisterDF = {
-    /* /0 C0-C7 */ Nothing,        // - (FFREEP)
+    /* /0 C0-C7 */ FreeStAndPop,   // FFREEP ST(i)
     /* /1 C8-CF */ ExchangeSt,     // FXCH ST(i)
     /* /2 D0-D7 */ StoreSt<true>,  // FSTP ST(i)
     /* /3 D8-DF */ StoreSt<true>,  // FSTP ST(i)

@@ -1,10 +1,11 @@
 // D9 E0-E7, F0-F7 and F8-FF: the sign operations, FTST and FXAM, the
-// partial remainder, square root, rounding, scaling and the transcendental
-// functions, on ST0 and ST1. The transcendental functions are our own
+// partial remainders, FXTRACT, the stack pointer's turns, square root,
+// rounding, scaling and the transcendental functions, on ST0 and ST1. The transcendental functions are our own
 // (fpu_math.h); the rest are IEEE operations that every host rounds alike.
 // A NaN result is made again by the x87's rules from the operands.
 // Operands are read before anything is written, and pushes come last.
 #include <cmath>
+#include <limits>
 
 #include "fpu/fpu_handlers.h"
 #include "fpu/fpu_math.h"
@@ -133,6 +134,76 @@ void PartialRemainder(FpuState& fpu) {
   fpu.statusWord &= ~FpuC2;
 }
 
+// FPREM1: the IEEE remainder, the quotient rounded to nearest even. Its
+// parity is that of the quotient of |ST0| mod 8 |ST1|, as 8 |ST1| is an
+// even multiple, so C0, C3 and C1 come from that smaller division.
+void IeeeRemainder(FpuState& fpu) {
+  double& st0 = FpuTop(fpu);
+  const double dividend = st0;
+  const double divisor = FpuSt(fpu, 1);
+  const double remainder = std::remainder(dividend, divisor);
+  uint32_t quotientBits = 0;
+  if (!std::isnan(remainder)) {
+    const double magnitude = std::fabs(divisor);
+    const double modEight = std::fmod(std::fabs(dividend), 8.0 * magnitude);
+    const double rest = std::remainder(modEight, magnitude);
+    quotientBits = static_cast<uint32_t>(std::floor((modEight - rest) / magnitude + 0.5)) & 7;
+  }
+  Store(st0, remainder, dividend, divisor);
+  FpuSetFlag(fpu, FpuC0, (quotientBits & 4) != 0);
+  FpuSetFlag(fpu, FpuC3, (quotientBits & 2) != 0);
+  FpuSetFlag(fpu, FpuC1, (quotientBits & 1) != 0);
+  fpu.statusWord &= ~FpuC2;
+}
+
+// FXTRACT: ST0 becomes its exponent and the significand (1 <= |s| < 2,
+// signed) is pushed. A zero has the exponent -infinity and keeps its zero,
+// an infinity +infinity and itself; a NaN gives itself twice. A denormal
+// double is normal in the 80-bit format, so it has its true exponent.
+void Extract(FpuState& fpu) {
+  double& st0 = FpuTop(fpu);
+  const double x = st0;
+  double exponent;
+  double significand;
+  if (std::isnan(x)) {
+    FpuSetBits(st0, FpuNaNResult(FpuBits(x)));
+    return FpuPushBits(fpu, FpuBits(st0));
+  }
+  if (x == 0.0) {
+    exponent = -std::numeric_limits<double>::infinity();
+    significand = x;
+  } else if (std::isinf(x)) {
+    exponent = std::numeric_limits<double>::infinity();
+    significand = x;
+  } else {
+    int power;
+    significand = 2.0 * std::frexp(x, &power);
+    exponent = power - 1;
+  }
+  st0 = exponent;
+  FpuPushValue(fpu, significand);
+}
+
+// FYL2XP1: ST1 = ST1 log2(ST0 + 1), then a pop.
+void YLog2XPlusOne(FpuState& fpu) {
+  const double x = FpuTop(fpu);
+  double& st1 = FpuSt(fpu, 1);
+  const double y = st1;
+  Store(st1, FpuBinaryLogarithmOnePlus(x, y), x, y);
+  FpuDiscardTop(fpu);
+}
+
+// FDECSTP and FINCSTP turn TOP without touching a tag or a value; C1 is
+// cleared.
+void DecrementTop(FpuState& fpu) {
+  fpu.top = (fpu.top - 1) & 7;
+  fpu.statusWord &= ~FpuC1;
+}
+void IncrementTop(FpuState& fpu) {
+  fpu.top = (fpu.top + 1) & 7;
+  fpu.statusWord &= ~FpuC1;
+}
+
 void SquareRoot(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
   const double x = st0;
@@ -220,17 +291,17 @@ constexpr GroupOp D9F0Group[8] = {
     /* F1 */ YLog2X,             // FYL2X
     /* F2 */ PartialTangent,     // FPTAN
     /* F3 */ PartialArctangent,  // FPATAN
-    /* F4 */ Nothing,            // - (FXTRACT)
-    /* F5 */ Nothing,            // - (FPREM1)
-    /* F6 */ Nothing,            // - (FDECSTP)
-    /* F7 */ Nothing,            // - (FINCSTP)
+    /* F4 */ Extract,            // FXTRACT
+    /* F5 */ IeeeRemainder,      // FPREM1
+    /* F6 */ DecrementTop,       // FDECSTP
+    /* F7 */ IncrementTop,       // FINCSTP
 };
 // clang-format on
 
 // clang-format off
 constexpr GroupOp D9F8Group[8] = {
     /* F8 */ PartialRemainder,  // FPREM
-    /* F9 */ Nothing,           // - (FYL2XP1)
+    /* F9 */ YLog2XPlusOne,     // FYL2XP1
     /* FA */ SquareRoot,        // FSQRT
     /* FB */ SineCosine,        // FSINCOS
     /* FC */ RoundToInteger,    // FRNDINT

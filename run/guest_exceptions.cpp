@@ -5,7 +5,7 @@
 #include "cpu/guest_stop.h"
 #include "cpu/lazy_flags.h"
 #include "cpu/step.h"
-#include "fpu/fpu_state.h"
+#include "fpu/fpu_environment.h"
 #include "loader/guest_module.h"
 #include "platform/winapi.h"
 #include "run/guest_fault.h"
@@ -49,46 +49,6 @@ void OpenReserve() {
   if (ClosedReserve == 0) return;
   VirtualAlloc(GuestPointer(ClosedReserve), StackOverflowReserve, MEM_COMMIT, PAGE_READWRITE);
   ClosedReserve = 0;
-}
-
-// The full tag word FNSAVE writes: 00 valid, 01 zero, 10 special, 11 empty.
-uint32_t TagOf(const FpuState& fpu, int32_t physical) {
-  if (fpu.tags[physical] == TagEmpty) return 3;
-  uint64_t bits;
-  std::memcpy(&bits, &fpu.regs[physical], 8);
-  const uint64_t magnitude = bits & 0x7FFFFFFFFFFFFFFFull;
-  if (magnitude == 0) return 1;
-  if ((magnitude >> 52) == 0x7FF) return 2;  // infinity, NaN
-  return 0;  // a denormal double is a normal 80-bit number
-}
-
-void CaptureFpu(CpuState& cpu, FloatingSaveImage& save) {
-  FpuState& fpu = cpu.Fpu;
-  save.ControlWord = fpu.controlWord | 0xFFFF0000u;
-  save.StatusWord = FpuStatusImage(fpu) | 0xFFFF0000u;
-  uint32_t tags = 0;
-  for (int32_t physical = 0; physical < 8; ++physical) tags |= TagOf(fpu, physical) << (2 * physical);
-  save.TagWord = tags | 0xFFFF0000u;
-  for (int32_t i = 0; i < 8; ++i) {
-    uint64_t bits;
-    std::memcpy(&bits, &fpu.regs[FpuStackIndex(fpu, i)], 8);
-    FpuWriteExtendedBits(GuestAddress(save.RegisterArea + 10 * i), bits);
-  }
-}
-
-void LoadFpu(CpuState& cpu, const FloatingSaveImage& save) {
-  FpuState& fpu = cpu.Fpu;
-  fpu.controlWord = save.ControlWord & 0xFFFF;
-  fpu.roundingControl = static_cast<int32_t>((save.ControlWord >> 10) & 3);
-  fpu.statusWord = save.StatusWord & 0xFFFF;
-  fpu.top = static_cast<int32_t>((save.StatusWord >> 11) & 7);
-  for (int32_t i = 0; i < 8; ++i) {
-    const int32_t physical = FpuStackIndex(fpu, i);
-    const uint64_t bits = FpuReadExtendedBits(GuestAddress(save.RegisterArea + 10 * i));
-    std::memcpy(&fpu.regs[physical], &bits, 8);
-  }
-  for (int32_t physical = 0; physical < 8; ++physical)
-    fpu.tags[physical] = ((save.TagWord >> (2 * physical)) & 3) == 3 ? TagEmpty : TagValid;
 }
 
 ContextImage PendingContext;
@@ -163,7 +123,7 @@ void CaptureContext(CpuState& cpu, ContextImage& context) {
   context.SegCs = UserCodeSelector;
   context.SegSs = context.SegDs = context.SegEs = context.SegGs = UserDataSelector;
   context.SegFs = ThreadBlockSelector;
-  CaptureFpu(cpu, context.FloatSave);
+  FpuStoreState(cpu.Fpu, GuestAddress(&context.FloatSave));
 }
 
 void LoadContext(CpuState& cpu, const ContextImage& context) {
@@ -184,7 +144,7 @@ void LoadContext(CpuState& cpu, const ContextImage& context) {
     LazyFlags.Kind = FlagsCurrent;  // the image replaces any pending flags
     LoadFlags(cpu, context.EFlags);
   }
-  if ((context.ContextFlags & ContextFloatingPoint) == ContextFloatingPoint) LoadFpu(cpu, context.FloatSave);
+  if ((context.ContextFlags & ContextFloatingPoint) == ContextFloatingPoint) FpuLoadState(cpu.Fpu, GuestAddress(&context.FloatSave));
 }
 
 bool DeliverGuestException(CpuState& cpu, const GuestException& exception, const UnhandledReport& report) {

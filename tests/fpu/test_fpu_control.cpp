@@ -102,30 +102,22 @@ struct Nothing {
 // clang-format off
 constexpr Nothing NothingForms[] = {
     {0xD9, 1, 0, 0},           // D9 /1
-    {0xD9, 4, 0, 0},           // FLDENV
-    {0xD9, 6, 0, 0},           // FNSTENV
     {0xDB, 1, 0, 0},           // DB /1
     {0xDB, 4, 0, 0},           // DB /4
     {0xDB, 6, 0, 0},           // DB /6
     {0xDD, 1, 0, 0},           // DD /1
-    {0xDD, 4, 0, 0},           // FRSTOR
     {0xDD, 5, 0, 0},           // DD /5
-    {0xDD, 6, 0, 0},           // FNSAVE
     {0xDF, 1, 0, 0},           // DF /1
-    {0xDF, 4, 0, 0},           // FBLD
     {0xD9, -1, 0xD0, 0xD7},    // FNOP and its row
     {0xD9, -1, 0xE2, 0xE3},    // -
     {0xD9, -1, 0xE6, 0xE7},    // -
     {0xD9, -1, 0xEF, 0xEF},    // -
-    {0xD9, -1, 0xF4, 0xF7},    // FXTRACT FPREM1 FDECSTP FINCSTP
-    {0xD9, -1, 0xF9, 0xF9},    // FYL2XP1
     {0xDA, -1, 0xC0, 0xE8},    // FCMOVcc
     {0xDA, -1, 0xEA, 0xFF},    // -
     {0xDB, -1, 0xC0, 0xDF},    // FCMOVNcc
     {0xDB, -1, 0xE0, 0xE1},    // FENI FDISI
     {0xDB, -1, 0xE4, 0xFF},    // FSETPM, the illegal E6 E7, FUCOMI, FCOMI
     {0xDD, -1, 0xF0, 0xFF},    // -
-    {0xDF, -1, 0xC0, 0xC7},    // FFREEP
     {0xDF, -1, 0xE1, 0xFF},    // FUCOMIP FCOMIP
 };
 // clang-format on
@@ -153,14 +145,22 @@ TEST_F(FpuControl, EncodingsWithoutEffectChangeNothing) {
   }
 }
 
-// FDECSTP and FINCSTP in particular: TOP stays where it was.
-TEST_F(FpuControl, FdecstpAndFincstpLeaveTop) {
-  Push(1.0);
-  Register(0xD9, 0xF6);
-  Register(0xD9, 0xF7);
+// FDECSTP and FINCSTP turn TOP, leave tags and values, and clear C1; the
+// status words are the processor's for the same steps.
+TEST_F(FpuControl, FdecstpAndFincstpTurnTop) {
+  Push(1.0);  // TOP 7
+  fpu().statusWord |= FpuC1;
+  Register(0xD9, 0xF6);  // FDECSTP
+  Register(0xDF, 0xE0);
+  EXPECT_EQ(cpu.Gpr[EAX] & 0xFFFF, 0x3000u);
+  EXPECT_EQ(StTag(0), TagEmpty);
+  EXPECT_EQ(St(1), 1.0);
+  EXPECT_EQ(StTag(1), TagValid);
+  Register(0xD9, 0xF7);  // FINCSTP, twice: from 6 round to 0
   Register(0xD9, 0xF7);
   Register(0xDF, 0xE0);
-  EXPECT_EQ(cpu.Gpr[EAX] & 0xFFFF, 0x3800u);
+  EXPECT_EQ(cpu.Gpr[EAX] & 0xFFFF, 0x0000u);
+  EXPECT_EQ(fpu().tags[7], TagValid) << "FINCSTP frees nothing";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // differently in the last bit or misround, and arguments whose reduction
 // by pi/2 needs the far bits of 2/pi. The expected values are correctly
 // rounded; FYL2X with ST1 = ln 2 gives ln x itself, F2XM1 is 2^x rounded,
-// less 1.
+// less 1, FYL2XP1 is ST1 log2(1 + ST0).
 #include "tests/fpu/fpu_test_fixture.h"
 
 namespace {

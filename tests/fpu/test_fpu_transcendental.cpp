@@ -151,6 +151,74 @@ TEST_F(FpuSingle, FpremWithoutAQuotientGivesANaNAndClearsTheBits) {
   }
 }
 
+// FPREM1: the quotient rounded to nearest, ties to even; rows and codes
+// as an x86 processor gave them.
+// clang-format off
+const RemainderCase IeeeRemainderCases[] = {
+    {"7 / 2: 3.5 rounds to 4", 7.0, 2.0, -1.0, FpuC0},
+    {"5 / 2: 2.5 rounds to the even 2", 5.0, 2.0, 1.0, FpuC3},
+    {"-5 / 2", -5.0, 2.0, -1.0, FpuC3},
+    {"3 / 2: 1.5 rounds to the even 2", 3.0, 2.0, -1.0, FpuC3},
+    {"11.5 / 3: quotient 4", 11.5, 3.0, -0.5, FpuC0},
+    {"-7.5 / -2: quotient 4", -7.5, -2.0, 0.5, FpuC0},
+    {"1 / 2: 0.5 rounds to 0", 1.0, 2.0, 1.0, 0},
+    {"1e10 / 3: quotient 3333333333, 5 modulo 8", 1e10, 3.0, 1.0, FpuC0 | FpuC1},
+    {"13 / 1", 13.0, 1.0, 0.0, FpuC0 | FpuC1},
+    {"7.9 / 1: quotient 8 has the bits 0", 7.9, 1.0, 7.9 - 8.0, 0},
+};
+// clang-format on
+
+TEST_F(FpuSingle, Fprem1RoundsTheQuotientToNearest) {
+  for (const RemainderCase& c : IeeeRemainderCases) {
+    SCOPED_TRACE(c.what);
+    FpuInit(fpu());
+    fpu().statusWord = FpuC2 | (Codes & ~(c.codes | FpuC2));
+    Push(c.st1);
+    Push(c.st0);
+    Register(0xD9, 0xF5);
+    EXPECT_EQ(StBits(0), Bits(c.remainder)) << St(0);
+    EXPECT_EQ(St(1), c.st1);
+    EXPECT_EQ(ConditionCodes(), c.codes) << std::hex << ConditionCodes();
+  }
+  Push(0.0);
+  Push(5.0);
+  Register(0xD9, 0xF5);
+  EXPECT_EQ(StBits(0), Indefinite) << "a zero divisor is invalid";
+}
+
+// FXTRACT: the exponent replaces ST0 and the significand is pushed.
+TEST_F(FpuSingle, FxtractSplitsExponentAndSignificand) {
+  struct Case {
+    double value;
+    double significand;
+    double exponent;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {8.0, 1.0, 3.0},
+      {-0.375, -1.5, -2.0},
+      {1e300, 1.4932217896051503, 996.0},
+      {4.9e-324, 1.0, -1074.0},  // a denormal double is normal in 80 bits
+      {-0.0, -0.0, -Inf},
+      {Inf, Inf, Inf},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    FpuInit(fpu());
+    Push(c.value);
+    Register(0xD9, 0xF4);
+    EXPECT_EQ(fpu().top, 6);
+    EXPECT_EQ(StBits(0), Bits(c.significand));
+    EXPECT_EQ(StBits(1), Bits(c.exponent));
+  }
+  FpuInit(fpu());
+  PushBits(SignallingNaNBits);
+  Register(0xD9, 0xF4);
+  EXPECT_EQ(StBits(0), SignallingNaNBits | 0x0008000000000000ull) << "a NaN gives itself, quieted, twice";
+  EXPECT_EQ(StBits(1), StBits(0));
+}
+
 TEST_F(FpuSingle, FsincosLeavesCosineOnTopOfSine) {
   struct Case {
     double value;

@@ -2,7 +2,7 @@
 // exactly as the hardware does under double precision: add, multiply,
 // subtract and divide in both directions (register forms of D8, DC and DE,
 // memory forms with 32- and 64-bit reals and 16- and 32-bit integers), and
-// FSQRT, FCHS, FABS, FRNDINT.
+// FSQRT, FCHS, FABS, FRNDINT, the remainders and FXTRACT.
 //
 // Arithmetic runs under rounding to nearest only: the emulation rounds every
 // result to nearest whatever the rounding control says, the hardware obeys
@@ -43,6 +43,18 @@ const char* NegativeRoundedToZero(const FpuCase& c) {
   // clang-format on
   return std::signbit(v) && rounded == 0 ? "FRNDINT of a negative value that rounds to zero gives +0.0" : nullptr;
 }
+
+// FPREM and FPREM1 reduce by at most 2^63 per run on the hardware, which
+// then sets C2 and leaves a partial remainder; the emulation reduces at
+// once. A zero divisor is invalid, a flag the emulation never raises.
+const char* PartialOrInvalidReduction(const FpuCase& c) {
+  if (c.stack[1] == 0) return "zero divisor";
+  if (c.stack[0] != 0 && std::ilogb(c.stack[0]) - std::ilogb(c.stack[1]) >= 63) return "partial reduction";
+  return nullptr;
+}
+
+// FXTRACT of a zero raises the divide-by-zero flag.
+const char* ZeroExtracted(const FpuCase& c) { return c.stack[0] == 0 ? "FXTRACT of zero" : nullptr; }
 
 // clang-format off
 const FpuForm Rows[] = {
@@ -111,6 +123,11 @@ const FpuForm Rows[] = {
     // With valid registers and normal or zero values the emulation's three
     // classes are the hardware's: normal, zero, and C1 the sign
     {"fxam",               "D9 E5",   2, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusAll},
+    // Remainders are exact, and C0 C1 C3 hold the quotient's low bits
+    {"fprem",              "D9 F8",   2, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusAll, PartialOrInvalidReduction},
+    {"fprem1",             "D9 F5",   2, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusAll, PartialOrInvalidReduction},
+    // Exponent and significand are exact
+    {"fxtract",            "D9 F4",   1, 2, NoMemory, Wide,     Unused,   Nearest, Memory, StatusExact, ZeroExtracted},
 };
 // clang-format on
 
