@@ -170,6 +170,7 @@ const Running RunningPrograms[] = {
     {"classes_O0", 25, nullptr, "", ""},
     {"thread_locals", 26, nullptr, "", ""},  // __thread variables in TLS slots
     {"jumps", 3, nullptr, "", ""},  // setjmp and longjmp out of nested calls
+    {"x87_library", 0, nullptr, "", ""},  // log1p, remainder, logb and the x87 environment
     {"wide_start",     11, WideStart,       "",                    ""},           // -municode: wmain and the wide start-up
     {"msvcrt_formats",  0, MsvcrtFormats, "",                    ""},           // msvcrt's own printf and rand
     {"msvcrt_conversions", 0, MsvcrtConversions, "", ""},  // _itoa, wide numbers, multibyte text, tmpfile
