@@ -1,13 +1,15 @@
 // Integers, pointers and floating point for the wide formatter, with the
 // Windows forms: %p as eight upper-case hex digits, exponents of at least
-// three digits ("1.000000e+003"), and infinities and NaNs as "1.#INF",
-// "1.#QNAN" and "-1.#IND" (the x87 default NaN).
+// three digits ("1.000000e+003"), the runtime's decimal digits
+// (float_digits.h), and infinities and NaNs as "1.#INF", "1.#QNAN" and
+// "-1.#IND" (the x87 default NaN).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/text/float_digits.h"
 #include "platform/text/wide_format_spec.h"
 
 namespace {
@@ -106,21 +108,24 @@ void PutFloat(WideSink& out, const FormatSpec& spec, double value) {
     PutPadded(out, spec, SignPrefix(spec, negative), NonFiniteText(value), false);
     return;
   }
-  char format[16] = "%";
-  if (spec.alternate) std::strcat(format, "#");
-  std::strcat(format, ".*");
-  const char letter[2] = {static_cast<char>(spec.conversion), 0};
-  std::strcat(format, letter);
   // %a shows every bit of the mantissa by default: thirteen hex digits.
   const bool hex = spec.conversion == u'a' || spec.conversion == u'A';
   const int precision = spec.precision < 0 ? (hex ? 13 : 6) : std::min(spec.precision, MaxFloatPrecision);
 
   // The sign is formatted apart so that '0' can pad between it and the digits.
   const double magnitude = std::fabs(value);
-  const int size = std::snprintf(nullptr, 0, format, precision, magnitude);
-  std::string text(static_cast<size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, precision, magnitude);
-  text.resize(static_cast<size_t>(size));
+  std::string text;
+  if (hex) {
+    char format[8] = "%";
+    if (spec.alternate) std::strcat(format, "#");
+    std::strcat(format, spec.conversion == u'a' ? ".*a" : ".*A");
+    const int size = std::snprintf(nullptr, 0, format, precision, magnitude);
+    text.assign(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, precision, magnitude);
+    text.resize(static_cast<size_t>(size));
+  } else {
+    text = FormatFloatDigits(magnitude, static_cast<char>(spec.conversion), precision, spec.alternate);
+  }
   std::u16string prefix = SignPrefix(spec, negative);
   if (hex) {
     // "0x" goes before any padding zeros, and the binary exponent keeps its

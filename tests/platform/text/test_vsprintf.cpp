@@ -63,7 +63,7 @@ TEST(Vsprintf, FloatingPoint) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // clang-format off
   const Row rows[] = {
-      {V("%f|%.2f|%5.1f|%-7.2f|", 3.14159, 3.14159, 2.25, 1.5), "3.141590|3.14|  2.2|1.50   |", "%f"},
+      {V("%f|%.2f|%5.1f|%-7.2f|", 3.14159, 3.14159, 2.25, 1.5), "3.141590|3.14|  2.3|1.50   |", "%f"},
       {V("%e|%E|%.0e", 1234.5, 1234.5, 5.0), "1.234500e+003|1.234500E+003|5e+000", "three exponent digits"},
       {V("%g|%g|%G|%#g", 0.0001, 1e20, 1e-10, 1.5), "0.0001|1e+020|1E-010|1.50000", "%g"},
       {V("%a|%A|%.2a", 1.0, 255.5, 1.0), "0x1.0000000000000p+0|0X1.FF00000000000P+7|0x1.00p+0", "%a"},
@@ -73,7 +73,7 @@ TEST(Vsprintf, FloatingPoint) {
       {V("%Lf|%lf", 0.5, 0.25), "0.500000|0.250000", "L and l: still a double"},
       {V("%f|%f|%e", inf, -inf, nan), "1.#INF|-1.#INF|1.#QNAN", "not finite"},
       {V("%d %f %d", 1, 2.5, 3), "1 2.500000 3", "a double takes two slots"},
-      {V("%*.*f|%.*e", 8, 1, 2.25, 2, 1.0), "     2.2|1.00e+000", "'*' before the double"},
+      {V("%*.*f|%.*e", 8, 1, 2.25, 2, 1.0), "     2.3|1.00e+000", "'*' before the double"},
   };
   // clang-format on
   Check(rows, std::size(rows));

@@ -102,7 +102,7 @@ TEST(WideFormat, FloatingPoint) {
       {F(u"%e|%E", 1234.5, 1234.5), u"1.234500e+003|1.234500E+003"},  // three exponent digits
       {F(u"%e", 1e300), u"1.000000e+300"},
       {F(u"%.2e", 0.0), u"0.00e+000"},
-      {F(u"%f|%.2f|%.0f", 3.14159, 3.14159, 2.5), u"3.141590|3.14|2"},
+      {F(u"%f|%.2f|%.0f", 3.14159, 3.14159, 2.5), u"3.141590|3.14|3"},
       {F(u"%g|%g|%G|%g", 0.0001, 1e20, 1e-10, 100000.0), u"0.0001|1e+020|1E-010|100000"},
       {F(u"%g|%#g", 1.5, 1.5), u"1.5|1.50000"},
       {F(u"[%10.3f][%-10.3f][%010.3f]", -3.14159, 3.14159, -3.14159),
@@ -110,7 +110,7 @@ TEST(WideFormat, FloatingPoint) {
       {F(u"%+.1e|% f", 12345.0, 1.0), u"+1.2e+004| 1.000000"},
       {F(u"%#.0f|%.0f", 3.0, 3.0), u"3.|3"},
       {F(u"%f", static_cast<double>(1.5f)), u"1.500000"},
-      {F(u"%*.*f", 8, 1, 2.25), u"     2.2"},  // round half to even, like the FPU
+      {F(u"%*.*f", 8, 1, 2.25), u"     2.3"},  // a tie rounds up, as the Windows runtime does
       {F(u"%Lf", 0.5), u"0.500000"},
       {F(u"%f|%f|%e", inf, -inf, inf), u"1.#INF|-1.#INF|1.#INF"},
       {F(u"%f|%f|[%8f]", nan, indefinite, nan), u"1.#QNAN|-1.#IND|[ 1.#QNAN]"},
