@@ -9,8 +9,21 @@
 
 namespace {
 
+// A miss sets the error Windows gives for it.
 uint32_t ServeFindResource(CpuState& cpu) {
-  return FindResourceEntry(ModuleOrMain(Arg(cpu, 1)), Arg(cpu, 2), Arg(cpu, 3));
+  // clang-format off
+  constexpr uint32_t MissErrors[] = {
+      /* None        */ ERROR_SUCCESS,
+      /* NoResources */ ERROR_RESOURCE_DATA_NOT_FOUND,
+      /* Type        */ ERROR_RESOURCE_TYPE_NOT_FOUND,
+      /* Name        */ ERROR_RESOURCE_NAME_NOT_FOUND,
+      /* Language    */ ERROR_RESOURCE_LANG_NOT_FOUND,
+  };
+  // clang-format on
+  ResourceMiss miss = ResourceMiss::None;
+  const uint32_t entry = FindResourceEntry(ModuleOrMain(Arg(cpu, 1)), Arg(cpu, 2), Arg(cpu, 3), &miss);
+  if (entry == 0) SetLastError(MissErrors[static_cast<int>(miss)]);
+  return entry;
 }
 
 uint32_t ServeResourceData(CpuState& cpu) { return ResourceData(ModuleOrMain(Arg(cpu, 1)), Arg(cpu, 2)); }

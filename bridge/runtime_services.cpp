@@ -1,10 +1,12 @@
 // Services 0x30100 to 0x301FF: the kernel32 calls that the C start-up of
 // ordinary programs and the guest's msvcrt.dll need the host for (standard
 // handles, file positions, the last error, waits on the clock, local
-// memory, the state of guest memory, files by name, TLS slots) and the wide formatter
+// memory, the state of guest memory, files by name, TLS slots, resource sizes) and the wide formatter
 // of msvcrt.dll, whose only export with a trap it is. Everything else they call is guest C in the stub DLLs.
+#include "bridge/module_handles.h"
 #include "bridge/service_rows.h"
 #include "bridge/text_buffers.h"
+#include "loader/resources.h"
 #include "platform/winapi.h"
 #include "run/thread_block.h"
 
@@ -90,6 +92,9 @@ uint32_t ServeTlsFree(CpuState& cpu) {
   return FALSE;
 }
 
+// A null module is the program, as for FindResource; a failure sets no error.
+uint32_t ServeSizeofResource(CpuState& cpu) { return ResourceSize(ModuleOrMain(Arg(cpu, 1)), Arg(cpu, 2)); }
+
 // clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::GetStdHandle, ServeGetStdHandle, Eax::Result},
@@ -106,6 +111,7 @@ constexpr ServiceRow Rows[] = {
     {Service::_vsnwprintf, ServeWideFormat, Eax::Result},
     {Service::TlsAlloc, ServeTlsAlloc, Eax::Result},
     {Service::TlsFree, ServeTlsFree, Eax::Result},
+    {Service::SizeofResource, ServeSizeofResource, Eax::Result},
 };
 // clang-format on
 

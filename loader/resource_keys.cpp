@@ -38,6 +38,13 @@ ResourceKey ClassifyResourceKey(uint32_t key) {
   return ResourceKey{false, 0, key};
 }
 
+// Resource names are stored in capitals; a key matches a name in any case
+// (ASCII and Latin-1 letters), and only when it ends where the name ends.
+uint32_t UpperCase(uint32_t c) {
+  if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+  return c;
+}
+
 bool ResourceKeyMatches(const ResourceKey& key, uint32_t name, uint32_t nameText, uint32_t nameLength) {
   if ((name & NamedEntry) == 0) return key.isId && key.id == (name & 0xFFFF);
   if (key.isId) return false;
@@ -45,7 +52,7 @@ bool ResourceKeyMatches(const ResourceKey& key, uint32_t name, uint32_t nameText
     uint32_t c = MemRead16(key.text + 2 * i);
     // The key ends inside the name: shorter keys do not match, and nothing
     // past the key's terminator is read.
-    if (c == 0 || c != MemRead16(nameText + 2 * i)) return false;
+    if (c == 0 || UpperCase(c) != UpperCase(MemRead16(nameText + 2 * i))) return false;
   }
-  return true;
+  return MemRead16(key.text + 2 * nameLength) == 0;
 }

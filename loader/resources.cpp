@@ -106,19 +106,24 @@ bool ReadBlockString(const ImageBounds& image, uint64_t rva, uint32_t& length) {
 
 }  // namespace
 
-uint32_t FindResourceEntry(const GuestModule* module, uint32_t nameKey, uint32_t typeKey) {
+uint32_t FindResourceEntry(const GuestModule* module, uint32_t nameKey, uint32_t typeKey, ResourceMiss* miss) {
+  ResourceMiss ignored;
+  ResourceMiss& why = miss != nullptr ? *miss : ignored;
+  why = ResourceMiss::NoResources;
   ResourceTree tree{};
-  if (nameKey == 0 || typeKey == 0 || !OpenTree(module, tree)) return 0;
+  if (!OpenTree(module, tree)) return 0;
   ResourceKey type = ClassifyResourceKey(typeKey);
   ResourceKey name = ClassifyResourceKey(nameKey);
 
-  // The first type that matches decides, even when it lacks the name.
   uint32_t types = 0, languages = 0;
-  if (!FindInDirectory(tree, 0, type, types) || (types & HighBit) == 0) return 0;
-  if (!FindInDirectory(tree, TreeOffset(types), name, languages)) return 0;
+  why = ResourceMiss::Type;
+  if (typeKey == 0 || !FindInDirectory(tree, 0, type, types) || (types & HighBit) == 0) return 0;
+  why = ResourceMiss::Name;
+  if (nameKey == 0 || !FindInDirectory(tree, TreeOffset(types), name, languages)) return 0;
 
   // The first language, whichever it is. An empty language directory has no
   // first entry and finds nothing.
+  why = ResourceMiss::Language;
   const uint8_t* directory = TreeStructure(tree, TreeOffset(languages), DirectoryHeaderSize);
   if (directory == nullptr || EntryCount(directory) == 0) return 0;
   const uint8_t* entry = TreeStructure(tree, uint64_t{TreeOffset(languages)} + DirectoryHeaderSize, DirectoryEntrySize);
@@ -128,6 +133,7 @@ uint32_t FindResourceEntry(const GuestModule* module, uint32_t nameKey, uint32_t
 
   uint64_t rva = uint64_t{tree.root} + language;
   if (CheckedDataEntry(tree.image, rva) == nullptr) return 0;
+  why = ResourceMiss::None;
   return tree.image.base + static_cast<uint32_t>(rva);
 }
 
@@ -137,6 +143,13 @@ uint32_t ResourceData(const GuestModule* module, uint32_t entry) {
   // An entry below the base wraps to an RVA past the image.
   const uint8_t* data = CheckedDataEntry(image, entry - image.base);
   return data == nullptr ? 0 : image.base + ReadField(data, DataOffsetToData);
+}
+
+uint32_t ResourceSize(const GuestModule* module, uint32_t entry) {
+  if (entry == 0 || module == nullptr || module->imageBase == 0) return 0;
+  ImageBounds image{module->imageBase, module->imageSize};
+  const uint8_t* data = CheckedDataEntry(image, entry - image.base);
+  return data == nullptr ? 0 : ReadField(data, DataSize);
 }
 
 int32_t LoadStringResource(const GuestModule* module, uint32_t id, WCHAR* buffer, int32_t size) {

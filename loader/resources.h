@@ -23,18 +23,27 @@ ResourceKey ClassifyResourceKey(uint32_t key);
 // True when `key` selects the directory entry whose Name field is `name`.
 // For a named entry (bit 31 of `name` set) `nameText` is the address of its
 // stored characters and `nameLength` their count: it matches a string key
-// whose first nameLength characters equal them, with case, so a longer key
-// that begins with the name matches too. An id entry matches an id key by
-// its low 16 bits.
+// of the same characters in any letter case, as Windows compares resource
+// names. An id entry matches an id key by its low 16 bits.
 bool ResourceKeyMatches(const ResourceKey& key, uint32_t name, uint32_t nameText, uint32_t nameLength);
 
+// Where a lookup found nothing: no resources at all, no such type, no such
+// name of the type, or no usable language entry under the name.
+enum class ResourceMiss { None, NoResources, Type, Name, Language };
+
 // The address of the data entry of the first language of resource `nameKey`
-// of type `typeKey`, or 0. The address is the guest's resource handle.
-uint32_t FindResourceEntry(const GuestModule* module, uint32_t nameKey, uint32_t typeKey);
+// of type `typeKey`, or 0 (and why, into *miss when given). The address is
+// the guest's resource handle.
+uint32_t FindResourceEntry(const GuestModule* module, uint32_t nameKey, uint32_t typeKey,
+                           ResourceMiss* miss = nullptr);
 
 // imageBase + the data entry's OffsetToData; 0 for a null entry, or for one
 // whose entry or bytes are not inside the image.
 uint32_t ResourceData(const GuestModule* module, uint32_t entry);
+
+// The data entry's Size: the resource's length in bytes; 0 where
+// ResourceData gives 0.
+uint32_t ResourceSize(const GuestModule* module, uint32_t entry);
 
 // Copies string `id` of the module's string table into `buffer` (at most
 // size - 1 characters, always terminated when size > 0) and returns the

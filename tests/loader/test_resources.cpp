@@ -25,14 +25,14 @@ const LookupCase LookupCases[] = {
     {"a negative number is no id", Key(u"#-42"), CustomType, nullptr},
     {"# without digits is the id 0, which no entry has", Key(u"#"), CustomType, nullptr},
     {"a named resource in an integer type", Key(u"NAMED"), CustomType, "named"},
-    {"names are compared with case", Key(u"named"), CustomType, nullptr},
+    {"names are compared in any case", Key(u"named"), CustomType, "named"},
     {"the first language of two (0x407 before 0x409)", 50, CustomType, "de-DE"},
     {"named resource in a named type", Key(u"MYDATA"), Key(u"BLOB"), "mydata"},
-    {"a longer key beginning with the name matches", Key(u"MYDATAXYZ"), Key(u"BLOB"), "mydata"},
+    {"a longer key beginning with the name does not", Key(u"MYDATAXYZ"), Key(u"BLOB"), nullptr},
     {"a shorter key does not", Key(u"MYDAT"), Key(u"BLOB"), nullptr},
-    {"a name key in small letters", Key(u"mydata"), Key(u"BLOB"), nullptr},
-    {"a type key in small letters", Key(u"MYDATA"), Key(u"blob"), nullptr},
-    {"BLOBBY begins with BLOB, which matches first and decides", Key(u"EXTRA"), Key(u"BLOBBY"), nullptr},
+    {"a name key in small letters", Key(u"mydata"), Key(u"BLOB"), "mydata"},
+    {"a type key in mixed case", Key(u"MyData"), Key(u"blob"), "mydata"},
+    {"BLOBBY is not BLOB, which sorts first", Key(u"EXTRA"), Key(u"BLOBBY"), "extra"},
     {"an id key never matches a named entry", 1, Key(u"BLOB"), nullptr},
     {"a string key never matches an id entry", Key(u"42"), CustomType, nullptr},
     {"a type that is not there", 42, 301, nullptr},
@@ -71,12 +71,13 @@ TEST_F(ResourceTest, HashSixFindsTheStringTableLikeTheInteger) {
   EXPECT_EQ(FindResourceEntry(module_, Key(u"#1"), Key(u"#6")), entry);
 }
 
-// Keys without a terminator, in heap blocks of exactly their characters so
-// that AddressSanitizer sees a read past them: a name key is read no
-// further than the stored name, a "#" key no further than 65535 characters.
-TEST_F(ResourceTest, KeysWithoutTerminatorAreReadWithinABound) {
-  std::vector<char16_t> type{u'B', u'L', u'O', u'B'};
-  std::vector<char16_t> name{u'M', u'Y', u'D', u'A', u'T', u'A'};
+// Keys in heap blocks of exactly their characters so that AddressSanitizer
+// sees a read past them: a name key is read no further than the stored
+// name and the terminator after it, a "#" key no further than 65535
+// characters.
+TEST_F(ResourceTest, KeysAreReadWithinABound) {
+  std::vector<char16_t> type{u'B', u'L', u'O', u'B', 0};
+  std::vector<char16_t> name{u'M', u'Y', u'D', u'A', u'T', u'A', 0};
   uint32_t entry = FindResourceEntry(module_, Key(name.data()), Key(type.data()));
   EXPECT_EQ(ResourceText(module_, entry), "mydata");
 

@@ -92,6 +92,17 @@ constexpr const char* MsvcrtFormats =
 
 // What kernel32 gives on Windows for kernel_calls.c, but for the wait that
 // would hang there: on the one thread it fails with a report instead.
+constexpr const char* Resources =
+    "GREETING: 22 bytes: 68 65 6c 6c 6f 20 66 72\n"
+    "text: hello from a resource\n"
+    "greeting, any case: 22 bytes: 68 65 6c 6c 6f 20 66 72\n"
+    "#7: 10 bytes: 01 00 02 00 03 00 04 00\n"  // RCDATA numbers are 16-bit words
+    "id 7, Ex: 10 bytes: 01 00 02 00 03 00 04 00\n"
+    "LEVELS of type TABLE: 10 bytes: 65 61 73 79 00 68 61 72\n"
+    "missing: not found, error 1814\n"  // ERROR_RESOURCE_NAME_NOT_FOUND
+    "FreeResource 0\n"
+    "types: 382 301 284 248 210\n";  // a: lower, xdigit; Z: upper; 5: digit; blank; punctuation
+
 constexpr const char* KernelCalls =
     "critical section: entered 2 times, lock count 1, owner is this thread: yes\n"
     "left: recursion 0, lock count -1\n"
@@ -178,6 +189,7 @@ const Running RunningPrograms[] = {
     {"msvcrt_files", 0, MsvcrtFiles, "", ""},  // text mode, rename, remove and errno
     {"msvcrt_scanning", 0, MsvcrtScanning, "", ""},  // msvcrt's own scanf family
     {"kernel_calls",    0, KernelCalls,   "",                    EndlessWait},  // the one thread's kernel32
+    {"resources",       0, Resources,     "",                    ""},           // 8-bit resource names, sizes, character types
 };
 // clang-format on
 

@@ -168,7 +168,7 @@ TEST_F(GuestServices, StringTablesAndCustomResources) {
                             "LoadStringA 1, size 64: 0, buffer untouched",
                             "GREETING of TARNDATA: [Hello from a resource]",
                             "the same with a null module: [Hello from a resource]",
-                            "greeting in small letters: not found",
+                            "greeting in small letters: [Hello from a resource]",
                             "7 of TARNDATA: [seven]",
                             "#7 of TARNDATA: [seven]",
                             "GREETING of OTHER: not found",
