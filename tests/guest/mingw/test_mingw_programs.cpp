@@ -103,6 +103,32 @@ constexpr const char* Resources =
     "FreeResource 0\n"
     "types: 382 301 284 248 210\n";  // a: lower, xdigit; Z: upper; 5: digit; blank; punctuation
 
+constexpr const char* UserCalls =
+    "intersect: 1 (5,5,10,10)\n"
+    "no overlap: 0 (0,0,0,0)\n"
+    "union: 1 (0,0,20,20)\n"
+    "subtract the top band: 1 (0,4,10,10)\n"
+    "subtract a corner: 1 (0,0,10,10)\n"
+    "empty 0 1, equal 1\n"
+    "registered: 0xC000 and up, same again 1\n"
+    "child id 102\n"
+    "child id 103\n"
+    "child id 101\n"
+    "children 3\n"
+    "property 42, by wide name 42\n"
+    "removed 42, then 0\n"
+    "thread matches 1, process matches 1, iconic 0, zoomed 0\n"
+    "work area is the screen: 1\n"
+    "non-client metrics 1, caption 1, message font Tahoma\n"
+    "mode 1: 240x320, the screen's 1; a second mode 0\n"
+    "change to 640x480: -2, to its own mode: 0\n"
+    "monitor 1, primary 1, device \\\\.\\DISPLAY1, off-screen point 00000000\n"
+    "cursor count 0, then -1\n"
+    "edge adjusted: 1 (12,12,28,28)\n"
+    "edge pixels: c0c0c0 ffffff 000000 808080 000000\n"  // light and white top-left, black and shadow bottom-right with the corners
+    "alpha 1 0, alnum 1, upper 1 1, lower 1\n"
+    "prev 1 0\n";
+
 constexpr const char* KernelCalls =
     "critical section: entered 2 times, lock count 1, owner is this thread: yes\n"
     "left: recursion 0, lock count -1\n"
@@ -190,6 +216,7 @@ const Running RunningPrograms[] = {
     {"msvcrt_scanning", 0, MsvcrtScanning, "", ""},  // msvcrt's own scanf family
     {"kernel_calls",    0, KernelCalls,   "",                    EndlessWait},  // the one thread's kernel32
     {"resources",       0, Resources,     "",                    ""},           // 8-bit resource names, sizes, character types
+    {"user_calls",      0, UserCalls,     "",                    ""},           // rectangles, atoms, properties, the screen, edges
 };
 // clang-format on
 
