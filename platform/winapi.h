@@ -525,6 +525,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
 #include "platform/winapi_menu.h"
 #include "platform/winapi_lists.h"
 
+// ---- Multimedia timers and the shell ---------------------------------------
+
+#include "platform/winapi_shell.h"
+
 // ---- Rectangles -------------------------------------------------------------
 
 // A null rectangle gives FALSE. Coordinates wrap at 32 bits instead of

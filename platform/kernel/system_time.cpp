@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/kernel/calendar.h"
+#include "platform/kernel/event_timers.h"
 #include "platform/kernel/virtual_clock.h"
 #include "platform/winapi.h"
 
@@ -51,4 +52,5 @@ void GetLocalTime(SYSTEMTIME* time) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(VirtualClockElapsed()); }
 
-void Sleep(DWORD milliseconds) { AdvanceVirtualClock(milliseconds); }
+// Timer events due during the wait run at their time, as their thread would.
+void Sleep(DWORD milliseconds) { WaitRunningTimeEvents(milliseconds); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/device/live_window.h"
+#include "platform/kernel/event_timers.h"
 #include "platform/kernel/virtual_clock.h"
 #include "platform/user/message_live.h"
 #include "platform/user/message_queue.h"
@@ -32,6 +33,7 @@ void NoteRepaint(HWND window) {
 
 // One look at everything that may be waiting, in Windows' order.
 bool LookOnce(MSG& message, HWND filter, UINT first, UINT last, bool remove) {
+  RunDueTimeEvents();
   // A live run ends when its user closes it; a headless one by its script.
   if (LiveDisplay()) {
     PumpLiveInput();
@@ -85,6 +87,7 @@ BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
     uint64_t next = UINT64_MAX;
     uint64_t due = 0;
     if (NextTimerDue(window, first, last, due) && due < next) next = due;
+    if (NextTimeEventDue(due) && due < next) next = due;
     if (ScriptWakeTime(due) && due < next) next = due;
     if (LiveDisplay()) {
       // Input can always come while a window is there to take it.

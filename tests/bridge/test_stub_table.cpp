@@ -93,6 +93,8 @@ bool Served(uint32_t number) {
   }
   if (number >= UserServiceNumbers.first && number <= UserServiceNumbers.last)
     return FindServiceRow(UserServiceIndex(), number) != nullptr;
+  if (number >= ShellServiceNumbers.first && number <= ShellServiceNumbers.last)
+    return FindServiceRow(ShellServiceIndex(), number) != nullptr;
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                               : number < 0x30000 ? DrawingServiceIndex()
