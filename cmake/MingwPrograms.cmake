@@ -5,11 +5,13 @@
 #
 #   add_mingw_program(<target> SOURCES <file.c|file.cpp>...
 #                     [RESOURCES <file.rc>...] [FLAGS <compiler flag>...]
+#                     [LIBS <library flag>...]
 #                     [OUTPUT_DIR <dir>] [OUTPUT_NAME <file name>])
 #     Compiles and links <OUTPUT_DIR>/<OUTPUT_NAME> (default: the current
 #     binary dir and <target>.exe) as a GUI program (-mwindows); C++ when a
 #     source ends in .cpp. Each .rc is compiled by MinGW's windres, with the
-#     .rc's own folder on the include path (for its bitmaps and icons). The target's property GUEST_IMAGE_FILE gives the
+#     .rc's own folder on the include path (for its bitmaps and icons). LIBS
+#     (-lcomctl32, ...) come after the objects, where the linker needs them. The target's property GUEST_IMAGE_FILE gives the
 #     path.
 
 include_guard(GLOBAL)
@@ -26,7 +28,7 @@ foreach(tool TARN_MINGW_CC TARN_MINGW_CXX TARN_MINGW_WINDRES)
 endforeach()
 
 function(add_mingw_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIR;OUTPUT_NAME" "SOURCES;RESOURCES;FLAGS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIR;OUTPUT_NAME" "SOURCES;RESOURCES;FLAGS;LIBS")
   set(out_dir ${arg_OUTPUT_DIR})
   if(NOT out_dir)
     set(out_dir ${CMAKE_CURRENT_BINARY_DIR})
@@ -65,7 +67,7 @@ function(add_mingw_program target)
   set(image ${out_dir}/${name})
   add_custom_command(OUTPUT ${image}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND ${compiler} -mwindows ${arg_FLAGS} ${sources} ${objects} -o ${image}
+    COMMAND ${compiler} -mwindows ${arg_FLAGS} ${sources} ${objects} ${arg_LIBS} -o ${image}
     DEPENDS ${depends}
     COMMENT "MinGW-w64 program ${name}"
     VERBATIM)

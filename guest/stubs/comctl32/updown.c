@@ -196,7 +196,13 @@ LRESULT WINAPI UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       control->high = 0;
       control->position = 0;
       control->base = 10;
-      if (Style(window) & UDS_AUTOBUDDY) SetBuddy(window, control, GetWindow(window, GW_HWNDPREV));
+      if (Style(window) & UDS_AUTOBUDDY) {
+        /* The sibling made just before: above in the z-order on Windows;
+           below it where new children go on top. */
+        HWND buddy = GetWindow(window, GW_HWNDPREV);
+        if (buddy == NULL) buddy = GetWindow(window, GW_HWNDNEXT);
+        SetBuddy(window, control, buddy);
+      }
       return 0;
     case WM_PAINT: Paint(window); return 0;
     case WM_LBUTTONDOWN: Tap(window, control, lParam); return 0;

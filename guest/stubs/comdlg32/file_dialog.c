@@ -120,16 +120,26 @@ static int Ask(HWND dialog, const FileRequest *request, LPCWSTR name, LPCWSTR qu
   return MessageBoxW(dialog, text, request->title, style);
 }
 
+/* The file part of a path. */
+static LPCWSTR FilePart(LPCWSTR path) {
+  LPCWSTR file = path;
+  for (; *path; ++path)
+    if (*path == L'\\' || *path == L'/') file = path + 1;
+  return file;
+}
+
 /* TRUE when the name typed is taken as the answer. */
 static BOOL Accept(HWND dialog, FileRequest *request) {
-  WCHAR name[MAX_PATH];
+  WCHAR typed[MAX_PATH];
+  LPCWSTR name;
   BOOL exists;
-  GetDlgItemTextW(dialog, NameField, name, MAX_PATH);
-  if (name[0] == 0) return FALSE;
-  if (!ComposePath(request, name, request->path, 2 * MAX_PATH)) {
-    Ask(dialog, request, name, L"%s\nThe file name is not valid.", MB_OK | MB_ICONWARNING);
+  GetDlgItemTextW(dialog, NameField, typed, MAX_PATH);
+  if (typed[0] == 0) return FALSE;
+  if (!ComposePath(request, typed, request->path, 2 * MAX_PATH)) {
+    Ask(dialog, request, typed, L"%s\nThe file name is not valid.", MB_OK | MB_ICONWARNING);
     return FALSE;
   }
+  name = FilePart(request->path); /* with the default extension */
   exists = FileExists(request->path);
   if (!exists && (request->flags & OFN_FILEMUSTEXIST)) {
     Ask(dialog, request, name, L"%s\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONWARNING);

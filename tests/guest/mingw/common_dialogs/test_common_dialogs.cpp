@@ -1,0 +1,2 @@
+#include "test_gui_run.h"
+TEST(CommonDialogs, Placeholder) {}
