@@ -60,8 +60,8 @@ BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX *init) {
 
 HWND WINAPI CreateStatusWindowW(LONG style, LPCWSTR text, HWND parent, UINT id) {
   RegisterControlClasses();
-  return CreateWindowExW(0, L"msctls_statusbar32", text, (DWORD)style, 0, 0, 0, 0, parent, (HMENU)(ULONG_PTR)id,
-                         NULL, NULL);
+  return CreateWindowExW(0, L"msctls_statusbar32", text, (DWORD)style, 0, 0, 0, 0, parent, (HMENU)(ULONG_PTR)id, NULL,
+                         NULL);
 }
 
 HWND WINAPI CreateStatusWindowA(LONG style, LPCSTR text, HWND parent, UINT id) {

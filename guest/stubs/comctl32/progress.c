@@ -46,9 +46,7 @@ static LRESULT SetRange(HWND window, Progress *bar, int low, int high) {
   return previous;
 }
 
-static COLORREF Chosen(COLORREF colour, int fallback) {
-  return colour == CLR_DEFAULT ? GetSysColor(fallback) : colour;
-}
+static COLORREF Chosen(COLORREF colour, int fallback) { return colour == CLR_DEFAULT ? GetSysColor(fallback) : colour; }
 
 static void Paint(HWND window, const Progress *bar) {
   PAINTSTRUCT paint;
@@ -99,8 +97,10 @@ LRESULT WINAPI ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case PBM_STEPIT: {
       /* Past the end the bar starts over from the beginning. */
       int next = bar->position + bar->step;
-      if (next > bar->high) next = bar->low + (next - bar->high) % (bar->high - bar->low + 1);
-      else if (next < bar->low) next = bar->high - (bar->low - next) % (bar->high - bar->low + 1);
+      if (next > bar->high)
+        next = bar->low + (next - bar->high) % (bar->high - bar->low + 1);
+      else if (next < bar->low)
+        next = bar->high - (bar->low - next) % (bar->high - bar->low + 1);
       return MoveTo(window, bar, next);
     }
     case PBM_GETRANGE:

@@ -60,8 +60,10 @@ static void Place(HWND window, const StatusBar *bar) {
   if (parent == NULL || (style & CCS_NORESIZE)) return;
   GetClientRect(parent, &client);
   height = BarHeight(window, bar);
-  if (style & CCS_TOP) MoveWindow(window, 0, 0, client.right, height, TRUE);
-  else MoveWindow(window, 0, client.bottom - height, client.right, height, TRUE);
+  if (style & CCS_TOP)
+    MoveWindow(window, 0, 0, client.right, height, TRUE);
+  else
+    MoveWindow(window, 0, client.bottom - height, client.right, height, TRUE);
 }
 
 /* Part `index`'s rectangle in the bar's client; FALSE when there is none. */
@@ -122,7 +124,8 @@ static BOOL SetText(HWND window, StatusBar *bar, WPARAM which, LPCWSTR wide, LPC
   if (part == NULL) return FALSE;
   part->flags = (WORD)(which & 0xFF00);
   part->text[0] = 0;
-  if (wide != NULL) CopyText(part->text, wide, TextLength);
+  if (wide != NULL)
+    CopyText(part->text, wide, TextLength);
   else if (narrow != NULL && MultiByteToWideChar(0, 0, narrow, -1, part->text, TextLength) == 0)
     part->text[TextLength - 1] = 0;
   part->text[TextLength - 1] = 0;

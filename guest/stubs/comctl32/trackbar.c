@@ -108,21 +108,41 @@ static LRESULT Swap(int *field, int value) {
   return previous;
 }
 
-static void Key(HWND window, Trackbar *bar, WPARAM key) {
+/* The keys of a trackbar and what each tells the parent. */
+/* clang-format off */
+static const struct {
+  WPARAM key;
   int code;
-  switch (key) {
-    case VK_LEFT:
-    case VK_UP: code = TB_LINEUP; MoveTo(window, bar, bar->position - bar->line); break;
-    case VK_RIGHT:
-    case VK_DOWN: code = TB_LINEDOWN; MoveTo(window, bar, bar->position + bar->line); break;
-    case TARN_VK_PRIOR: code = TB_PAGEUP; MoveTo(window, bar, bar->position - bar->page); break;
-    case TARN_VK_NEXT: code = TB_PAGEDOWN; MoveTo(window, bar, bar->position + bar->page); break;
-    case TARN_VK_HOME: code = TB_TOP; MoveTo(window, bar, bar->low); break;
-    case TARN_VK_END: code = TB_BOTTOM; MoveTo(window, bar, bar->high); break;
-    default: return;
+} Keys[] = {
+    /* VK_LEFT  */ {VK_LEFT, TB_LINEUP},        /* VK_UP   */ {VK_UP, TB_LINEUP},
+    /* VK_RIGHT */ {VK_RIGHT, TB_LINEDOWN},     /* VK_DOWN */ {VK_DOWN, TB_LINEDOWN},
+    /* VK_PRIOR */ {TARN_VK_PRIOR, TB_PAGEUP},  /* VK_NEXT */ {TARN_VK_NEXT, TB_PAGEDOWN},
+    /* VK_HOME  */ {TARN_VK_HOME, TB_TOP},      /* VK_END  */ {TARN_VK_END, TB_BOTTOM},
+};
+/* clang-format on */
+
+static int KeyTarget(const Trackbar *bar, int code) {
+  /* clang-format off */
+  switch (code) {
+    case TB_LINEUP:   return bar->position - bar->line;
+    case TB_LINEDOWN: return bar->position + bar->line;
+    case TB_PAGEUP:   return bar->position - bar->page;
+    case TB_PAGEDOWN: return bar->position + bar->page;
+    case TB_TOP:      return bar->low;
+    default:          return bar->high; /* TB_BOTTOM */
   }
-  Tell(window, bar, code);
-  Tell(window, bar, TB_ENDTRACK);
+  /* clang-format on */
+}
+
+static void Key(HWND window, Trackbar *bar, WPARAM key) {
+  size_t i;
+  for (i = 0; i < sizeof Keys / sizeof Keys[0]; ++i) {
+    if (Keys[i].key != key) continue;
+    MoveTo(window, bar, KeyTarget(bar, Keys[i].code));
+    Tell(window, bar, Keys[i].code);
+    Tell(window, bar, TB_ENDTRACK);
+    return;
+  }
 }
 
 LRESULT WINAPI TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -69,11 +69,18 @@ static BOOL ReadBuddy(const UpDown *control, int *value) {
   for (;; ++i, ++digits) {
     const WCHAR c = text[i];
     int digit;
-    if (c == L',' && control->base == 10) { --digits; continue; } /* thousands separators */
-    if (c >= L'0' && c <= L'9') digit = c - L'0';
-    else if (control->base == 16 && c >= L'a' && c <= L'f') digit = c - L'a' + 10;
-    else if (control->base == 16 && c >= L'A' && c <= L'F') digit = c - L'A' + 10;
-    else break;
+    if (c == L',' && control->base == 10) { /* a thousands separator */
+      --digits;
+      continue;
+    }
+    if (c >= L'0' && c <= L'9')
+      digit = c - L'0';
+    else if (control->base == 16 && c >= L'a' && c <= L'f')
+      digit = c - L'a' + 10;
+    else if (control->base == 16 && c >= L'A' && c <= L'F')
+      digit = c - L'A' + 10;
+    else
+      break;
     number = number * control->base + digit;
   }
   while (text[i] == L' ') ++i;
@@ -98,7 +105,8 @@ static HWND SetBuddy(HWND window, UpDown *control, HWND buddy) {
       MoveWindow(buddy, place.left, place.top, place.right - place.left - width, place.bottom - place.top, TRUE);
       MoveWindow(window, place.right - width, place.top, width, place.bottom - place.top, TRUE);
     } else {
-      MoveWindow(buddy, place.left + width, place.top, place.right - place.left - width, place.bottom - place.top, TRUE);
+      MoveWindow(buddy, place.left + width, place.top, place.right - place.left - width, place.bottom - place.top,
+                 TRUE);
       MoveWindow(window, place.left, place.top, width, place.bottom - place.top, TRUE);
     }
   }
@@ -122,8 +130,10 @@ static void Step(HWND window, UpDown *control, int towardsMaximum) {
   next = control->position + delta;
   if (next != Clamp(control, next)) {
     const int least = Smaller(control->low, control->high), most = Larger(control->low, control->high);
-    if (Style(window) & UDS_WRAP) next = next > most ? least : most;
-    else next = Clamp(control, next);
+    if (Style(window) & UDS_WRAP)
+      next = next > most ? least : most;
+    else
+      next = Clamp(control, next);
   }
   control->position = next;
   WriteBuddy(window, control);
@@ -136,8 +146,10 @@ static void Step(HWND window, UpDown *control, int towardsMaximum) {
 static void Tap(HWND window, UpDown *control, LPARAM point) {
   RECT client;
   GetClientRect(window, &client);
-  if (Style(window) & UDS_HORZ) Step(window, control, (short)LOWORD(point) >= client.right / 2 ? 1 : -1);
-  else Step(window, control, (short)HIWORD(point) < client.bottom / 2 ? 1 : -1);
+  if (Style(window) & UDS_HORZ)
+    Step(window, control, (short)LOWORD(point) >= client.right / 2 ? 1 : -1);
+  else
+    Step(window, control, (short)HIWORD(point) < client.bottom / 2 ? 1 : -1);
 }
 
 /* An arrow in each half, pointing away from the middle. */
@@ -169,8 +181,10 @@ static void Paint(HWND window) {
   const BOOL horizontal = (Style(window) & UDS_HORZ) != 0;
   GetClientRect(window, &client);
   first = second = client;
-  if (horizontal) first.right = second.left = client.right / 2;
-  else first.bottom = second.top = client.bottom / 2;
+  if (horizontal)
+    first.right = second.left = client.right / 2;
+  else
+    first.bottom = second.top = client.bottom / 2;
   FillColour(dc, &client, GetSysColor(COLOR_BTNFACE));
   DrawFrame(dc, &first, FALSE);
   DrawFrame(dc, &second, FALSE);
@@ -209,8 +223,10 @@ LRESULT WINAPI UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_GETDLGCODE: return (Style(window) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
     case WM_KEYDOWN:
       if (!(Style(window) & UDS_ARROWKEYS)) break;
-      if (wParam == VK_UP || wParam == VK_RIGHT) Step(window, control, 1);
-      else if (wParam == VK_DOWN || wParam == VK_LEFT) Step(window, control, -1);
+      if (wParam == VK_UP || wParam == VK_RIGHT)
+        Step(window, control, 1);
+      else if (wParam == VK_DOWN || wParam == VK_LEFT)
+        Step(window, control, -1);
       return 0;
     case UDM_SETRANGE:
       control->high = (short)LOWORD(lParam);
@@ -237,8 +253,10 @@ LRESULT WINAPI UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       BOOL failed = FALSE;
       if (control->buddy != NULL && (Style(window) & UDS_SETBUDDYINT)) {
         int typed;
-        if (ReadBuddy(control, &typed)) control->position = Clamp(control, typed);
-        else failed = TRUE;
+        if (ReadBuddy(control, &typed))
+          control->position = Clamp(control, typed);
+        else
+          failed = TRUE;
       }
       if (message == UDM_GETPOS32) {
         if (lParam != 0) *(BOOL *)lParam = failed;

@@ -150,8 +150,7 @@ static BOOL Accept(HWND dialog, FileRequest *request) {
           MB_YESNO | MB_ICONQUESTION) != IDYES)
     return FALSE;
   if (exists && request->save && (request->flags & OFN_OVERWRITEPROMPT) &&
-      Ask(dialog, request, name, L"%s already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONWARNING) !=
-          IDYES)
+      Ask(dialog, request, name, L"%s already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONWARNING) != IDYES)
     return FALSE;
   return TRUE;
 }

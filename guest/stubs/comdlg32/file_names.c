@@ -37,8 +37,10 @@ static void StartIn(FileRequest *request, LPWSTR file) {
 static void Offsets(LPCWSTR path, WORD *name, WORD *extension) {
   int i, dot = -1, start = 0, length = lstrlenW(path);
   for (i = 0; i < length; ++i) {
-    if (path[i] == L'\\' || path[i] == L'/') start = i + 1, dot = -1;
-    else if (path[i] == L'.') dot = i;
+    if (path[i] == L'\\' || path[i] == L'/')
+      start = i + 1, dot = -1;
+    else if (path[i] == L'.')
+      dot = i;
   }
   *name = (WORD)start;
   *extension = (WORD)(dot < 0 ? length : dot + 1 == length ? 0 : dot + 1);
@@ -190,8 +192,10 @@ static BOOL AskNarrow(OPENFILENAMEA *ofn, BOOL save) {
   name = 0;
   extension = 0;
   for (i = 0; path[i]; ++i) {
-    if (path[i] == '\\' || path[i] == '/') name = (WORD)(i + 1), extension = 0;
-    else if (path[i] == '.') extension = (WORD)(i + 1);
+    if (path[i] == '\\' || path[i] == '/')
+      name = (WORD)(i + 1), extension = 0;
+    else if (path[i] == '.')
+      extension = (WORD)(i + 1);
   }
   ofn->nFileOffset = name;
   ofn->nFileExtension = extension == 0 ? (WORD)i : extension == i ? 0 : extension;
@@ -201,8 +205,7 @@ static BOOL AskNarrow(OPENFILENAMEA *ofn, BOOL save) {
     ofn->lpstrFileTitle[k] = 0;
   }
   ofn->nFilterIndex = wide.nFilterIndex;
-  ofn->Flags = (ofn->Flags & ~(DWORD)(OFN_EXTENSIONDIFFERENT | OFN_READONLY)) |
-               (wide.Flags & OFN_EXTENSIONDIFFERENT);
+  ofn->Flags = (ofn->Flags & ~(DWORD)(OFN_EXTENSIONDIFFERENT | OFN_READONLY)) | (wide.Flags & OFN_EXTENSIONDIFFERENT);
   return TRUE;
 }
 

@@ -50,12 +50,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int sh
   windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
   windowClass.lpszClassName = "ControlsTest";
   RegisterClassA(&windowClass);
-  main = CreateWindowExA(0, "ControlsTest", "Controls", WS_POPUP | WS_VISIBLE, 0, 0, 220, 200, NULL, NULL, instance,
-                         NULL);
-  Progress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 16, main, (HMENU)1, instance,
-                             NULL);
-  Trackbar = CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40, 200, 24, main, (HMENU)2, instance,
-                             NULL);
+  main =
+      CreateWindowExA(0, "ControlsTest", "Controls", WS_POPUP | WS_VISIBLE, 0, 0, 220, 200, NULL, NULL, instance, NULL);
+  Progress =
+      CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 16, main, (HMENU)1, instance, NULL);
+  Trackbar =
+      CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40, 200, 24, main, (HMENU)2, instance, NULL);
   Status = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "Ready", main, 3);
 
   Print("progress old range", SendMessageA(Progress, PBM_SETRANGE32, 0, 200));
