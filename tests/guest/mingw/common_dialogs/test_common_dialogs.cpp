@@ -71,6 +71,11 @@ TEST_F(CommonDialogs, ControlsAnswerTheirMessagesAndPaint) {
                                 "trackbar code 5 position 2 now 2",
                                 "trackbar code 4 position 2 now 2",
                                 "trackbar code 8 position 0 now 2",
+                                // RIGHT a line down, END to the maximum; only TBM_GETPOS gives the position.
+                                "trackbar code 1 position 0 now 3",
+                                "trackbar code 8 position 0 now 3",
+                                "trackbar code 7 position 0 now 10",
+                                "trackbar code 8 position 0 now 10",
                             });
   // The window's client (0, 0) is screen (10, 30): the bar at client
   // (10, 10, 210, 26) is half filled, the thumb at 5 of 0-10.
