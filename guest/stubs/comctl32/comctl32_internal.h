@@ -50,11 +50,10 @@ void RegisterControlClasses(void);
 
 /* ---- Per-window state ------------------------------------------------------- */
 
-/* The state of `window`, made zeroed at its first use (its size fixed per
-   class); NULL when there is no memory. Freed by ForgetState at
-   WM_NCDESTROY. */
-void *ControlState(HWND window, size_t size);
-void ForgetState(HWND window);
+/* The state of `window` for `message`, made zeroed at its first use (its
+   size fixed per class). NULL, for default processing, at WM_NCDESTROY,
+   which frees it, and when there is no memory. */
+void *StateOf(HWND window, UINT message, size_t size);
 
 /* ---- Painting -------------------------------------------------------------- */
 

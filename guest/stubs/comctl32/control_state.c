@@ -1,19 +1,18 @@
 /* The state behind each control window, and what the controls share. */
 #include "comctl32_internal.h"
 
-void *ControlState(HWND window, size_t size) {
+void *StateOf(HWND window, UINT message, size_t size) {
   void *state = (void *)GetWindowLongW(window, 0);
+  if (message == WM_NCDESTROY) {
+    free((void *)SetWindowLongW(window, 0, 0));
+    return NULL;
+  }
   if (state != NULL) return state;
   state = malloc(size);
   if (state == NULL) return NULL;
   memset(state, 0, size);
   SetWindowLongW(window, 0, (LONG)state);
   return state;
-}
-
-void ForgetState(HWND window) {
-  void *state = (void *)SetWindowLongW(window, 0, 0);
-  free(state);
 }
 
 void FillColour(HDC dc, const RECT *rect, COLORREF colour) {

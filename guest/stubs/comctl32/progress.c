@@ -71,11 +71,7 @@ static void Paint(HWND window, const Progress *bar) {
 
 LRESULT WINAPI ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Progress *bar;
-  if (message == WM_NCDESTROY) {
-    ForgetState(window);
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  bar = ControlState(window, sizeof *bar);
+  bar = StateOf(window, message, sizeof *bar);
   if (bar == NULL) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:

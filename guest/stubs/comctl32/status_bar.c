@@ -154,11 +154,7 @@ static LRESULT SetParts(HWND window, StatusBar *bar, int count, const int *edges
 
 LRESULT WINAPI StatusBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   StatusBar *bar;
-  if (message == WM_NCDESTROY) {
-    ForgetState(window);
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  bar = ControlState(window, sizeof *bar);
+  bar = StateOf(window, message, sizeof *bar);
   if (bar == NULL) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: {

@@ -46,11 +46,7 @@ static int FindTool(const ToolTips *tips, const ToolKey *key) {
 LRESULT WINAPI ToolTipsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ToolTips *tips;
   const ToolKey *key = (const ToolKey *)lParam;
-  if (message == WM_NCDESTROY) {
-    ForgetState(window);
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  tips = ControlState(window, sizeof *tips);
+  tips = StateOf(window, message, sizeof *tips);
   if (tips == NULL) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: tips->maxWidth = -1; return 0;

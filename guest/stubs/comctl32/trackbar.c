@@ -147,11 +147,7 @@ static void Key(HWND window, Trackbar *bar, WPARAM key) {
 
 LRESULT WINAPI TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Trackbar *bar;
-  if (message == WM_NCDESTROY) {
-    ForgetState(window);
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  bar = ControlState(window, sizeof *bar);
+  bar = StateOf(window, message, sizeof *bar);
   if (bar == NULL) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:

@@ -196,11 +196,7 @@ static void Paint(HWND window) {
 
 LRESULT WINAPI UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   UpDown *control;
-  if (message == WM_NCDESTROY) {
-    ForgetState(window);
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  control = ControlState(window, sizeof *control);
+  control = StateOf(window, message, sizeof *control);
   if (control == NULL) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
