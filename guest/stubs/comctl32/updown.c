@@ -189,7 +189,7 @@ static void Paint(HWND window) {
   DrawFrame(dc, &first, FALSE);
   DrawFrame(dc, &second, FALSE);
   /* Up (towards the maximum) is the top half, or the right one. */
-  PaintArrow(dc, horizontal ? &second : &first, horizontal ? 1 : 1, horizontal);
+  PaintArrow(dc, horizontal ? &second : &first, 1, horizontal);
   PaintArrow(dc, horizontal ? &first : &second, -1, horizontal);
   EndPaint(window, &paint);
 }
