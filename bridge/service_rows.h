@@ -56,6 +56,7 @@ const ServiceIndex& WindowServiceIndex();  // 1 to 81
 const ServiceIndex& SystemServiceIndex();  // 0x10001 to 0x1003E
 const ServiceIndex& RuntimeServiceIndex();  // 0x30100 to 0x301FF
 const ServiceIndex& ShellServiceIndex();    // 0x35000 to 0x350FF
+const ServiceIndex& CommonDialogServiceIndex();  // 0x36000 to 0x360FF
 
 // ---- Reading the slots -------------------------------------------------------
 

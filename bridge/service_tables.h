@@ -25,6 +25,8 @@ void RuntimeServices(CpuState& cpu, uint32_t serviceNumber);  // what the C runt
 void UserServices(CpuState& cpu, uint32_t serviceNumber);     // more windows, input, dialogs from templates
 // Tarn's own drawing services: curves, brushes, clipping, bitmaps, icons.
 void TarnDrawingServices(CpuState& cpu, uint32_t serviceNumber);
+// What comdlg32.dll's own C asks of the host.
+void CommonDialogServices(CpuState& cpu, uint32_t serviceNumber);
 
 // What winmm.dll and shell32.dll need of the host: timer events, the
 // special folders, the refused ShellExecute.
@@ -50,6 +52,7 @@ inline constexpr ServiceNumbers RuntimeServiceNumbers{0x30100, 0x301FF};
 inline constexpr ServiceNumbers UserServiceNumbers{0x31000, 0x310FF};
 inline constexpr ServiceNumbers TarnDrawingServiceNumbers{0x32000, 0x320FF};
 inline constexpr ServiceNumbers ShellServiceNumbers{0x35000, 0x350FF};
+inline constexpr ServiceNumbers CommonDialogServiceNumbers{0x36000, 0x360FF};
 
 struct ServiceRange {
   uint32_t first;
@@ -69,6 +72,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x31000-0x310FF */ {UserServiceNumbers.first, UserServiceNumbers.last, UserServices},
     /* 0x32000-0x320FF */ {TarnDrawingServiceNumbers.first, TarnDrawingServiceNumbers.last, TarnDrawingServices},
     /* 0x35000-0x350FF */ {ShellServiceNumbers.first, ShellServiceNumbers.last, ShellServices},
+    /* 0x36000-0x360FF */ {CommonDialogServiceNumbers.first, CommonDialogServiceNumbers.last, CommonDialogServices},
     /* 0x3F000-0x3F002 */ {Service::RaiseException, Service::TarnUnhandledException, ExceptionServices},
     /* 0x3FFFF         */ {UnboundImportNumber, UnboundImportNumber, UnboundImportService},
 };

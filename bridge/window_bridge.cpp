@@ -114,8 +114,11 @@ HWND CreateGuestWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWO
   if (menu == nullptr && !(style & WS_CHILD)) menu = LoadClassMenu(GuestClasses[static_cast<size_t>(i)]);
   const uint32_t* outerBlock = CurrentCreationBlock;
   CurrentCreationBlock = creationBlock;
-  const HWND window = CreateWindowExW(exStyle, className, windowName, style, 10, 30, width, height, parent, menu,
-                                      HostInstance, const_cast<uint32_t*>(creationBlock));
+  // Top-level windows go to (10, 30); a child keeps its place in its parent,
+  // or a program's own controls would pile up in one corner.
+  const bool child = (style & WS_CHILD) != 0;
+  const HWND window = CreateWindowExW(exStyle, className, windowName, style, child ? x : 10, child ? y : 30, width,
+                                      height, parent, menu, HostInstance, const_cast<uint32_t*>(creationBlock));
   CurrentCreationBlock = outerBlock;
   return window;
 }

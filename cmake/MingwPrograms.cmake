@@ -10,9 +10,10 @@
 #     Compiles and links <OUTPUT_DIR>/<OUTPUT_NAME> (default: the current
 #     binary dir and <target>.exe) as a GUI program (-mwindows); C++ when a
 #     source ends in .cpp. Each .rc is compiled by MinGW's windres, with the
-#     .rc's own folder on the include path (for its bitmaps and icons). The target's property GUEST_IMAGE_FILE gives the
-#     path. LIBS (-lwinmm, -lshell32) come after the sources, where the
-#     linker looks for what they import.
+#     .rc's own folder on the include path (for its bitmaps and icons). LIBS
+#     (-lwinmm, -lcomctl32, ...) come after the sources and objects, where
+#     the linker looks for what they import. The target's property
+#     GUEST_IMAGE_FILE gives the path.
 
 include_guard(GLOBAL)
 

@@ -205,6 +205,12 @@ BOOL DeleteFileW(LPCWSTR fileName);
 // Never replaces a file that exists: ERROR_ALREADY_EXISTS.
 BOOL MoveFileW(LPCWSTR existingName, LPCWSTR newName);
 
+// The names of the plain files in a folder (an empty name: the current
+// one), sorted, each terminated, the list ending with an empty name. The
+// result is the characters the list takes; it is written only when `count`
+// holds them all. 0 with ERROR_PATH_NOT_FOUND when the folder is not there.
+DWORD ListFolderFilesW(LPCWSTR folder, LPWSTR buffer, DWORD count);
+
 // ---- Text -------------------------------------------------------------------
 
 constexpr UINT CP_ACP = 0;    // Windows-1252 on this platform

@@ -25,13 +25,14 @@ void Record(CpuState&, uint32_t number) {
 }
 
 constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>, Record<4>,
-                                       Record<5>, Record<6>, Record<7>, Record<8>, Record<9>};
+                                       Record<5>, Record<6>, Record<7>, Record<8>, Record<9>,
+                                       Record<10>};
 static_assert(std::size(Recorders) == std::size(ServiceRanges));
 
 TEST(ServiceRouting, EachRowServesItsGroup) {
   const ServiceGroup groups[] = {WindowServices,  ExitService,  SystemServices,      DrawingServices,
                                  RuntimeServices, UserServices, TarnDrawingServices, ShellServices,
-                                 ExceptionServices, UnboundImportService};
+                                 CommonDialogServices, ExceptionServices, UnboundImportService};
   for (size_t i = 0; i < std::size(ServiceRanges); ++i) EXPECT_EQ(ServiceRanges[i].serve, groups[i]) << "row " << i;
 }
 
@@ -73,12 +74,16 @@ const RouteCase Routes[] = {
     {0x35000, 7, "timeSetEvent, the first of them"},
     {0x350FF, 7, "the last number of their range"},
     {0x35100, NoGroup, "the number above it"},
+    {0x35FFF, NoGroup, "the number below comdlg32's host services"},
+    {0x36000, 8, "the folder listing of the file dialogs"},
+    {0x360FF, 8, "the last number of comdlg32's range"},
+    {0x36100, NoGroup, "the number above it"},
     {0x3EFFF, NoGroup, "the number below the exception services"},
-    {0x3F000, 8, "RaiseException"},
-    {0x3F002, 8, "the dispatcher's report of an unhandled exception"},
+    {0x3F000, 9, "RaiseException"},
+    {0x3F002, 9, "the dispatcher's report of an unhandled exception"},
     {0x3F003, NoGroup, "the number above the exception services"},
     {0x3FFFE, NoGroup, "the number below the unbound imports' thunks"},
-    {0x3FFFF, 9, "the unbound imports' thunks"},
+    {0x3FFFF, 10, "the unbound imports' thunks"},
     {0x40000, NoGroup, "the number above them"},
     {0x7FFFFFFF, NoGroup, "largest positive number"},
     {0x80000001, NoGroup, "negative read signed, and 1 in its low bits"},

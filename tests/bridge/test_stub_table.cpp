@@ -72,6 +72,11 @@ const std::map<std::string, int> Signatures = {
     {"GetMenuStringA", 5}, {"LoadAcceleratorsA", 2}, {"LoadAcceleratorsW", 2}, {"CreateAcceleratorTableA", 2},
     {"CreateAcceleratorTableW", 2}, {"DestroyAcceleratorTable", 1}, {"TranslateAcceleratorA", 3},
     {"TranslateAcceleratorW", 3}, {"CallWindowProcW", 5}, {"CallWindowProcA", 5},
+    // comctl32.dll and comdlg32.dll, guest C but for the folder listing
+    {"InitCommonControls", 0}, {"InitCommonControlsEx", 1}, {"CreateStatusWindowA", 4},
+    {"CreateStatusWindowW", 4}, {"GetOpenFileNameA", 1}, {"GetOpenFileNameW", 1}, {"GetSaveFileNameA", 1},
+    {"GetSaveFileNameW", 1}, {"ChooseColorA", 1}, {"ChooseColorW", 1}, {"ChooseFontA", 1}, {"ChooseFontW", 1},
+    {"CommDlgExtendedError", 0}, {"TarnListFolder", 3},
 };
 
 // The DLL of a row, by its service number's range.
@@ -80,6 +85,7 @@ std::string DllOfNumber(uint32_t number) {
   if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return "kernel32.dll";
   if (number >= RuntimeServiceNumbers.first && number <= RuntimeServiceNumbers.last) return "kernel32.dll";
   if (number >= 0x20000 && number < 0x30000) return "gdi32.dll";
+  if (number >= CommonDialogServiceNumbers.first && number <= CommonDialogServiceNumbers.last) return "comdlg32.dll";
   return "user32.dll";
 }
 // clang-format on
@@ -95,6 +101,8 @@ bool Served(uint32_t number) {
     return FindServiceRow(UserServiceIndex(), number) != nullptr;
   if (number >= ShellServiceNumbers.first && number <= ShellServiceNumbers.last)
     return FindServiceRow(ShellServiceIndex(), number) != nullptr;
+  if (number >= CommonDialogServiceNumbers.first && number <= CommonDialogServiceNumbers.last)
+    return FindServiceRow(CommonDialogServiceIndex(), number) != nullptr;
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                               : number < 0x30000 ? DrawingServiceIndex()
@@ -112,7 +120,9 @@ TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) 
     SCOPED_TRACE("line " + std::to_string(row->second.line));
     EXPECT_EQ(row->second.bytes, words == Variadic ? "cdecl" : std::to_string(4 * words));
     if (row->second.guestCode) {
-      EXPECT_TRUE(row->second.dll == "kernel32.dll" || row->second.dll == "user32.dll") << row->second.dll;
+      EXPECT_TRUE(row->second.dll == "kernel32.dll" || row->second.dll == "user32.dll" ||
+                  row->second.dll == "comctl32.dll" || row->second.dll == "comdlg32.dll")
+          << row->second.dll;
       continue;  // the DLL's own C: no trap to serve
     }
     EXPECT_TRUE(Served(row->second.service)) << "service 0x" << std::hex << row->second.service;
