@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "stub_table.h"
+#include "bridge/registry_rows.h"
 #include "bridge/service_rows.h"
 #include "bridge/tarn_drawing_rows.h"
 #include "bridge/user_rows.h"
@@ -72,6 +73,14 @@ const std::map<std::string, int> Signatures = {
     {"GetMenuStringA", 5}, {"LoadAcceleratorsA", 2}, {"LoadAcceleratorsW", 2}, {"CreateAcceleratorTableA", 2},
     {"CreateAcceleratorTableW", 2}, {"DestroyAcceleratorTable", 1}, {"TranslateAcceleratorA", 3},
     {"TranslateAcceleratorW", 3}, {"CallWindowProcW", 5}, {"CallWindowProcA", 5},
+    // advapi32.dll: the registry
+    {"RegOpenKeyExW", 5}, {"RegOpenKeyExA", 5}, {"RegOpenKeyW", 3}, {"RegOpenKeyA", 3}, {"RegCreateKeyExW", 9},
+    {"RegCreateKeyExA", 9}, {"RegCreateKeyW", 3}, {"RegCreateKeyA", 3}, {"RegCloseKey", 1}, {"RegFlushKey", 1},
+    {"RegQueryValueExW", 6}, {"RegQueryValueExA", 6}, {"RegQueryValueW", 4}, {"RegQueryValueA", 4},
+    {"RegSetValueExW", 6}, {"RegSetValueExA", 6}, {"RegSetValueW", 5}, {"RegSetValueA", 5},
+    {"RegDeleteValueW", 2}, {"RegDeleteValueA", 2}, {"RegDeleteKeyW", 2}, {"RegDeleteKeyA", 2},
+    {"RegEnumKeyExW", 8}, {"RegEnumKeyExA", 8}, {"RegEnumKeyW", 4}, {"RegEnumKeyA", 4}, {"RegEnumValueW", 8},
+    {"RegEnumValueA", 8}, {"RegQueryInfoKeyW", 12}, {"RegQueryInfoKeyA", 12},
 };
 
 // The DLL of a row, by its service number's range.
@@ -80,6 +89,7 @@ std::string DllOfNumber(uint32_t number) {
   if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return "kernel32.dll";
   if (number >= RuntimeServiceNumbers.first && number <= RuntimeServiceNumbers.last) return "kernel32.dll";
   if (number >= 0x20000 && number < 0x30000) return "gdi32.dll";
+  if (number >= RegistryServiceNumbers.first && number <= RegistryServiceNumbers.last) return "advapi32.dll";
   return "user32.dll";
 }
 // clang-format on
@@ -93,6 +103,8 @@ bool Served(uint32_t number) {
   }
   if (number >= UserServiceNumbers.first && number <= UserServiceNumbers.last)
     return FindServiceRow(UserServiceIndex(), number) != nullptr;
+  if (number >= RegistryServiceNumbers.first && number <= RegistryServiceNumbers.last)
+    return FindServiceRow(RegistryServiceIndex(), number) != nullptr;
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                               : number < 0x30000 ? DrawingServiceIndex()
@@ -110,7 +122,9 @@ TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) 
     SCOPED_TRACE("line " + std::to_string(row->second.line));
     EXPECT_EQ(row->second.bytes, words == Variadic ? "cdecl" : std::to_string(4 * words));
     if (row->second.guestCode) {
-      EXPECT_TRUE(row->second.dll == "kernel32.dll" || row->second.dll == "user32.dll") << row->second.dll;
+      EXPECT_TRUE(row->second.dll == "kernel32.dll" || row->second.dll == "user32.dll" ||
+                  row->second.dll == "advapi32.dll")
+          << row->second.dll;
       continue;  // the DLL's own C: no trap to serve
     }
     EXPECT_TRUE(Served(row->second.service)) << "service 0x" << std::hex << row->second.service;
