@@ -81,7 +81,7 @@ bool IsWholeList(const std::vector<uint8_t>& data) {
   const std::u16string_view text = AsWide(data);
   if (data.size() % 2 != 0 || text.size() < 3 || text[0] == 0) return false;
   if (text[text.size() - 1] != 0 || text[text.size() - 2] != 0) return false;
-  return text.substr(0, text.size() - 1).find(std::u16string_view(u"\0\0", 2)) == text.size() - 2;
+  return text.find(std::u16string_view(u"\0\0", 2)) == text.size() - 2;
 }
 
 void AppendData(std::string& out, const RegistryValue& value) {
@@ -347,7 +347,8 @@ std::string FormatRegistry(std::span<const RegistryRoot> roots) {
   std::string out =
       "# Tarn's registry, written by tarn. One [key] line per key, its values below it:\n"
       "# \"name\" = type:data, @ for the default value.\n\n";
-  for (const RegistryRoot& root : roots) AppendKey(out, *root.key, root.name);
+  for (const RegistryRoot& root : roots)
+    if (!root.key->values.empty() || !root.key->subkeys.empty()) AppendKey(out, *root.key, root.name);
   return out;
 }
 
