@@ -47,18 +47,24 @@ struct Registry {
   uintptr_t nextHandle = 0x1000;  // closed values are not handed out again
 };
 
+// The built-in keys of `path`, made when missing.
 RegistryKey& MakeKeyPath(RegistryKey& root, const char16_t* path, uint64_t now) {
   std::vector<std::u16string_view> parts;
   SplitRegistryPath(path, parts);
   RegistryKey* key = &root;
-  for (std::u16string_view part : parts) key = &AddSubkey(*key, part, now);
+  for (std::u16string_view part : parts) {
+    const bool made = FindSubkey(*key, part) == nullptr;
+    key = &AddSubkey(*key, part, now);
+    if (made) key->builtIn = true;
+  }
   return *key;
 }
 
 void MakeRoots(Registry& registry, uint64_t now) {
-  registry.machine = std::make_shared<RegistryKey>();
-  registry.users = std::make_shared<RegistryKey>();
-  registry.currentUser = std::make_shared<RegistryKey>();
+  for (auto* root : {&registry.machine, &registry.users, &registry.currentUser}) {
+    *root = std::make_shared<RegistryKey>();
+    (*root)->builtIn = true;
+  }
   registry.classes = &MakeKeyPath(*registry.machine, ClassesKey, now);
   registry.config = &MakeKeyPath(*registry.machine, ConfigKey, now);
   MakeKeyPath(*registry.users, u".DEFAULT", now);
@@ -79,6 +85,7 @@ void AddSeeds(Registry& registry, uint64_t now) {
     const std::u16string_view text(seed.text);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     SetValue(key, seed.name, REG_SZ, std::vector<uint8_t>(bytes, bytes + 2 * (text.size() + 1)), now);
+    FindValue(key, seed.name)->builtIn = true;
   }
 }
 

@@ -1,6 +1,7 @@
 // The registry file's text, written and read.
 #include "platform/kernel/registry_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -124,13 +125,17 @@ void AppendData(std::string& out, const RegistryValue& value) {
   }
 }
 
-// A key's line is written when it has values or nothing below it: the
-// keys above a written one are made again when it is read.
+// A key's line is written when it has values to write or nothing below it:
+// the keys above a written one are made again when it is read. What is
+// built in is made again at the start.
 void AppendKey(std::string& out, const RegistryKey& key, const std::string& path) {
   if (key.isVolatile) return;
-  if (!key.values.empty() || key.subkeys.empty()) {
+  const bool hasValues =
+      std::any_of(key.values.begin(), key.values.end(), [](const RegistryValue& value) { return !value.builtIn; });
+  if (hasValues || (key.subkeys.empty() && !key.builtIn)) {
     out += '[' + path + "]\n";
     for (const RegistryValue& value : key.values) {
+      if (value.builtIn) continue;
       if (value.name.empty()) {
         out += '@';
       } else {
@@ -347,8 +352,7 @@ std::string FormatRegistry(std::span<const RegistryRoot> roots) {
   std::string out =
       "# Tarn's registry, written by tarn. One [key] line per key, its values below it:\n"
       "# \"name\" = type:data, @ for the default value.\n\n";
-  for (const RegistryRoot& root : roots)
-    if (!root.key->values.empty() || !root.key->subkeys.empty()) AppendKey(out, *root.key, root.name);
+  for (const RegistryRoot& root : roots) AppendKey(out, *root.key, root.name);
   return out;
 }
 

@@ -74,6 +74,7 @@ void SetValue(RegistryKey& key, std::u16string_view name, uint32_t type, std::ve
   if (RegistryValue* value = FindValue(key, name)) {
     value->type = type;
     value->data = std::move(data);
+    value->builtIn = false;
     return;
   }
   key.values.push_back({std::u16string(name), type, std::move(data)});

@@ -12,6 +12,7 @@ struct RegistryValue {
   std::u16string name;  // empty: the key's default value
   uint32_t type = 0;    // REG_SZ, REG_DWORD, ...
   std::vector<uint8_t> data;
+  bool builtIn = false;  // there from the start and unchanged: not written
 };
 
 struct RegistryKey : std::enable_shared_from_this<RegistryKey> {
@@ -25,6 +26,7 @@ struct RegistryKey : std::enable_shared_from_this<RegistryKey> {
   uint64_t lastWrite = 0;             // FILETIME: 100 ns since 1601
   bool deleted = false;
   bool isVolatile = false;  // REG_OPTION_VOLATILE: never written to the file
+  bool builtIn = false;     // made at every start: written only for what it holds
 };
 
 // Longest names Windows accepts, in characters.
@@ -47,7 +49,8 @@ void RemoveSubkey(RegistryKey& key);
 
 RegistryValue* FindValue(RegistryKey& key, std::u16string_view name);
 
-// Writes a value; one that existed keeps its place and the case of its name.
+// Writes a value; one that existed keeps its place and the case of its name,
+// and is no longer built in.
 void SetValue(RegistryKey& key, std::u16string_view name, uint32_t type, std::vector<uint8_t> data, uint64_t now);
 
 // False when there was no such value.
