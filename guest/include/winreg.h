@@ -88,12 +88,12 @@ WINADVAPI LONG WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD 
 WINADVAPI LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved,
                                     LPDWORD type, LPBYTE data, LPDWORD size);
 WINADVAPI LONG WINAPI RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD reserved,
-                                       LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
-                                       LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+                                       LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                                       LPDWORD maxValueNameLength, LPDWORD maxValueLength,
                                        LPDWORD securityDescriptorSize, PFILETIME lastWrite);
-WINADVAPI LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved,
-                                       LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
-                                       LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+WINADVAPI LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                                       LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values,
+                                       LPDWORD maxValueNameLength, LPDWORD maxValueLength,
                                        LPDWORD securityDescriptorSize, PFILETIME lastWrite);
 
 #endif

@@ -55,9 +55,9 @@ LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDW
   DWORD wideClassLength = KEY_NAME_SPACE;
   /* Each ANSI character is one wide one, so the lengths hold as they are;
      the largest data is counted as stored, which is never less. */
-  LONG status = RegQueryInfoKeyW(key, keyClass != NULL ? wideClass : NULL, classLength != NULL ? &wideClassLength : NULL,
-                                 reserved, subKeys, maxSubKeyLength, maxClassLength, values, maxValueNameLength,
-                                 maxValueLength, securityDescriptorSize, lastWrite);
+  LONG status = RegQueryInfoKeyW(
+      key, keyClass != NULL ? wideClass : NULL, classLength != NULL ? &wideClassLength : NULL, reserved, subKeys,
+      maxSubKeyLength, maxClassLength, values, maxValueNameLength, maxValueLength, securityDescriptorSize, lastWrite);
   if (status != ERROR_SUCCESS) return status;
   if (keyClass != NULL) return AnsiName(wideClass, wideClassLength, keyClass, classLength);
   if (classLength != NULL) *classLength = wideClassLength;

@@ -32,8 +32,8 @@ LONG AnsiData(DWORD type, const BYTE *wide, DWORD wideSize, LPBYTE data, LPDWORD
   const int characters = (int)(wideSize / 2);
   DWORD needed = wideSize;
   if (text)
-    needed = characters == 0 ? 0
-                             : (DWORD)WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)wide, characters, NULL, 0, NULL, NULL);
+    needed =
+        characters == 0 ? 0 : (DWORD)WideCharToMultiByte(CP_ACP, 0, (LPCWSTR)wide, characters, NULL, 0, NULL, NULL);
   if (data != NULL && *size < needed) {
     *size = needed;
     return ERROR_MORE_DATA;
