@@ -17,6 +17,9 @@
    memory. Free it with free(). */
 BOOL WideName(LPCSTR text, LPWSTR *wide);
 
+/* `call` on the key with the wide form of `name`. */
+LONG WithWideName(HKEY key, LPCSTR name, LONG(WINAPI *call)(HKEY, LPCWSTR));
+
 /* `length` wide characters as an ANSI name into `*size` bytes with its
    terminator: ERROR_MORE_DATA when it does not fit, else *size is the
    name's length. */

@@ -25,13 +25,7 @@ LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyCl
   return status;
 }
 
-LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) {
-  LPWSTR wide;
-  if (!WideName(subKey, &wide)) return ERROR_NOT_ENOUGH_MEMORY;
-  const LONG status = RegDeleteKeyW(key, wide);
-  free(wide);
-  return status;
-}
+LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subKey) { return WithWideName(key, subKey, RegDeleteKeyW); }
 
 LONG WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved, LPSTR keyClass,
                           LPDWORD classLength, PFILETIME lastWrite) {

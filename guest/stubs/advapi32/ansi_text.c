@@ -15,6 +15,14 @@ BOOL WideName(LPCSTR text, LPWSTR *wide) {
   return TRUE;
 }
 
+LONG WithWideName(HKEY key, LPCSTR name, LONG(WINAPI *call)(HKEY, LPCWSTR)) {
+  LPWSTR wide;
+  if (!WideName(name, &wide)) return ERROR_NOT_ENOUGH_MEMORY;
+  const LONG status = call(key, wide);
+  free(wide);
+  return status;
+}
+
 LONG AnsiName(LPCWSTR wide, DWORD length, LPSTR name, LPDWORD size) {
   const int count = length == 0 ? 0 : WideCharToMultiByte(CP_ACP, 0, wide, (int)length, NULL, 0, NULL, NULL);
   if (*size <= (DWORD)count) return ERROR_MORE_DATA;

@@ -45,13 +45,7 @@ LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, LP
   return status;
 }
 
-LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) {
-  LPWSTR wideName;
-  if (!WideName(name, &wideName)) return ERROR_NOT_ENOUGH_MEMORY;
-  const LONG status = RegDeleteValueW(key, wideName);
-  free(wideName);
-  return status;
-}
+LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) { return WithWideName(key, name, RegDeleteValueW); }
 
 LONG WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved, LPDWORD type,
                           LPBYTE data, LPDWORD size) {

@@ -2,6 +2,7 @@
    every right, and a key's default value as its text. */
 #include "advapi32_internal.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 /* An empty or null subkey gives back the key itself. */
@@ -49,21 +50,28 @@ LONG WINAPI RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD nameLength) {
   return RegEnumKeyExA(key, index, name, &nameLength, NULL, NULL, NULL, NULL);
 }
 
-/* A key without a default value reads as the empty text. */
+/* The default value of `open`, `key` or a subkey of it that is closed
+   after; one that was never set reads as the empty text. */
+static LONG QueryDefault(HKEY key, HKEY open, BOOL wide, LPBYTE data, LONG *size) {
+  LONG status = wide ? RegQueryValueExW(open, NULL, NULL, NULL, data, (LPDWORD)size)
+                     : RegQueryValueExA(open, NULL, NULL, NULL, data, (LPDWORD)size);
+  const LONG unit = wide ? sizeof(WCHAR) : 1;
+  if (status == ERROR_FILE_NOT_FOUND && size != NULL) {
+    status = data != NULL && *size < unit ? ERROR_MORE_DATA : ERROR_SUCCESS;
+    if (data != NULL && status == ERROR_SUCCESS) memset(data, 0, (size_t)unit);
+    *size = unit;
+  }
+  if (open != key) RegCloseKey(open);
+  return status;
+}
+
 LONG WINAPI RegQueryValueW(HKEY key, LPCWSTR subKey, LPWSTR data, LONG *size) {
   HKEY open = key;
   if (subKey != NULL && subKey[0] != 0) {
     const LONG status = RegOpenKeyExW(key, subKey, 0, KEY_QUERY_VALUE, &open);
     if (status != ERROR_SUCCESS) return status;
   }
-  LONG status = RegQueryValueExW(open, NULL, NULL, NULL, (LPBYTE)data, (LPDWORD)size);
-  if (status == ERROR_FILE_NOT_FOUND && size != NULL) {
-    status = data != NULL && *size < (LONG)sizeof(WCHAR) ? ERROR_MORE_DATA : ERROR_SUCCESS;
-    if (data != NULL && status == ERROR_SUCCESS) data[0] = 0;
-    *size = sizeof(WCHAR);
-  }
-  if (open != key) RegCloseKey(open);
-  return status;
+  return QueryDefault(key, open, TRUE, (LPBYTE)data, size);
 }
 
 LONG WINAPI RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, LONG *size) {
@@ -72,14 +80,7 @@ LONG WINAPI RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, LONG *size) {
     const LONG status = RegOpenKeyExA(key, subKey, 0, KEY_QUERY_VALUE, &open);
     if (status != ERROR_SUCCESS) return status;
   }
-  LONG status = RegQueryValueExA(open, NULL, NULL, NULL, (LPBYTE)data, (LPDWORD)size);
-  if (status == ERROR_FILE_NOT_FOUND && size != NULL) {
-    status = data != NULL && *size < 1 ? ERROR_MORE_DATA : ERROR_SUCCESS;
-    if (data != NULL && status == ERROR_SUCCESS) data[0] = 0;
-    *size = 1;
-  }
-  if (open != key) RegCloseKey(open);
-  return status;
+  return QueryDefault(key, open, FALSE, (LPBYTE)data, size);
 }
 
 /* Only REG_SZ; the text's own length counts, whatever `size` says. */
@@ -97,14 +98,14 @@ LONG WINAPI RegSetValueW(HKEY key, LPCWSTR subKey, DWORD type, LPCWSTR data, DWO
 }
 
 LONG WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD size) {
-  (void)size;
   if (type != REG_SZ || data == NULL) return ERROR_INVALID_PARAMETER;
-  HKEY open = key;
-  if (subKey != NULL && subKey[0] != 0) {
-    const LONG status = RegCreateKeyExA(key, subKey, 0, NULL, 0, KEY_SET_VALUE, NULL, &open, NULL);
-    if (status != ERROR_SUCCESS) return status;
+  LPWSTR wideKey, wideData = NULL;
+  if (!WideName(subKey, &wideKey) || !WideName(data, &wideData)) {
+    free(wideKey);
+    return ERROR_NOT_ENOUGH_MEMORY;
   }
-  const LONG status = RegSetValueExA(open, NULL, 0, REG_SZ, (LPCBYTE)data, (DWORD)strlen(data) + 1);
-  if (open != key) RegCloseKey(open);
+  const LONG status = RegSetValueW(key, wideKey, type, wideData, size);
+  free(wideKey);
+  free(wideData);
   return status;
 }
