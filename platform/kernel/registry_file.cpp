@@ -14,9 +14,6 @@
 
 namespace {
 
-// 100 ns units from 1601 to 1970: the epochs of FILETIME and of the host.
-constexpr uint64_t FileTimeAt1970 = 116444736000000000ull;
-
 std::string Because(const std::string& what, const std::string& path, int error) {
   return what + " " + path + ": " + std::strerror(error);
 }

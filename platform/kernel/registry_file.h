@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// 100 ns units from 1601 to 1970: the epochs of FILETIME and of the host.
+constexpr uint64_t FileTimeAt1970 = 116444736000000000ull;
+
 // TARN_REGISTRY, or ~/.tarn/registry (HOME; the user database when unset).
 std::string RegistryFilePath();
 

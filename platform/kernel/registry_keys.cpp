@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint64_t FileTimeAt1970 = 116444736000000000ull;
-
 // What programs read of the system: the version GetVersionEx gives.
 struct SeedValue {
   const char16_t* key;  // below HKEY_LOCAL_MACHINE
