@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "host_launcher.h"
 #include "temp_dir.h"
 
 namespace {
@@ -91,7 +92,9 @@ TEST(RegistryPrograms, SettingsWrittenByOneRunAreReadByTheNext) {
 // cut write is never read.
 TEST(RegistryPrograms, ARunKilledWhileItWritesLeavesTheRegistryWhole) {
   test_support::TempDir dir{"tarn-registry"};
-  const test_support::ChildRun loop = RunProgram("loop", dir.path, std::chrono::milliseconds(1500));
+  // Long enough for many writes, under emulation too.
+  const auto kill = std::chrono::milliseconds(test_support::HostLauncher().empty() ? 1500 : 8000);
+  const test_support::ChildRun loop = RunProgram("loop", dir.path, kill);
   ASSERT_FALSE(loop.finished) << "the loop never ends by itself\n" << loop.errors;
   ASSERT_EQ(loop.output, "looping\n") << loop.errors;
   // A write cut short by a kill, as it would be left.
