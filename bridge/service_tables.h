@@ -31,6 +31,8 @@ void CommonDialogServices(CpuState& cpu, uint32_t serviceNumber);
 // What winmm.dll and shell32.dll need of the host: timer events, the
 // special folders, the refused ShellExecute.
 void ShellServices(CpuState& cpu, uint32_t serviceNumber);
+// The registry of advapi32.dll, kept in a host file.
+void RegistryServices(CpuState& cpu, uint32_t serviceNumber);
 
 // Structured exceptions: RaiseException and the dispatcher's two ends.
 void ExceptionServices(CpuState& cpu, uint32_t serviceNumber);
@@ -51,6 +53,7 @@ inline constexpr ServiceNumbers DrawingServiceNumbers{0x20000, 0x2001B};
 inline constexpr ServiceNumbers RuntimeServiceNumbers{0x30100, 0x301FF};
 inline constexpr ServiceNumbers UserServiceNumbers{0x31000, 0x310FF};
 inline constexpr ServiceNumbers TarnDrawingServiceNumbers{0x32000, 0x320FF};
+inline constexpr ServiceNumbers RegistryServiceNumbers{0x33000, 0x330FF};
 inline constexpr ServiceNumbers ShellServiceNumbers{0x35000, 0x350FF};
 inline constexpr ServiceNumbers CommonDialogServiceNumbers{0x36000, 0x360FF};
 
@@ -71,6 +74,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x30100-0x301FF */ {RuntimeServiceNumbers.first, RuntimeServiceNumbers.last, RuntimeServices},
     /* 0x31000-0x310FF */ {UserServiceNumbers.first, UserServiceNumbers.last, UserServices},
     /* 0x32000-0x320FF */ {TarnDrawingServiceNumbers.first, TarnDrawingServiceNumbers.last, TarnDrawingServices},
+    /* 0x33000-0x330FF */ {RegistryServiceNumbers.first, RegistryServiceNumbers.last, RegistryServices},
     /* 0x35000-0x350FF */ {ShellServiceNumbers.first, ShellServiceNumbers.last, ShellServices},
     /* 0x36000-0x360FF */ {CommonDialogServiceNumbers.first, CommonDialogServiceNumbers.last, CommonDialogServices},
     /* 0x3F000-0x3F002 */ {Service::RaiseException, Service::TarnUnhandledException, ExceptionServices},

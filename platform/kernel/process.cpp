@@ -23,9 +23,11 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
     return FALSE;
   }
   // No destructors or atexit handlers run: the guest asked for the end now.
-  // Files are closed and buffered host output flushed, so nothing is lost;
-  // the hook comes first, so the screen can still be written out.
+  // The registry is written, files closed and buffered host output flushed,
+  // so nothing is lost; the hook comes first, so the screen can still be
+  // written out.
   if (processEndHook != nullptr) processEndHook();
+  SaveRegistryAtExit();
   CloseAllFiles();
   std::fflush(nullptr);
   _exit(static_cast<int>(exitCode));

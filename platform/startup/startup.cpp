@@ -35,6 +35,7 @@ constexpr Setting Settings[] = {
     {"TARN_WINDOWS_DIR",        "the \\Windows folder of the stub DLLs (default: windows next to tarn)"},
     {"TARN_FONTS",              "folder of the DejaVu fonts"},
     {"TARN_COUNT_INSTRUCTIONS", "1: print the number of guest instructions at the end"},
+    {"TARN_REGISTRY",           "the registry's file (default ~/.tarn/registry)"},
 };
 // clang-format on
 

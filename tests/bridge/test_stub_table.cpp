@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "stub_table.h"
+#include "bridge/registry_rows.h"
 #include "bridge/service_rows.h"
 #include "bridge/tarn_drawing_rows.h"
 #include "bridge/user_rows.h"
@@ -77,6 +78,14 @@ const std::map<std::string, int> Signatures = {
     {"CreateStatusWindowW", 4}, {"GetOpenFileNameA", 1}, {"GetOpenFileNameW", 1}, {"GetSaveFileNameA", 1},
     {"GetSaveFileNameW", 1}, {"ChooseColorA", 1}, {"ChooseColorW", 1}, {"ChooseFontA", 1}, {"ChooseFontW", 1},
     {"CommDlgExtendedError", 0}, {"TarnListFolder", 3},
+    // advapi32.dll: the registry
+    {"RegOpenKeyExW", 5}, {"RegOpenKeyExA", 5}, {"RegOpenKeyW", 3}, {"RegOpenKeyA", 3}, {"RegCreateKeyExW", 9},
+    {"RegCreateKeyExA", 9}, {"RegCreateKeyW", 3}, {"RegCreateKeyA", 3}, {"RegCloseKey", 1}, {"RegFlushKey", 1},
+    {"RegQueryValueExW", 6}, {"RegQueryValueExA", 6}, {"RegQueryValueW", 4}, {"RegQueryValueA", 4},
+    {"RegSetValueExW", 6}, {"RegSetValueExA", 6}, {"RegSetValueW", 5}, {"RegSetValueA", 5},
+    {"RegDeleteValueW", 2}, {"RegDeleteValueA", 2}, {"RegDeleteKeyW", 2}, {"RegDeleteKeyA", 2},
+    {"RegEnumKeyExW", 8}, {"RegEnumKeyExA", 8}, {"RegEnumKeyW", 4}, {"RegEnumKeyA", 4}, {"RegEnumValueW", 8},
+    {"RegEnumValueA", 8}, {"RegQueryInfoKeyW", 12}, {"RegQueryInfoKeyA", 12},
 };
 
 // The DLL of a row, by its service number's range.
@@ -86,6 +95,7 @@ std::string DllOfNumber(uint32_t number) {
   if (number >= RuntimeServiceNumbers.first && number <= RuntimeServiceNumbers.last) return "kernel32.dll";
   if (number >= 0x20000 && number < 0x30000) return "gdi32.dll";
   if (number >= CommonDialogServiceNumbers.first && number <= CommonDialogServiceNumbers.last) return "comdlg32.dll";
+  if (number >= RegistryServiceNumbers.first && number <= RegistryServiceNumbers.last) return "advapi32.dll";
   return "user32.dll";
 }
 // clang-format on
@@ -103,6 +113,8 @@ bool Served(uint32_t number) {
     return FindServiceRow(ShellServiceIndex(), number) != nullptr;
   if (number >= CommonDialogServiceNumbers.first && number <= CommonDialogServiceNumbers.last)
     return FindServiceRow(CommonDialogServiceIndex(), number) != nullptr;
+  if (number >= RegistryServiceNumbers.first && number <= RegistryServiceNumbers.last)
+    return FindServiceRow(RegistryServiceIndex(), number) != nullptr;
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                               : number < 0x30000 ? DrawingServiceIndex()
@@ -122,6 +134,7 @@ TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) 
     if (row->second.guestCode) {
       EXPECT_TRUE(row->second.dll == "kernel32.dll" || row->second.dll == "user32.dll" ||
                   row->second.dll == "comctl32.dll" || row->second.dll == "comdlg32.dll")
+                  row->second.dll == "advapi32.dll")
           << row->second.dll;
       continue;  // the DLL's own C: no trap to serve
     }

@@ -26,8 +26,8 @@ struct ChildRun {
 
 // Options for a run of tarn on a guest that must not depend on the caller's
 // environment: in `folder`, with the stub DLLs of `windowsFolder`, the clock
-// frozen, no instruction count, screenshot, screen size, linger or input
-// script, and a minute to finish.
+// frozen, the registry in `folder`/registry, no instruction count,
+// screenshot, screen size, linger or input script, and a minute to finish.
 ChildOptions IsolatedTarnRun(const std::string& folder, const std::string& windowsFolder);
 
 // Runs the real tarn binary `tarn` on the guest `program` that way.
