@@ -44,7 +44,7 @@ inline constexpr ServiceNumbers SystemServiceNumbers{0x10001, 0x1003E};
 inline constexpr ServiceNumbers DrawingServiceNumbers{0x20000, 0x2001B};
 inline constexpr ServiceNumbers RuntimeServiceNumbers{0x30100, 0x301FF};
 inline constexpr ServiceNumbers UserServiceNumbers{0x31000, 0x310FF};
-inline constexpr ServiceNumbers TarnDrawingServiceNumbers{0x32000, 0x320FF};
+inline constexpr ServiceNumbers TarnDrawingServiceNumbers{0x32000, 0x321FF};
 
 struct ServiceRange {
   uint32_t first;
@@ -62,7 +62,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x20000-0x2001B */ {DrawingServiceNumbers.first, DrawingServiceNumbers.last, DrawingServices},
     /* 0x30100-0x301FF */ {RuntimeServiceNumbers.first, RuntimeServiceNumbers.last, RuntimeServices},
     /* 0x31000-0x310FF */ {UserServiceNumbers.first, UserServiceNumbers.last, UserServices},
-    /* 0x32000-0x320FF */ {TarnDrawingServiceNumbers.first, TarnDrawingServiceNumbers.last, TarnDrawingServices},
+    /* 0x32000-0x321FF */ {TarnDrawingServiceNumbers.first, TarnDrawingServiceNumbers.last, TarnDrawingServices},
     /* 0x3F000-0x3F002 */ {Service::RaiseException, Service::TarnUnhandledException, ExceptionServices},
     /* 0x3FFFF         */ {UnboundImportNumber, UnboundImportNumber, UnboundImportService},
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gdi/clip_pieces.h"
 #include "platform/gdi/lines.h"
 #include "platform/gdi/raster.h"
 
@@ -135,6 +136,7 @@ BOOL DrawCurve(const CurveCall& call) {
   const DevicePoint a = ToDevice(*found, std::min(call.left, call.right), std::min(call.top, call.bottom));
   const DevicePoint b = ToDevice(*found, std::max(call.left, call.right), std::max(call.top, call.bottom));
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const PenData& pen = SelectedPen(*found);
   const BrushData& brush = SelectedBrush(*found);

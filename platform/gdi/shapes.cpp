@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gdi/clip_pieces.h"
 #include "platform/gdi/lines.h"
 #include "platform/gdi/raster.h"
 
@@ -74,6 +75,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   DeviceContext* found = FindDc(dc);
   if (found == nullptr) return FALSE;
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint path[2] = {ToDevice(*found, found->position.x, found->position.y), ToDevice(*found, x, y)};
   StrokePath(*found, surface, area, path, 2, false);
@@ -86,6 +88,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   std::vector<DevicePoint> path;
   if (found == nullptr || !DevicePath(*found, points, count, path)) return FALSE;
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const BrushData& brush = SelectedBrush(*found);
   std::vector<uint32_t> tile;
@@ -99,6 +102,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   std::vector<DevicePoint> path;
   if (found == nullptr || !DevicePath(*found, points, count, path)) return FALSE;
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   StrokePath(*found, surface, DrawableArea(*found, surface), path.data(), count, false);
   return TRUE;
 }
@@ -109,6 +113,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   DevicePoint a = ToDevice(*found, std::min(left, right), std::min(top, bottom));
   DevicePoint b = ToDevice(*found, std::max(left, right), std::max(top, bottom));
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const PenData& pen = SelectedPen(*found);
   const BrushData& brush = SelectedBrush(*found);
@@ -147,7 +152,9 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   const Surface surface = SurfaceOf(*found);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint p = ToDevice(*found, x, y);
-  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return CLR_INVALID;
+  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom || !InClip(*found, p.x, p.y)) {
+    return CLR_INVALID;
+  }
   const uint32_t pixel = surface.monochrome ? MonoPixel(PixelFromColor(color)) : PixelFromColor(color);
   surface.Row(p.y)[p.x] = pixel;
   return ColorFromPixel(pixel);
@@ -159,7 +166,9 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   const Surface surface = SurfaceOf(*found);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint p = ToDevice(*found, x, y);
-  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return CLR_INVALID;
+  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom || !InClip(*found, p.x, p.y)) {
+    return CLR_INVALID;
+  }
   const uint32_t pixel = surface.Row(p.y)[p.x];
   return ColorFromPixel(surface.monochrome ? MonoPixel(pixel) : pixel & PixelMask);
 }
@@ -174,6 +183,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   }
   if (fill.hollow) return TRUE;
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint a = ToDevice(*found, rect->left, rect->top);
   const DevicePoint b = ToDevice(*found, rect->right, rect->bottom);
@@ -190,6 +200,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
     return FALSE;
   }
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint a = ToDevice(*found, std::min(rect->left, rect->right), std::min(rect->top, rect->bottom));
   const DevicePoint b = ToDevice(*found, std::max(rect->left, rect->right), std::max(rect->top, rect->bottom));
