@@ -154,16 +154,25 @@ BOOL DrawCurve(const CurveCall& call) {
   // Without a pen the fill leaves out the right and bottom edges, as
   // Rectangle's does.
   if (!hasPen) outer = Oval{a.x, a.y, b.x - 1, b.y - 1, outer.cornerWidth - 1, outer.cornerHeight - 1};
+  // The radii and the chord end where the path does.
+  const Oval path = outer;
+  // A wide pen is centred on the path, half its width outside (the extra
+  // pixel of an even width above and left); PS_INSIDEFRAME keeps it inside.
+  if (hasPen && pen.width > 1 && pen.style != PS_INSIDEFRAME) {
+    const int64_t before = pen.width / 2, after = (pen.width - 1) / 2;
+    outer = Oval{a.x - before, a.y - before, b.x + after, b.y + after, outer.cornerWidth + before + after,
+                 outer.cornerHeight + before + after};
+  }
   const Oval inner = hasPen ? Inset(outer, pen.width) : outer;
 
   const bool swept = call.curve != Curve::Closed;
   const DevicePoint radialStart = ToDevice(*found, call.xStart, call.yStart);
   const DevicePoint radialEnd = ToDevice(*found, call.xEnd, call.yEnd);
-  const int64_t sumX = outer.left + outer.right, sumY = outer.top + outer.bottom;
+  const int64_t sumX = path.left + path.right, sumY = path.top + path.bottom;
   const Direction s{2 * radialStart.x - sumX, sumY - 2 * radialStart.y};
   const Direction e{2 * radialEnd.x - sumX, sumY - 2 * radialEnd.y};
-  const EndPoint first = EndOf(outer, radialStart);
-  const EndPoint last = EndOf(outer, radialEnd);
+  const EndPoint first = EndOf(path, radialStart);
+  const EndPoint last = EndOf(path, radialEnd);
   // A chord keeps the side of the line from its first end to its last that
   // the arc runs on: the right-hand side, y up.
   auto inChord = [&](int64_t x, int64_t y) {
@@ -210,7 +219,7 @@ BOOL DrawCurve(const CurveCall& call) {
   }
   if (!hasPen || (call.curve != Curve::Pie && call.curve != Curve::Chord)) return TRUE;
   if (call.curve == Curve::Pie) {
-    const DevicePoint centre{FloorDiv(outer.left + outer.right - 1, 2), FloorDiv(outer.top + outer.bottom - 1, 2)};
+    const DevicePoint centre{FloorDiv(path.left + path.right - 1, 2), FloorDiv(path.top + path.bottom - 1, 2)};
     const DevicePoint radii[3] = {first.pixel, centre, last.pixel};
     StrokePath(*found, surface, area, radii, 3, false);
   } else {

@@ -11,5 +11,10 @@
 void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& area, const DevicePoint* points, int count,
                 bool closed);
 
+// The same for a pen wider than a pixel, with its caps and joins
+// (wide_pens.cpp).
+void StrokeWide(const Surface& surface, const RECT& area, const DevicePoint* points, int count, bool closed,
+                const PenData& pen, int rop2);
+
 // floor(a / b) for b > 0.
 constexpr int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

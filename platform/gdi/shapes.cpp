@@ -127,8 +127,19 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     return TRUE;
   }
   const int64_t w = pen.width;
+  if (w > 1 && pen.style != PS_INSIDEFRAME) {
+    // A wide pen is centred on the path through the outermost pixels, with
+    // the pen's joins at the corners; the brush fills what it leaves inside.
+    if (!brush.hollow) {
+      FillBoxPaint(surface, area, a.x + (w + 1) / 2, a.y + (w + 1) / 2, b.x - 1 - w / 2, b.y - 1 - w / 2, paint, rop2);
+    }
+    if (b.x - a.x < 1 || b.y - a.y < 1) return TRUE;
+    const DevicePoint path[4] = {{a.x, a.y}, {b.x - 1, a.y}, {b.x - 1, b.y - 1}, {a.x, b.y - 1}};
+    StrokePath(*found, surface, area, path, 4, true);
+    return TRUE;
+  }
   if (!brush.hollow) FillBoxPaint(surface, area, a.x + w, a.y + w, b.x - w, b.y - w, paint, rop2);
-  if ((pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME || pen.width > 1) && pen.dashes.empty()) {
+  if ((pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME) && pen.dashes.empty()) {
     // Four bands that never overlap, so each pixel meets the ROP2 mode once.
     const int64_t topEnd = std::min(a.y + w, b.y);
     const int64_t bottomStart = std::max(b.y - w, topEnd);

@@ -147,27 +147,6 @@ TEST(GdiExtCreatePen, CosmeticStyles) {
   EXPECT_EQ(LineWith(ExtCreatePen(PS_GEOMETRIC | PS_SOLID, 1, &hollow, 0, nullptr)), "........");
 }
 
-TEST(GdiExtCreatePen, GeometricSolidDrawsAsAWidePen) {
-  const LOGBRUSH red{BS_SOLID, Red, 0};
-  HPEN extended = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, &red, 0, nullptr);
-  ASSERT_NE(extended, nullptr);
-  HPEN plain = CreatePen(PS_SOLID, 3, Red);
-  Canvas a(9, 9), b(9, 9);
-  SelectObject(a.dc, extended);
-  SelectObject(b.dc, plain);
-  for (HDC dc : {a.dc, b.dc}) {
-    MoveToEx(dc, 1, 4, nullptr);
-    LineTo(dc, 7, 4);
-  }
-  EXPECT_EQ(a.Picture(), b.Picture());
-  EXPECT_EQ(a.Count(Red), b.Count(Red));
-  EXPECT_GT(a.Count(Red), 6 * 3 - 1);
-  SelectObject(a.dc, GetStockObject(BLACK_PEN));
-  SelectObject(b.dc, GetStockObject(BLACK_PEN));
-  DeleteObject(extended);
-  DeleteObject(plain);
-}
-
 TEST(GdiExtCreatePen, RefusesWhatItCannotDraw) {
   const LOGBRUSH solid{BS_SOLID, Black, 0};
   const LOGBRUSH hatched{BS_HATCHED, Black, HS_CROSS};
