@@ -103,6 +103,29 @@ bool InSweep(Direction s, Direction e, Direction d) {
   return !(cross(e, d) > 0 && cross(d, s) > 0);
 }
 
+// A styled pen's dashes run along the curve, counterclockwise from
+// `start` (doubled offsets from the centre, y up), so the ring's pixels are
+// put in that order: by their angle from `start`, then nearest first.
+void OrderAlongCurve(std::vector<DevicePoint>& pixels, Direction start, int64_t sumX, int64_t sumY) {
+  if (start.x == 0 && start.y == 0) start = Direction{1, 0};
+  auto rank = [&](Direction d) {
+    const int64_t cross = start.x * d.y - start.y * d.x, dot = start.x * d.x + start.y * d.y;
+    if (cross == 0) return dot >= 0 ? 0 : 2;
+    return cross > 0 ? 1 : 3;
+  };
+  auto direction = [&](DevicePoint p) { return Direction{2 * p.x + 1 - sumX, sumY - 2 * p.y - 1}; };
+  std::sort(pixels.begin(), pixels.end(), [&](DevicePoint p, DevicePoint q) {
+    const Direction a = direction(p), b = direction(q);
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
+    const int64_t turn = a.x * b.y - a.y * b.x;
+    if (turn != 0) return turn > 0;
+    const int64_t da = a.x * a.x + a.y * a.y, db = b.x * b.x + b.y * b.y;
+    if (da != db) return da < db;
+    return p.y != q.y ? p.y < q.y : p.x < q.x;
+  });
+}
+
 struct CurveCall {
   HDC dc;
   int left, top, right, bottom;
@@ -185,9 +208,18 @@ BOOL DrawCurve(const CurveCall& call) {
     if (call.curve == Curve::Chord && !ring) return inChord(x, y);
     return InSweep(s, e, Direction{2 * x + 1 - sumX, sumY - 2 * y - 1});
   };
+  // A styled pen's ring is collected, then drawn in the order of its path.
+  const bool styled = hasPen && IsStyledPen(pen);
+  std::vector<DevicePoint> ringPixels;
   auto span = [&](int64_t y, int64_t x0, int64_t x1, bool ring) {
     x0 = std::max<int64_t>(x0, area.left);
     x1 = std::min<int64_t>(x1, area.right);
+    if (ring && styled) {
+      for (int64_t x = x0; x < x1; ++x) {
+        if (keep(x, y, true)) ringPixels.push_back(DevicePoint{x, y});
+      }
+      return;
+    }
     if (!swept) {
       if (ring) FillSpan(surface, area, y, x0, x1, pen.pixel, rop2);
       if (!ring) FillSpanPaint(surface, area, y, x0, x1, paint, rop2);
@@ -217,14 +249,29 @@ BOOL DrawCurve(const CurveCall& call) {
     if (filled) span(y, i0, i1, false);
     span(y, i1, o1, true);
   }
+  int64_t styleStep = 0;
+  if (styled) {
+    OrderAlongCurve(ringPixels, swept ? s : Direction{1, 0}, sumX, sumY);
+    const uint32_t gap = PixelFromColor(found->bkColor);
+    for (const DevicePoint& p : ringPixels) {
+      if (DashAt(pen, styleStep)) {
+        PlotPixel(surface, area, p.x, p.y, pen.pixel, rop2);
+      } else if (found->bkMode == OPAQUE) {
+        PlotPixel(surface, area, p.x, p.y, gap, rop2);
+      }
+      styleStep = (styleStep + 1) % DashPeriod(pen);
+    }
+  }
   if (!hasPen || (call.curve != Curve::Pie && call.curve != Curve::Chord)) return TRUE;
+  // The lines run from the arc's first end through the centre to its last;
+  // a style's dashes go on from the arc's.
   if (call.curve == Curve::Pie) {
     const DevicePoint centre{FloorDiv(path.left + path.right - 1, 2), FloorDiv(path.top + path.bottom - 1, 2)};
     const DevicePoint radii[3] = {first.pixel, centre, last.pixel};
-    StrokePath(*found, surface, area, radii, 3, false);
+    StrokePath(*found, surface, area, radii, 3, false, &styleStep);
   } else {
     const DevicePoint line[2] = {first.pixel, last.pixel};
-    StrokePath(*found, surface, area, line, 2, false);
+    StrokePath(*found, surface, area, line, 2, false, &styleStep);
   }
   return TRUE;
 }

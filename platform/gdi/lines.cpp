@@ -29,11 +29,17 @@ constexpr PenStyleRow PenStyles[] = {
 struct Ink {
   uint32_t pen;
   int rop2;
-  const PenStyleRow* style;            // null for a solid pen
-  const std::vector<uint8_t>* dashes;  // the pen's own dashes, or null
-  bool fillGaps;             // an OPAQUE background draws the gaps in its colour
+  const PenData* styled;  // null for a solid pen
+  bool fillGaps;          // an OPAQUE background draws the gaps in its colour
   uint32_t gap;
 };
+
+const PenStyleRow* StyleRow(const PenData& pen) {
+  for (const PenStyleRow& row : PenStyles) {
+    if (row.style == pen.style) return &row;
+  }
+  return nullptr;
+}
 
 // One segment's geometry along its major axis.
 struct Segment {
@@ -86,40 +92,45 @@ void DrawThin(const Surface& surface, const RECT& area, DevicePoint a, DevicePoi
     const int64_t major = s.major0 + s.majorStep * i;
     const int64_t minor = s.Minor(i);
     uint32_t pixel = ink.pen;
-    if (ink.dashes != nullptr) {
-      if ((*ink.dashes)[static_cast<size_t>((styleStep + i) % static_cast<int64_t>(ink.dashes->size()))] == 0) {
-        if (!ink.fillGaps) continue;
-        pixel = ink.gap;
-      }
-    } else if (ink.style != nullptr) {
-      const int64_t phase = (styleStep + i) % ink.style->period;
-      if ((ink.style->on >> phase & 1) == 0) {
-        if (!ink.fillGaps) continue;
-        pixel = ink.gap;
-      }
+    if (ink.styled != nullptr && !DashAt(*ink.styled, styleStep + i)) {
+      if (!ink.fillGaps) continue;
+      pixel = ink.gap;
     }
     PlotPixel(surface, area, s.xMajor ? major : minor, s.xMajor ? minor : major, pixel, ink.rop2);
   }
-  if (ink.dashes != nullptr) styleStep = (styleStep + s.length) % static_cast<int64_t>(ink.dashes->size());
-  if (ink.style != nullptr) styleStep = (styleStep + s.length) % ink.style->period;
+  if (ink.styled != nullptr) styleStep = (styleStep + s.length) % DashPeriod(*ink.styled);
 }
 
 }  // namespace
 
+bool IsStyledPen(const PenData& pen) {
+  return pen.width == 1 && pen.style != PS_NULL && (!pen.dashes.empty() || StyleRow(pen) != nullptr);
+}
+
+int64_t DashPeriod(const PenData& pen) {
+  if (!pen.dashes.empty()) return static_cast<int64_t>(pen.dashes.size());
+  const PenStyleRow* row = StyleRow(pen);
+  return row == nullptr ? 1 : row->period;
+}
+
+bool DashAt(const PenData& pen, int64_t step) {
+  const int64_t phase = step % DashPeriod(pen);
+  if (!pen.dashes.empty()) return pen.dashes[static_cast<size_t>(phase)] != 0;
+  const PenStyleRow* row = StyleRow(pen);
+  return row == nullptr || (row->on >> phase & 1) != 0;
+}
+
 void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& area, const DevicePoint* points, int count,
-                bool closed) {
+                bool closed, int64_t* styleStep) {
   const PenData& pen = SelectedPen(dc);
   if (pen.style == PS_NULL || count < 2 || area.left >= area.right || area.top >= area.bottom) return;
   if (pen.width > 1) {
     StrokeWide(surface, area, points, count, closed, pen, dc.rop2);
     return;
   }
-  Ink ink{pen.pixel, dc.rop2, nullptr, pen.dashes.empty() ? nullptr : &pen.dashes, dc.bkMode == OPAQUE,
-          PixelFromColor(dc.bkColor)};
-  for (const PenStyleRow& row : PenStyles) {
-    if (row.style == pen.style) ink.style = &row;
-  }
-  int64_t styleStep = 0;
+  const Ink ink{pen.pixel, dc.rop2, IsStyledPen(pen) ? &pen : nullptr, dc.bkMode == OPAQUE, PixelFromColor(dc.bkColor)};
+  int64_t step = styleStep != nullptr ? *styleStep : 0;
   const int segments = closed ? count : count - 1;
-  for (int i = 0; i < segments; ++i) DrawThin(surface, area, points[i], points[(i + 1) % count], ink, styleStep);
+  for (int i = 0; i < segments; ++i) DrawThin(surface, area, points[i], points[(i + 1) % count], ink, step);
+  if (styleStep != nullptr) *styleStep = step;
 }

@@ -2,14 +2,25 @@
 // outlines of Polygon and Rectangle.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gdi/state.h"
 
 // Strokes the path through `points` (surface coordinates) with the DC's pen
 // and ROP2 mode; with `closed`, back to the first point as well. The last
 // point of the path is not drawn, so a closed path draws every vertex once.
-// A style's dashes run on across the path's segments.
+// A style's dashes run on across the path's segments, starting at
+// `styleStep` when given (which is left where the path ends).
 void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& area, const DevicePoint* points, int count,
-                bool closed);
+                bool closed, int64_t* styleStep = nullptr);
+
+// A one-pixel pen with dashes (PS_DASH to PS_DASHDOTDOT, PS_ALTERNATE,
+// PS_USERSTYLE); a wider pen draws solid. Pixel `step` of its path is
+// drawn when DashAt says so, else it is a gap; the pattern repeats every
+// DashPeriod pixels.
+bool IsStyledPen(const PenData& pen);
+int64_t DashPeriod(const PenData& pen);
+bool DashAt(const PenData& pen, int64_t step);
 
 // The same for a pen wider than a pixel, with its caps and joins
 // (wide_pens.cpp).
