@@ -61,6 +61,9 @@ struct BitmapData {
   std::vector<uint8_t> dibStore;
   std::vector<uint8_t> syncedBits;
   std::vector<uint32_t> syncedPixels;
+  // Its pixels were handed out for drawing since the last GdiFlush, which
+  // compares only such sections.
+  bool drawnSinceFlush;
 };
 bool IsSyncedDibSection(const BitmapData& bitmap);
 // The guest's rows that changed since the last conversion, into `pixels`.
