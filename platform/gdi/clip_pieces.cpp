@@ -62,21 +62,21 @@ void OffsetPieces(RectList& pieces, int64_t dx, int64_t dy) {
 }
 
 void Coalesce(RectList& pieces) {
-  bool joined = true;
-  while (joined) {
-    joined = false;
-    for (size_t i = 0; i < pieces.size() && !joined; ++i) {
-      for (size_t j = i + 1; j < pieces.size() && !joined; ++j) {
-        RECT& a = pieces[i];
-        const RECT& b = pieces[j];
-        const bool columns = a.left == b.left && a.right == b.right && (a.bottom == b.top || b.bottom == a.top);
-        const bool rows = a.top == b.top && a.bottom == b.bottom && (a.right == b.left || b.right == a.left);
-        if (!columns && !rows) continue;
-        a = RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                 std::max(a.bottom, b.bottom)};
-        pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(j));
-        joined = true;
-      }
+  // A piece that grows meets every other again, so no two that could join
+  // are left, at a cost of one scan per join rather than a fresh start.
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    for (size_t j = 0; j < pieces.size(); ++j) {
+      if (j == i) continue;
+      RECT& a = pieces[i];
+      const RECT& b = pieces[j];
+      const bool columns = a.left == b.left && a.right == b.right && (a.bottom == b.top || b.bottom == a.top);
+      const bool rows = a.top == b.top && a.bottom == b.bottom && (a.right == b.left || b.right == a.left);
+      if (!columns && !rows) continue;
+      a = RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+      pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(j));
+      if (j < i) --i;
+      j = static_cast<size_t>(-1);
     }
   }
 }

@@ -181,4 +181,28 @@ TEST(GdiExcludeClip, SourcesInTheHoleAndRasterModes) {
   DeleteObject(pen);
 }
 
+// Four hundred holes, one at every even (x, y): what is left of a row
+// without holes is one rectangle again.
+TEST(GdiExcludeClip, ManyHolesAndTheirPiecesJoinedAgain) {
+  Canvas canvas(40, 40);
+  for (int y = 0; y < 40; y += 2) {
+    for (int x = 0; x < 40; x += 2) ExcludeClipRect(canvas.dc, x, y, x + 1, y + 1);
+  }
+  Blacken(canvas);
+  const Picture picture = Unclipped(canvas);
+  EXPECT_EQ(canvas.Count(Black), 1600 - 400);
+  EXPECT_EQ(picture[0].substr(0, 6), ".#.#.#");
+  EXPECT_EQ(picture[1].substr(0, 6), "######");
+  const int saved = SaveDC(canvas.dc);
+  EXPECT_EQ(IntersectClipRect(canvas.dc, 0, 0, 40, 1), COMPLEXREGION) << "a row with holes";
+  RestoreDC(canvas.dc, saved);
+  EXPECT_EQ(IntersectClipRect(canvas.dc, 0, 1, 40, 2), SIMPLEREGION) << "a row without holes";
+  RECT box{};
+  EXPECT_EQ(GetClipBox(canvas.dc, &box), SIMPLEREGION);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.right, 40);
+  EXPECT_EQ(box.top, 1);
+  EXPECT_EQ(box.bottom, 2);
+}
+
 }  // namespace
