@@ -4,6 +4,7 @@
 // the same pixels.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/gdi/clip_pieces.h"
@@ -153,6 +154,29 @@ EndPoint EndOf(const Oval& o, DevicePoint radial) {
   return end;
 }
 
+// A wide pen's caps on an arc's two ends. The path runs through the
+// centres of the box's outermost pixels; the arc goes counterclockwise, so
+// its start's cap points back along it and its end's forward.
+void CapArc(const DeviceContext& dc, const Surface& surface, const RECT& area, const Oval& box, DevicePoint radialStart,
+            DevicePoint radialEnd, const PenData& pen, const std::function<bool(int64_t, int64_t)>& drawn) {
+  const double shift = pen.width % 2 == 0 ? 0.5 : 0;
+  const double a = static_cast<double>(box.right - 1 - box.left) / 2;
+  const double b = static_cast<double>(box.bottom - 1 - box.top) / 2;
+  if (a <= 0 || b <= 0) return;
+  const double cx = static_cast<double>(box.left) + a - shift, cy = static_cast<double>(box.top) + b - shift;
+  auto endAt = [&](DevicePoint radial, double sense) {
+    double dx = static_cast<double>(radial.x) - shift - cx, dy = static_cast<double>(radial.y) - shift - cy;
+    if (dx == 0 && dy == 0) dx = 1;
+    const double t = 1 / std::sqrt((dx / a) * (dx / a) + (dy / b) * (dy / b));
+    const double ux = t * dx, uy = t * dy;
+    // Counterclockwise on the screen, y down: along (a^2 uy, -b^2 ux).
+    const double tx = a * a * uy, ty = -b * b * ux, length = std::sqrt(tx * tx + ty * ty);
+    return WideEnd{cx + ux, cy + uy, sense * tx / length, sense * ty / length};
+  };
+  const WideEnd ends[2] = {endAt(radialStart, -1), endAt(radialEnd, 1)};
+  CapWideEnds(surface, area, pen, dc.rop2, ends, 2, drawn);
+}
+
 BOOL DrawCurve(const CurveCall& call) {
   DeviceContext* found = FindDc(call.dc);
   if (found == nullptr) return FALSE;
@@ -261,6 +285,15 @@ BOOL DrawCurve(const CurveCall& call) {
       }
       styleStep = (styleStep + 1) % DashPeriod(pen);
     }
+  }
+  if (hasPen && pen.width > 1 && pen.style != PS_INSIDEFRAME && call.curve == Curve::Arc) {
+    auto inRing = [&](int64_t x, int64_t y) {
+      int64_t o0 = 0, o1 = 0, i0 = 0, i1 = 0;
+      if (!OvalRow(outer, y, o0, o1) || x < o0 || x >= o1) return false;
+      if (OvalRow(inner, y, i0, i1) && x >= i0 && x < i1) return false;
+      return keep(x, y, true);
+    };
+    CapArc(*found, surface, area, path, radialStart, radialEnd, pen, inRing);
   }
   if (!hasPen || (call.curve != Curve::Pie && call.curve != Curve::Chord)) return TRUE;
   // The lines run from the arc's first end through the centre to its last;

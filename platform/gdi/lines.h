@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/gdi/state.h"
 
@@ -26,6 +27,17 @@ bool DashAt(const PenData& pen, int64_t step);
 // (wide_pens.cpp).
 void StrokeWide(const Surface& surface, const RECT& area, const DevicePoint* points, int count, bool closed,
                 const PenData& pen, int rop2);
+
+// The caps of a wide pen on the ends of an open curve: each end is a point
+// of the path in pixel-centre coordinates (an even width's shift
+// included) and the unit direction pointing away from the path. Pixels
+// `drawn` says the curve covered are left, so a ROP2 mode meets each once.
+struct WideEnd {
+  double x, y;
+  double outX, outY;
+};
+void CapWideEnds(const Surface& surface, const RECT& area, const PenData& pen, int rop2, const WideEnd* ends, int count,
+                 const std::function<bool(int64_t, int64_t)>& drawn);
 
 // floor(a / b) for b > 0.
 constexpr int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

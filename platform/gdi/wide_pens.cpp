@@ -9,6 +9,7 @@
 // integers or halves and the arithmetic is the same on every host.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/gdi/lines.h"
@@ -179,6 +180,42 @@ void StrokeWide(const Surface& surface, const RECT& area, const DevicePoint* poi
   for (int y = coverage.box.top; y < coverage.box.bottom; ++y) {
     for (int x = coverage.box.left; x < coverage.box.right; ++x) {
       if (coverage.marks[static_cast<size_t>((y - coverage.box.top) * coverage.Stride() + (x - coverage.box.left))]) {
+        PlotPixel(surface, area, x, y, pen.pixel, rop2);
+      }
+    }
+  }
+}
+
+void CapWideEnds(const Surface& surface, const RECT& area, const PenData& pen, int rop2, const WideEnd* ends, int count,
+                 const std::function<bool(int64_t, int64_t)>& drawn) {
+  const DWORD cap = pen.logStyle & PS_ENDCAP_MASK;
+  if (cap == PS_ENDCAP_FLAT || count < 1) return;
+  const double half = pen.width / 2.0;
+  Vec low{ends[0].x, ends[0].y}, high = low;
+  for (int i = 1; i < count; ++i) {
+    low = Vec{std::min(low.x, ends[i].x), std::min(low.y, ends[i].y)};
+    high = Vec{std::max(high.x, ends[i].x), std::max(high.y, ends[i].y)};
+  }
+  Coverage coverage;
+  const double reach = pen.width + 2;
+  coverage.box =
+      ClipBox(static_cast<int64_t>(std::floor(low.x - reach)), static_cast<int64_t>(std::floor(low.y - reach)),
+              static_cast<int64_t>(std::ceil(high.x + reach)), static_cast<int64_t>(std::ceil(high.y + reach)), area);
+  if (coverage.box.Empty()) return;
+  coverage.marks.assign(static_cast<size_t>(coverage.Stride() * (coverage.box.bottom - coverage.box.top)), 0);
+  for (int i = 0; i < count; ++i) {
+    const Vec at{ends[i].x, ends[i].y};
+    if (cap == PS_ENDCAP_ROUND) {
+      MarkDisc(coverage, at, half);
+    } else {
+      const Vec out{ends[i].outX, ends[i].outY};
+      MarkBand(coverage, at, at + out * half, half, 0, 0);
+    }
+  }
+  for (int y = coverage.box.top; y < coverage.box.bottom; ++y) {
+    for (int x = coverage.box.left; x < coverage.box.right; ++x) {
+      if (coverage.marks[static_cast<size_t>((y - coverage.box.top) * coverage.Stride() + (x - coverage.box.left))] &&
+          !drawn(x, y)) {
         PlotPixel(surface, area, x, y, pen.pixel, rop2);
       }
     }

@@ -178,4 +178,41 @@ TEST(GdiWidePen, EllipseOutlineIsCentred) {
   DeleteObject(frame);
 }
 
+// A quarter arc from the east (22, 12) to the north (12, 2) of the box
+// (2, 2, 23, 23), five wide: a round cap reaches below the east end, past
+// the sweep, a square one runs on downwards by half the width, a flat one
+// stops at the sweep. With XOR each pixel is met once, cap and ring alike.
+TEST(GdiWidePen, ArcEndsTakeThePensCaps) {
+  struct Case {
+    DWORD cap;
+    COLORREF belowTheEnd;   // (22, 14): two below the east end
+    COLORREF squareCorner;  // (24, 14): only a square cap's corner
+    const char* why;
+  };
+  const Case cases[] = {
+      {PS_ENDCAP_ROUND, Black, gdi_test::White, "round: within 2.5 of the end"},
+      {PS_ENDCAP_SQUARE, Black, Black, "square: the whole half-width box"},
+      {PS_ENDCAP_FLAT, gdi_test::White, gdi_test::White, "flat: nothing past the sweep"},
+  };
+  for (const Case& c : cases) {
+    Canvas copied(26, 26), xored(26, 26);
+    HPEN pen = Geometric(c.cap, 5);
+    const LOGBRUSH white{BS_SOLID, gdi_test::White, 0};
+    HPEN whitePen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | c.cap, 5, &white, 0, nullptr);
+    SelectObject(copied.dc, pen);
+    SelectObject(xored.dc, whitePen);
+    SetROP2(xored.dc, R2_XORPEN);
+    EXPECT_TRUE(Arc(copied.dc, 2, 2, 23, 23, 23, 12, 12, 2));
+    EXPECT_TRUE(Arc(xored.dc, 2, 2, 23, 23, 23, 12, 12, 2));
+    EXPECT_EQ(GetPixel(copied.dc, 22, 14), c.belowTheEnd) << c.why;
+    EXPECT_EQ(GetPixel(copied.dc, 24, 14), c.squareCorner) << c.why;
+    EXPECT_EQ(GetPixel(copied.dc, 12, 14), gdi_test::White) << c.why << ": the arc's inside";
+    EXPECT_EQ(xored.Count(Black), copied.Count(Black)) << c.why;
+    SelectObject(copied.dc, GetStockObject(BLACK_PEN));
+    SelectObject(xored.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+    DeleteObject(whitePen);
+  }
+}
+
 }  // namespace
