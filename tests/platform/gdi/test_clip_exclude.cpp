@@ -13,20 +13,12 @@
 namespace {
 
 using gdi_test::Black;
+using gdi_test::Blacken;
 using gdi_test::Canvas;
 using gdi_test::Red;
+using gdi_test::Unclipped;
 using gdi_test::White;
 using Picture = std::vector<std::string>;
-
-void Blacken(const Canvas& canvas) { PatBlt(canvas.dc, 0, 0, canvas.width, canvas.height, BLACKNESS); }
-
-Picture Unclipped(const Canvas& canvas) {
-  const int saved = SaveDC(canvas.dc);
-  SelectClipRgn(canvas.dc, nullptr);
-  Picture picture = canvas.Picture();
-  RestoreDC(canvas.dc, saved);
-  return picture;
-}
 
 TEST(GdiExcludeClip, CutsAHoleAndReportsTheKinds) {
   Canvas canvas(6, 4);
