@@ -191,6 +191,11 @@ TEST(GdiGetObject, PensBrushesFontsAndTheirTypes) {
   EXPECT_EQ(GetObjectW(pen, 8, &logPen), 0) << "too small";
   EXPECT_EQ(GetObjectType(pen), OBJ_PEN);
   DeleteObject(pen);
+  HPEN wideDash = CreatePen(PS_DASH, 3, Red);
+  ASSERT_EQ(GetObjectW(wideDash, sizeof(logPen), &logPen), 16);
+  EXPECT_EQ(logPen.lopnStyle, static_cast<UINT>(PS_SOLID)) << "a dashed pen wider than one is made solid";
+  EXPECT_EQ(logPen.lopnWidth.x, 3);
+  DeleteObject(wideDash);
 
   const LOGBRUSH blue{BS_SOLID, Blue, 0};
   const DWORD dashes[] = {3, 2};
