@@ -127,6 +127,81 @@ void MarkJoin(Coverage& coverage, Vec v, Vec in, Vec out, double half, DWORD joi
   MarkConvex(coverage, corners, 3);
 }
 
+// The band, joins and caps of one path (no repeated points).
+void MarkPath(Coverage& coverage, const std::vector<Vec>& path, bool closed, double half, DWORD cap, DWORD join) {
+  if (path.size() == 1) {
+    // A dash of no length: its caps alone, a dot or a square.
+    if (cap == PS_ENDCAP_ROUND) MarkDisc(coverage, path[0], half);
+    if (cap == PS_ENDCAP_SQUARE) {
+      const Vec corners[4] = {path[0] + Vec{-half, -half}, path[0] + Vec{half, -half}, path[0] + Vec{half, half},
+                              path[0] + Vec{-half, half}};
+      MarkConvex(coverage, corners, 4);
+    }
+    return;
+  }
+  const size_t n = path.size();
+  const size_t segments = closed ? n : n - 1;
+  auto direction = [&](size_t i) {
+    const Vec d = path[(i + 1) % n] - path[i];
+    return d * (1 / std::sqrt(Dot(d, d)));
+  };
+  const double capRun = cap == PS_ENDCAP_SQUARE ? half : 0;
+  for (size_t i = 0; i < segments; ++i) {
+    const bool first = !closed && i == 0;
+    const bool last = !closed && i == segments - 1;
+    MarkBand(coverage, path[i], path[(i + 1) % n], half, first ? capRun : 0, last ? capRun : 0);
+  }
+  for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+    MarkJoin(coverage, path[i], direction((i + n - 1) % n), direction(i), half, join);
+  }
+  if (!closed && cap == PS_ENDCAP_ROUND) {
+    MarkDisc(coverage, path.front(), half);
+    MarkDisc(coverage, path.back(), half);
+  }
+}
+
+// A geometric user style: dash, gap, dash... in logical units along the
+// path, each dash a path of its own with the pen's caps and joins.
+void MarkDashes(Coverage& coverage, const std::vector<Vec>& path, bool closed, const std::vector<DWORD>& style,
+                double half, DWORD cap, DWORD join) {
+  size_t entry = 0;
+  double left = style[0];
+  std::vector<Vec> dash;
+  auto on = [&] { return entry % 2 == 0; };
+  auto add = [&](Vec at) {
+    if (dash.empty() || dash.back().x != at.x || dash.back().y != at.y) dash.push_back(at);
+  };
+  auto next = [&](Vec at) {
+    if (on()) {
+      add(at);
+      MarkPath(coverage, dash, false, half, cap, join);
+      dash.clear();
+    }
+    entry = (entry + 1) % style.size();
+    left = style[entry];
+    if (on()) add(at);
+  };
+  if (on()) add(path[0]);
+  while (left == 0 && style.size() > 1) next(path[0]);
+  const size_t n = path.size();
+  const size_t segments = closed ? n : n - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const Vec a = path[i], b = path[(i + 1) % n];
+    const Vec d = b - a;
+    const double length = std::sqrt(Dot(d, d));
+    double done = 0;
+    while (length - done > left) {
+      done += left;
+      next(a + d * (done / length));
+      // Entries of no length end where they start.
+      for (size_t guard = 0; left == 0 && guard < style.size(); ++guard) next(a + d * (done / length));
+    }
+    left -= length - done;
+    if (on()) add(b);
+  }
+  if (on() && !dash.empty()) MarkPath(coverage, dash, false, half, cap, join);
+}
+
 }  // namespace
 
 void StrokeWide(const Surface& surface, const RECT& area, const DevicePoint* points, int count, bool closed,
@@ -157,24 +232,10 @@ void StrokeWide(const Surface& surface, const RECT& area, const DevicePoint* poi
   if (coverage.box.Empty()) return;
   coverage.marks.assign(static_cast<size_t>(coverage.Stride() * (coverage.box.bottom - coverage.box.top)), 0);
 
-  const size_t n = path.size();
-  const size_t segments = closed ? n : n - 1;
-  auto direction = [&](size_t i) {
-    const Vec d = path[(i + 1) % n] - path[i];
-    return d * (1 / std::sqrt(Dot(d, d)));
-  };
-  const double capRun = cap == PS_ENDCAP_SQUARE ? half : 0;
-  for (size_t i = 0; i < segments; ++i) {
-    const bool first = !closed && i == 0;
-    const bool last = !closed && i == segments - 1;
-    MarkBand(coverage, path[i], path[(i + 1) % n], half, first ? capRun : 0, last ? capRun : 0);
-  }
-  for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
-    MarkJoin(coverage, path[i], direction((i + n - 1) % n), direction(i), half, join);
-  }
-  if (!closed && cap == PS_ENDCAP_ROUND) {
-    MarkDisc(coverage, path.front(), half);
-    MarkDisc(coverage, path.back(), half);
+  if (pen.userStyle.empty()) {
+    MarkPath(coverage, path, closed, half, cap, join);
+  } else {
+    MarkDashes(coverage, path, closed, pen.userStyle, half, cap, join);
   }
 
   for (int y = coverage.box.top; y < coverage.box.bottom; ++y) {

@@ -164,7 +164,7 @@ TEST(GdiExtCreatePen, RefusesWhatItCannotDraw) {
   const Case cases[] = {
       {PS_COSMETIC | PS_SOLID, 2, &solid, 0, nullptr, ERROR_INVALID_PARAMETER, "a cosmetic pen is one pixel wide"},
       {PS_COSMETIC | PS_SOLID, 1, &hatched, 0, nullptr, ERROR_INVALID_PARAMETER, "a cosmetic pen's brush is solid"},
-      {PS_GEOMETRIC | PS_DASH, 3, &solid, 0, nullptr, ERROR_NOT_SUPPORTED, "wide dashes are not drawn"},
+      {PS_GEOMETRIC | PS_DASH, 3, &solid, 0, nullptr, ERROR_NOT_SUPPORTED, "wide built-in dashes have no lengths"},
       {PS_GEOMETRIC | PS_SOLID, 3, &hatched, 0, nullptr, ERROR_NOT_SUPPORTED, "a patterned geometric pen"},
       {PS_COSMETIC | PS_USERSTYLE, 1, &solid, 0, nullptr, ERROR_INVALID_PARAMETER, "a user style needs its lengths"},
       {PS_COSMETIC | PS_SOLID, 1, &solid, 2, dashes, ERROR_INVALID_PARAMETER, "lengths only for a user style"},

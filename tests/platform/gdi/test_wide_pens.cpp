@@ -215,4 +215,60 @@ TEST(GdiWidePen, ArcEndsTakeThePensCaps) {
   }
 }
 
+// A geometric user style measures its dashes and gaps in logical units
+// along the path; each dash takes the pen's caps, and a dash of no length
+// is its caps alone. From (2, 4) to (22, 4), three wide.
+TEST(GdiWidePen, UserStyleDashesWithTheirCaps) {
+  struct Case {
+    DWORD cap;
+    std::vector<DWORD> style;
+    std::string row;  // rows 3 to 5; the rest stay white
+    const char* why;
+  };
+  const Case cases[] = {
+      {PS_ENDCAP_FLAT,
+       {4, 2},
+       "..####..####..####..##..",
+       "dashes of 4 from x 2, 8, 14 and 20, the last cut at the end"},
+      {PS_ENDCAP_ROUND, {0, 6}, ".###...###...###...###..", "dots every 6 pixels: discs of radius 1.5"},
+  };
+  for (const Case& c : cases) {
+    const LOGBRUSH black{BS_SOLID, Black, 0};
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | c.cap, 3, &black, static_cast<DWORD>(c.style.size()),
+                            c.style.data());
+    ASSERT_NE(pen, nullptr) << c.why;
+    Canvas canvas(24, 9);
+    SelectObject(canvas.dc, pen);
+    MoveToEx(canvas.dc, 2, 4, nullptr);
+    LineTo(canvas.dc, 22, 4);
+    const Picture picture = canvas.Picture();
+    for (int y = 0; y < 9; ++y) {
+      EXPECT_EQ(picture[y], y >= 3 && y <= 5 ? c.row : std::string(24, '.')) << c.why << ", row " << y;
+    }
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
+// The style runs on round a corner: a dash of 5 along the top, a gap of 3
+// that ends on the corner, the next dash straight down from it, a gap, and
+// the last dash cut at the end: 2 of its 5.
+TEST(GdiWidePen, UserStyleRunsOnAcrossCorners) {
+  const LOGBRUSH black{BS_SOLID, Black, 0};
+  const DWORD style[] = {5, 3};
+  HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 3, &black, 2, style);
+  ASSERT_NE(pen, nullptr);
+  Canvas canvas(14, 16);
+  SelectObject(canvas.dc, pen);
+  const POINT corner[] = {{2, 2}, {10, 2}, {10, 12}};
+  EXPECT_TRUE(Polyline(canvas.dc, corner, 3));
+  const Picture picture = canvas.Picture();
+  EXPECT_EQ(picture[2], "..#####..###..") << "the first dash, x 2 to 6, and the top of the second, three wide";
+  std::string column;
+  for (int y = 0; y < 16; ++y) column += picture[y][10];
+  EXPECT_EQ(column, "..#####...##....") << "the second dash, y 2 to 6, and the third, y 10 and 11";
+  SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
 }  // namespace
