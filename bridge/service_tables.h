@@ -52,7 +52,7 @@ inline constexpr ServiceNumbers SystemServiceNumbers{0x10001, 0x1003E};
 inline constexpr ServiceNumbers DrawingServiceNumbers{0x20000, 0x2001B};
 inline constexpr ServiceNumbers RuntimeServiceNumbers{0x30100, 0x301FF};
 inline constexpr ServiceNumbers UserServiceNumbers{0x31000, 0x310FF};
-inline constexpr ServiceNumbers TarnDrawingServiceNumbers{0x32000, 0x320FF};
+inline constexpr ServiceNumbers TarnDrawingServiceNumbers{0x32000, 0x321FF};
 inline constexpr ServiceNumbers RegistryServiceNumbers{0x33000, 0x330FF};
 inline constexpr ServiceNumbers ShellServiceNumbers{0x35000, 0x350FF};
 inline constexpr ServiceNumbers CommonDialogServiceNumbers{0x36000, 0x360FF};
@@ -73,7 +73,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x20000-0x2001B */ {DrawingServiceNumbers.first, DrawingServiceNumbers.last, DrawingServices},
     /* 0x30100-0x301FF */ {RuntimeServiceNumbers.first, RuntimeServiceNumbers.last, RuntimeServices},
     /* 0x31000-0x310FF */ {UserServiceNumbers.first, UserServiceNumbers.last, UserServices},
-    /* 0x32000-0x320FF */ {TarnDrawingServiceNumbers.first, TarnDrawingServiceNumbers.last, TarnDrawingServices},
+    /* 0x32000-0x321FF */ {TarnDrawingServiceNumbers.first, TarnDrawingServiceNumbers.last, TarnDrawingServices},
     /* 0x33000-0x330FF */ {RegistryServiceNumbers.first, RegistryServiceNumbers.last, RegistryServices},
     /* 0x35000-0x350FF */ {ShellServiceNumbers.first, ShellServiceNumbers.last, ShellServices},
     /* 0x36000-0x360FF */ {CommonDialogServiceNumbers.first, CommonDialogServiceNumbers.last, CommonDialogServices},

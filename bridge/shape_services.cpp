@@ -48,6 +48,10 @@ uint32_t ServeRestoreDC(CpuState& cpu) { return FromHost(RestoreDC(Dc(cpu), S(cp
 uint32_t ServeIntersectClipRect(CpuState& cpu) {
   return FromHost(IntersectClipRect(Dc(cpu), S(cpu, 2), S(cpu, 3), S(cpu, 4), S(cpu, 5)));
 }
+uint32_t ServeExcludeClipRect(CpuState& cpu) {
+  return FromHost(ExcludeClipRect(Dc(cpu), S(cpu, 2), S(cpu, 3), S(cpu, 4), S(cpu, 5)));
+}
+uint32_t ServeOffsetClipRgn(CpuState& cpu) { return FromHost(OffsetClipRgn(Dc(cpu), S(cpu, 2), S(cpu, 3))); }
 uint32_t ServeCreateRectRgn(CpuState& cpu) {
   return FromHost(CreateRectRgn(S(cpu, 1), S(cpu, 2), S(cpu, 3), S(cpu, 4)));
 }
@@ -95,6 +99,8 @@ constexpr ServiceRow Rows[] = {
     {Service::DrawTextW, ServeDrawText, Eax::Result},
     {Service::GetSysColorBrush, ServeGetSysColorBrush, Eax::Result},
     {Service::DrawFocusRect, ServeDrawFocusRect, Eax::Result},
+    {Service::ExcludeClipRect, ServeExcludeClipRect, Eax::Result},
+    {Service::OffsetClipRgn, ServeOffsetClipRgn, Eax::Result},
 };
 // clang-format on
 

@@ -123,10 +123,14 @@ int GetRgnBox(HRGN region, RECT* rect);  // NULLREGION, SIMPLEREGION or RGN_ERRO
 // The clip region is in device units (a window DC's are its client
 // area's) and always lies within what the window system lets the DC draw
 // on. SelectClipRgn copies the region (null: no clip region);
-// IntersectClipRect narrows the clip to a rectangle in logical units. Each
-// returns the new clip's kind, RGN_ERROR on failure.
+// IntersectClipRect narrows the clip to a rectangle in logical units,
+// ExcludeClipRect cuts one out of it, OffsetClipRgn moves the clip region
+// by device units (without one it changes nothing). Each returns the new
+// clip's kind, RGN_ERROR on failure.
 int SelectClipRgn(HDC dc, HRGN region);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+int OffsetClipRgn(HDC dc, int dx, int dy);
 // The clip's bounds in logical units, and its kind.
 int GetClipBox(HDC dc, RECT* rect);
 

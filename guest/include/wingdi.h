@@ -248,6 +248,8 @@ WINGDIAPI HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH *brush);
 WINGDIAPI int WINAPI SaveDC(HDC dc);
 WINGDIAPI BOOL WINAPI RestoreDC(HDC dc, int saved);
 WINGDIAPI int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+WINGDIAPI int WINAPI ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+WINGDIAPI int WINAPI OffsetClipRgn(HDC dc, int x, int y);
 WINGDIAPI HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
 WINGDIAPI HRGN WINAPI CreateRectRgnIndirect(const RECT *rect);
 WINGDIAPI BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);

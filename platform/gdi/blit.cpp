@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gdi/clip_pieces.h"
 #include "platform/gdi/raster.h"
 
 namespace {
@@ -62,6 +63,7 @@ BOOL Blit(const BlitCall& call) {
   if (call.width == 0 || call.height == 0 || !PatternOf(*target, table, tile, pattern)) return TRUE;
 
   const Surface surface = SurfaceOf(*target);
+  const ClipKeeper kept(*target, surface);
   const DevicePoint a = ToDevice(*target, call.x, call.y);
   const DevicePoint b = ToDevice(*target, call.x + call.width, call.y + call.height);
   const int64_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);

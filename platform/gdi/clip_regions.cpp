@@ -1,8 +1,9 @@
 // Rectangular regions, the clip region of a DC and its saved states.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
-#include "platform/gdi/state.h"
+#include "platform/gdi/clip_pieces.h"
 
 namespace {
 
@@ -12,23 +13,36 @@ RECT Ordered(int64_t left, int64_t top, int64_t right, int64_t bottom) {
               clamp(std::max(top, bottom))};
 }
 
-bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (IsEmpty(r)) r = RECT{0, 0, 0, 0};
-  return r;
-}
-
-int KindOf(const RECT& r) { return IsEmpty(r) ? NULLREGION : SIMPLEREGION; }
-
 // The clip a DC draws with, from what the window system allows and the
 // clip region.
-void UpdateClip(DeviceContext& dc) { dc.clip = dc.clipRegion ? Intersect(dc.systemClip, dc.regionClip) : dc.systemClip; }
+void UpdateClip(DeviceContext& dc) {
+  dc.clipPieces.clear();
+  if (!dc.clipRegion) {
+    dc.clip = dc.systemClip;
+    return;
+  }
+  RectList pieces = dc.regionClip;
+  IntersectPieces(pieces, dc.systemClip);
+  Coalesce(pieces);
+  dc.clip = BoundsOf(pieces);
+  if (pieces.size() > 1) dc.clipPieces = std::move(pieces);
+}
+
+int ClipKind(const DeviceContext& dc) {
+  if (IsEmptyRect(dc.clip)) return NULLREGION;
+  return dc.clipPieces.empty() ? SIMPLEREGION : COMPLEXREGION;
+}
 
 RECT Shifted(const RECT& r, int64_t dx, int64_t dy) {
   return RECT{static_cast<LONG>(r.left + dx), static_cast<LONG>(r.top + dy), static_cast<LONG>(r.right + dx),
               static_cast<LONG>(r.bottom + dy)};
+}
+
+// A rectangle in logical units, on the DC's surface.
+RECT DeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom) {
+  const DevicePoint a = ToDevice(dc, left, top);
+  const DevicePoint b = ToDevice(dc, right, bottom);
+  return Ordered(a.x, a.y, b.x, b.y);
 }
 
 void CountSelections(const DeviceContext& state, int by) {
@@ -43,7 +57,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   GdiObject region{};
   region.kind = GdiKind::Region;
   region.region = Ordered(left, top, right, bottom);
-  if (IsEmpty(region.region)) region.region = RECT{0, 0, 0, 0};
+  if (IsEmptyRect(region.region)) region.region = RECT{0, 0, 0, 0};
   return AddNewObject(std::move(region));
 }
 
@@ -51,7 +65,7 @@ BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
   GdiObject* found = FindObjectOfKind(region, GdiKind::Region);
   if (found == nullptr) return FALSE;
   found->region = Ordered(left, top, right, bottom);
-  if (IsEmpty(found->region)) found->region = RECT{0, 0, 0, 0};
+  if (IsEmptyRect(found->region)) found->region = RECT{0, 0, 0, 0};
   return TRUE;
 }
 
@@ -59,7 +73,7 @@ int GetRgnBox(HRGN region, RECT* rect) {
   GdiObject* found = FindObjectOfKind(region, GdiKind::Region);
   if (found == nullptr || rect == nullptr) return RGN_ERROR;
   *rect = found->region;
-  return KindOf(found->region);
+  return IsEmptyRect(found->region) ? NULLREGION : SIMPLEREGION;
 }
 
 int SelectClipRgn(HDC dc, HRGN region) {
@@ -71,23 +85,47 @@ int SelectClipRgn(HDC dc, HRGN region) {
     GdiObject* chosen = FindObjectOfKind(region, GdiKind::Region);
     if (chosen == nullptr) return RGN_ERROR;
     // Device units: the surface's, moved to the DC's origin.
-    found->regionClip = Shifted(chosen->region, found->origin.x, found->origin.y);
+    found->regionClip.clear();
+    if (!IsEmptyRect(chosen->region)) {
+      found->regionClip.push_back(Shifted(chosen->region, found->origin.x, found->origin.y));
+    }
     found->clipRegion = true;
   }
   UpdateClip(*found);
-  return KindOf(found->clip);
+  return ClipKind(*found);
 }
 
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
   DeviceContext* found = FindDc(dc);
   if (found == nullptr) return RGN_ERROR;
-  const DevicePoint a = ToDevice(*found, left, top);
-  const DevicePoint b = ToDevice(*found, right, bottom);
-  const RECT narrowed = Ordered(a.x, a.y, b.x, b.y);
-  found->regionClip = found->clipRegion ? Intersect(found->regionClip, narrowed) : narrowed;
+  const RECT narrowed = DeviceRect(*found, left, top, right, bottom);
+  if (found->clipRegion) {
+    IntersectPieces(found->regionClip, narrowed);
+  } else {
+    found->regionClip.assign(1, narrowed);
+  }
   found->clipRegion = true;
   UpdateClip(*found);
-  return KindOf(found->clip);
+  return ClipKind(*found);
+}
+
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return RGN_ERROR;
+  // Without a clip region the whole of what the DC may draw on is cut.
+  if (!found->clipRegion) found->regionClip.assign(1, found->systemClip);
+  found->clipRegion = true;
+  SubtractRect(found->regionClip, DeviceRect(*found, left, top, right, bottom));
+  UpdateClip(*found);
+  return ClipKind(*found);
+}
+
+int OffsetClipRgn(HDC dc, int dx, int dy) {
+  DeviceContext* found = FindDc(dc);
+  if (found == nullptr) return RGN_ERROR;
+  if (found->clipRegion) OffsetPieces(found->regionClip, dx, dy);
+  UpdateClip(*found);
+  return ClipKind(*found);
 }
 
 int GetClipBox(HDC dc, RECT* rect) {
@@ -95,9 +133,13 @@ int GetClipBox(HDC dc, RECT* rect) {
   if (found == nullptr || rect == nullptr) return RGN_ERROR;
   // A memory DC's clip is its bitmap.
   const Surface surface = SurfaceOf(*found);
-  const RECT area = DrawableArea(*found, surface);
-  *rect = IsEmpty(area) ? RECT{0, 0, 0, 0} : Shifted(area, -int64_t{found->origin.x}, -int64_t{found->origin.y});
-  return KindOf(area);
+  RectList pieces = found->clipPieces;
+  if (pieces.empty()) pieces.assign(1, found->clip);
+  IntersectPieces(pieces, DrawableArea(*found, surface));
+  Coalesce(pieces);
+  const RECT bounds = BoundsOf(pieces);
+  *rect = pieces.empty() ? RECT{0, 0, 0, 0} : Shifted(bounds, -int64_t{found->origin.x}, -int64_t{found->origin.y});
+  return KindOfPieces(pieces);
 }
 
 int SaveDC(HDC dc) {

@@ -4,8 +4,10 @@
 // the same pixels.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "platform/gdi/clip_pieces.h"
 #include "platform/gdi/lines.h"
 #include "platform/gdi/raster.h"
 
@@ -102,6 +104,29 @@ bool InSweep(Direction s, Direction e, Direction d) {
   return !(cross(e, d) > 0 && cross(d, s) > 0);
 }
 
+// A styled pen's dashes run along the curve, counterclockwise from
+// `start` (doubled offsets from the centre, y up), so the ring's pixels are
+// put in that order: by their angle from `start`, then nearest first.
+void OrderAlongCurve(std::vector<DevicePoint>& pixels, Direction start, int64_t sumX, int64_t sumY) {
+  if (start.x == 0 && start.y == 0) start = Direction{1, 0};
+  auto rank = [&](Direction d) {
+    const int64_t cross = start.x * d.y - start.y * d.x, dot = start.x * d.x + start.y * d.y;
+    if (cross == 0) return dot >= 0 ? 0 : 2;
+    return cross > 0 ? 1 : 3;
+  };
+  auto direction = [&](DevicePoint p) { return Direction{2 * p.x + 1 - sumX, sumY - 2 * p.y - 1}; };
+  std::sort(pixels.begin(), pixels.end(), [&](DevicePoint p, DevicePoint q) {
+    const Direction a = direction(p), b = direction(q);
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
+    const int64_t turn = a.x * b.y - a.y * b.x;
+    if (turn != 0) return turn > 0;
+    const int64_t da = a.x * a.x + a.y * a.y, db = b.x * b.x + b.y * b.y;
+    if (da != db) return da < db;
+    return p.y != q.y ? p.y < q.y : p.x < q.x;
+  });
+}
+
 struct CurveCall {
   HDC dc;
   int left, top, right, bottom;
@@ -129,12 +154,36 @@ EndPoint EndOf(const Oval& o, DevicePoint radial) {
   return end;
 }
 
+// A wide pen's caps on an arc's two ends. The path runs through the
+// centres of the box's outermost pixels; the arc goes counterclockwise, so
+// its start's cap points back along it and its end's forward.
+void CapArc(const DeviceContext& dc, const Surface& surface, const RECT& area, const Oval& box, DevicePoint radialStart,
+            DevicePoint radialEnd, const PenData& pen, const std::function<bool(int64_t, int64_t)>& drawn) {
+  const double shift = pen.width % 2 == 0 ? 0.5 : 0;
+  const double a = static_cast<double>(box.right - 1 - box.left) / 2;
+  const double b = static_cast<double>(box.bottom - 1 - box.top) / 2;
+  if (a <= 0 || b <= 0) return;
+  const double cx = static_cast<double>(box.left) + a - shift, cy = static_cast<double>(box.top) + b - shift;
+  auto endAt = [&](DevicePoint radial, double sense) {
+    double dx = static_cast<double>(radial.x) - shift - cx, dy = static_cast<double>(radial.y) - shift - cy;
+    if (dx == 0 && dy == 0) dx = 1;
+    const double t = 1 / std::sqrt((dx / a) * (dx / a) + (dy / b) * (dy / b));
+    const double ux = t * dx, uy = t * dy;
+    // Counterclockwise on the screen, y down: along (a^2 uy, -b^2 ux).
+    const double tx = a * a * uy, ty = -b * b * ux, length = std::sqrt(tx * tx + ty * ty);
+    return WideEnd{cx + ux, cy + uy, sense * tx / length, sense * ty / length};
+  };
+  const WideEnd ends[2] = {endAt(radialStart, -1), endAt(radialEnd, 1)};
+  CapWideEnds(surface, area, pen, dc.rop2, ends, 2, drawn);
+}
+
 BOOL DrawCurve(const CurveCall& call) {
   DeviceContext* found = FindDc(call.dc);
   if (found == nullptr) return FALSE;
   const DevicePoint a = ToDevice(*found, std::min(call.left, call.right), std::min(call.top, call.bottom));
   const DevicePoint b = ToDevice(*found, std::max(call.left, call.right), std::max(call.top, call.bottom));
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const PenData& pen = SelectedPen(*found);
   const BrushData& brush = SelectedBrush(*found);
@@ -152,16 +201,25 @@ BOOL DrawCurve(const CurveCall& call) {
   // Without a pen the fill leaves out the right and bottom edges, as
   // Rectangle's does.
   if (!hasPen) outer = Oval{a.x, a.y, b.x - 1, b.y - 1, outer.cornerWidth - 1, outer.cornerHeight - 1};
+  // The radii and the chord end where the path does.
+  const Oval path = outer;
+  // A wide pen is centred on the path, half its width outside (the extra
+  // pixel of an even width above and left); PS_INSIDEFRAME keeps it inside.
+  if (hasPen && pen.width > 1 && pen.style != PS_INSIDEFRAME) {
+    const int64_t before = pen.width / 2, after = (pen.width - 1) / 2;
+    outer = Oval{a.x - before, a.y - before, b.x + after, b.y + after, outer.cornerWidth + before + after,
+                 outer.cornerHeight + before + after};
+  }
   const Oval inner = hasPen ? Inset(outer, pen.width) : outer;
 
   const bool swept = call.curve != Curve::Closed;
   const DevicePoint radialStart = ToDevice(*found, call.xStart, call.yStart);
   const DevicePoint radialEnd = ToDevice(*found, call.xEnd, call.yEnd);
-  const int64_t sumX = outer.left + outer.right, sumY = outer.top + outer.bottom;
+  const int64_t sumX = path.left + path.right, sumY = path.top + path.bottom;
   const Direction s{2 * radialStart.x - sumX, sumY - 2 * radialStart.y};
   const Direction e{2 * radialEnd.x - sumX, sumY - 2 * radialEnd.y};
-  const EndPoint first = EndOf(outer, radialStart);
-  const EndPoint last = EndOf(outer, radialEnd);
+  const EndPoint first = EndOf(path, radialStart);
+  const EndPoint last = EndOf(path, radialEnd);
   // A chord keeps the side of the line from its first end to its last that
   // the arc runs on: the right-hand side, y up.
   auto inChord = [&](int64_t x, int64_t y) {
@@ -174,9 +232,18 @@ BOOL DrawCurve(const CurveCall& call) {
     if (call.curve == Curve::Chord && !ring) return inChord(x, y);
     return InSweep(s, e, Direction{2 * x + 1 - sumX, sumY - 2 * y - 1});
   };
+  // A styled pen's ring is collected, then drawn in the order of its path.
+  const bool styled = hasPen && IsStyledPen(pen);
+  std::vector<DevicePoint> ringPixels;
   auto span = [&](int64_t y, int64_t x0, int64_t x1, bool ring) {
     x0 = std::max<int64_t>(x0, area.left);
     x1 = std::min<int64_t>(x1, area.right);
+    if (ring && styled) {
+      for (int64_t x = x0; x < x1; ++x) {
+        if (keep(x, y, true)) ringPixels.push_back(DevicePoint{x, y});
+      }
+      return;
+    }
     if (!swept) {
       if (ring) FillSpan(surface, area, y, x0, x1, pen.pixel, rop2);
       if (!ring) FillSpanPaint(surface, area, y, x0, x1, paint, rop2);
@@ -206,14 +273,38 @@ BOOL DrawCurve(const CurveCall& call) {
     if (filled) span(y, i0, i1, false);
     span(y, i1, o1, true);
   }
+  int64_t styleStep = 0;
+  if (styled) {
+    OrderAlongCurve(ringPixels, swept ? s : Direction{1, 0}, sumX, sumY);
+    const uint32_t gap = PixelFromColor(found->bkColor);
+    for (const DevicePoint& p : ringPixels) {
+      if (DashAt(pen, styleStep)) {
+        PlotPixel(surface, area, p.x, p.y, pen.pixel, rop2);
+      } else if (found->bkMode == OPAQUE) {
+        PlotPixel(surface, area, p.x, p.y, gap, rop2);
+      }
+      styleStep = (styleStep + 1) % DashPeriod(pen);
+    }
+  }
+  if (hasPen && pen.width > 1 && pen.style != PS_INSIDEFRAME && call.curve == Curve::Arc) {
+    auto inRing = [&](int64_t x, int64_t y) {
+      int64_t o0 = 0, o1 = 0, i0 = 0, i1 = 0;
+      if (!OvalRow(outer, y, o0, o1) || x < o0 || x >= o1) return false;
+      if (OvalRow(inner, y, i0, i1) && x >= i0 && x < i1) return false;
+      return keep(x, y, true);
+    };
+    CapArc(*found, surface, area, path, radialStart, radialEnd, pen, inRing);
+  }
   if (!hasPen || (call.curve != Curve::Pie && call.curve != Curve::Chord)) return TRUE;
+  // The lines run from the arc's first end through the centre to its last;
+  // a style's dashes go on from the arc's.
   if (call.curve == Curve::Pie) {
-    const DevicePoint centre{FloorDiv(outer.left + outer.right - 1, 2), FloorDiv(outer.top + outer.bottom - 1, 2)};
+    const DevicePoint centre{FloorDiv(path.left + path.right - 1, 2), FloorDiv(path.top + path.bottom - 1, 2)};
     const DevicePoint radii[3] = {first.pixel, centre, last.pixel};
-    StrokePath(*found, surface, area, radii, 3, false);
+    StrokePath(*found, surface, area, radii, 3, false, &styleStep);
   } else {
     const DevicePoint line[2] = {first.pixel, last.pixel};
-    StrokePath(*found, surface, area, line, 2, false);
+    StrokePath(*found, surface, area, line, 2, false, &styleStep);
   }
   return TRUE;
 }

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/gdi/clip_pieces.h"
 #include "platform/gdi/dib.h"
 
 namespace {
@@ -120,6 +121,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourc
   // The source rectangle starts at (sourceX, sourceY) from the DIB's origin:
   // the bottom-left corner for bottom-up rows, the top-left for top-down.
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const DevicePoint to = ToDevice(*found, x, y);
   int64_t columnFirst = std::max<int64_t>({0, -int64_t{sourceX}});
   int64_t columnLast = std::min<int64_t>({int64_t{width}, int64_t{header.biWidth} - sourceX});

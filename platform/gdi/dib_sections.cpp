@@ -3,8 +3,9 @@
 // works on 32-bit pixels, so the two are kept in step. Drawing reads the
 // guest's rows that changed since the last conversion; GdiFlush, which the
 // service bridge calls after every drawing service, writes back the pixels
-// that drawing changed. Only changed rows and pixels are converted, so a
-// large section costs a comparison per call, not a conversion.
+// that drawing changed. Only sections handed out for drawing since the
+// last flush are compared, and only their changed rows and pixels
+// converted, so a large section costs nothing in calls that do not draw.
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -158,7 +159,8 @@ BOOL GdiFlush() {
                                       !IsSyncedDibSection(found->bitmap)) {
                                     return true;  // deleted, and perhaps its handle given to another object
                                   }
-                                  Push(found->bitmap);
+                                  if (found->bitmap.drawnSinceFlush) Push(found->bitmap);
+                                  found->bitmap.drawnSinceFlush = false;
                                   return false;
                                 }),
                  sections.end());

@@ -2,6 +2,7 @@
 // programs that draw labels.
 #include <vector>
 
+#include "platform/gdi/clip_pieces.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/text.h"
 
@@ -150,6 +151,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     }
   }
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT drawable = DrawableArea(*found, surface);
   const RECT area = (format & DT_NOCLIP) != 0 ? drawable : IntersectLogical(*found, drawable, *rect);
   const uint32_t ink = PixelFromColor(found->textColor);

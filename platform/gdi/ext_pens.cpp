@@ -1,4 +1,5 @@
-// ExtCreatePen: cosmetic pens of every style and solid geometric pens.
+// ExtCreatePen: cosmetic pens of every style, geometric pens solid or of a
+// user style.
 #include <utility>
 
 #include "platform/gdi/state.h"
@@ -39,7 +40,9 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
   if (type == PS_GEOMETRIC && kind == PS_ALTERNATE) return Refuse(ERROR_INVALID_PARAMETER);
   if (brush->lbStyle != BS_SOLID && brush->lbStyle != BS_NULL) return Refuse(ERROR_NOT_SUPPORTED);
   const bool dashed = kind >= PS_DASH && kind <= PS_DASHDOTDOT;
-  if (type == PS_GEOMETRIC && width > 1 && (dashed || kind == PS_USERSTYLE)) return Refuse(ERROR_NOT_SUPPORTED);
+  // Wide geometric dashes of the built-in styles have no documented
+  // lengths; a user style gives its own.
+  if (type == PS_GEOMETRIC && width > 1 && dashed) return Refuse(ERROR_NOT_SUPPORTED);
 
   const bool hollow = brush->lbStyle == BS_NULL || kind == PS_NULL;
   const int drawWidth = static_cast<int>(width < 1 ? 1 : width > MaxPenWidth ? MaxPenWidth : width);

@@ -240,7 +240,10 @@ Surface SurfaceOf(const DeviceContext& dc) {
 }
 
 Surface SurfaceOfBitmap(BitmapData& bitmap) {
-  if (IsSyncedDibSection(bitmap)) PullDibSection(bitmap);
+  if (IsSyncedDibSection(bitmap)) {
+    PullDibSection(bitmap);
+    bitmap.drawnSinceFlush = true;
+  }
   if (bitmap.dibBits != nullptr && !IsSyncedDibSection(bitmap)) {
     // The guest's rows: bottom-up unless the height is negative.
     const int64_t stride = bitmap.width;

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/gdi/clip_pieces.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/raster.h"
 
@@ -280,6 +281,7 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
     return FALSE;
   }
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const DevicePoint to = ToDevice(*found, x, y);
   const PixelBox box = ClipBox(to.x, to.y, to.x + width, to.y + height, DrawableArea(*found, surface));
   const bool useMask = (flags & DI_MASK) != 0, useImage = (flags & DI_IMAGE) != 0;

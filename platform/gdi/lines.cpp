@@ -29,11 +29,17 @@ constexpr PenStyleRow PenStyles[] = {
 struct Ink {
   uint32_t pen;
   int rop2;
-  const PenStyleRow* style;            // null for a solid pen
-  const std::vector<uint8_t>* dashes;  // the pen's own dashes, or null
-  bool fillGaps;             // an OPAQUE background draws the gaps in its colour
+  const PenData* styled;  // null for a solid pen
+  bool fillGaps;          // an OPAQUE background draws the gaps in its colour
   uint32_t gap;
 };
+
+const PenStyleRow* StyleRow(const PenData& pen) {
+  for (const PenStyleRow& row : PenStyles) {
+    if (row.style == pen.style) return &row;
+  }
+  return nullptr;
+}
 
 // One segment's geometry along its major axis.
 struct Segment {
@@ -86,108 +92,45 @@ void DrawThin(const Surface& surface, const RECT& area, DevicePoint a, DevicePoi
     const int64_t major = s.major0 + s.majorStep * i;
     const int64_t minor = s.Minor(i);
     uint32_t pixel = ink.pen;
-    if (ink.dashes != nullptr) {
-      if ((*ink.dashes)[static_cast<size_t>((styleStep + i) % static_cast<int64_t>(ink.dashes->size()))] == 0) {
-        if (!ink.fillGaps) continue;
-        pixel = ink.gap;
-      }
-    } else if (ink.style != nullptr) {
-      const int64_t phase = (styleStep + i) % ink.style->period;
-      if ((ink.style->on >> phase & 1) == 0) {
-        if (!ink.fillGaps) continue;
-        pixel = ink.gap;
-      }
+    if (ink.styled != nullptr && !DashAt(*ink.styled, styleStep + i)) {
+      if (!ink.fillGaps) continue;
+      pixel = ink.gap;
     }
     PlotPixel(surface, area, s.xMajor ? major : minor, s.xMajor ? minor : major, pixel, ink.rop2);
   }
-  if (ink.dashes != nullptr) styleStep = (styleStep + s.length) % static_cast<int64_t>(ink.dashes->size());
-  if (ink.style != nullptr) styleStep = (styleStep + s.length) % ink.style->period;
-}
-
-// Wide pens: each step covers `width` pixels across the line, and the line
-// runs on by half a width at both ends so that corners close. Pixels are
-// collected first so that a ROP2 mode touches each pixel once.
-struct Coverage {
-  PixelBox box;
-  std::vector<uint8_t> marks;
-  void Mark(int64_t x, int64_t y0, int64_t y1) {
-    if (x < box.left || x >= box.right) return;
-    if (y0 < box.top) y0 = box.top;
-    if (y1 > box.bottom) y1 = box.bottom;
-    const int64_t stride = box.right - box.left;
-    for (int64_t y = y0; y < y1; ++y) marks[(y - box.top) * stride + (x - box.left)] = 1;
-  }
-  void MarkRow(int64_t y, int64_t x0, int64_t x1) {
-    if (y < box.top || y >= box.bottom) return;
-    if (x0 < box.left) x0 = box.left;
-    if (x1 > box.right) x1 = box.right;
-    const int64_t stride = box.right - box.left;
-    for (int64_t x = x0; x < x1; ++x) marks[(y - box.top) * stride + (x - box.left)] = 1;
-  }
-};
-
-void CoverWide(Coverage& coverage, DevicePoint a, DevicePoint b, int width) {
-  const Segment s = Measure(a, b);
-  if (s.length == 0) return;
-  const int64_t half = width / 2;
-  const PixelBox& box = coverage.box;
-  int64_t first = 0;
-  int64_t last = 0;
-  StepRange(s, s.xMajor ? box.left : box.top, s.xMajor ? box.right : box.bottom, first, last);
-  if (first < -half) first = -half;
-  if (last > s.length + half) last = s.length + half;
-  for (int64_t i = first; i < last; ++i) {
-    const int64_t major = s.major0 + s.majorStep * i;
-    const int64_t minor = s.Minor(i) - half;
-    if (s.xMajor) {
-      coverage.Mark(major, minor, minor + width);
-    } else {
-      coverage.MarkRow(major, minor, minor + width);
-    }
-  }
-}
-
-void DrawWide(const Surface& surface, const RECT& area, const DevicePoint* points, int count, bool closed,
-              const PenData& pen, int rop2) {
-  int64_t left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
-  for (int i = 1; i < count; ++i) {
-    if (points[i].x < left) left = points[i].x;
-    if (points[i].x > right) right = points[i].x;
-    if (points[i].y < top) top = points[i].y;
-    if (points[i].y > bottom) bottom = points[i].y;
-  }
-  Coverage coverage;
-  coverage.box = ClipBox(left - pen.width, top - pen.width, right + pen.width + 1, bottom + pen.width + 1, area);
-  if (coverage.box.Empty()) return;
-  const int64_t stride = coverage.box.right - coverage.box.left;
-  coverage.marks.assign(static_cast<size_t>(stride * (coverage.box.bottom - coverage.box.top)), 0);
-  const int segments = closed ? count : count - 1;
-  for (int i = 0; i < segments; ++i) CoverWide(coverage, points[i], points[(i + 1) % count], pen.width);
-  for (int y = coverage.box.top; y < coverage.box.bottom; ++y) {
-    for (int x = coverage.box.left; x < coverage.box.right; ++x) {
-      if (coverage.marks[(y - coverage.box.top) * stride + (x - coverage.box.left)] != 0) {
-        PlotPixel(surface, area, x, y, pen.pixel, rop2);
-      }
-    }
-  }
+  if (ink.styled != nullptr) styleStep = (styleStep + s.length) % DashPeriod(*ink.styled);
 }
 
 }  // namespace
 
+bool IsStyledPen(const PenData& pen) {
+  return pen.width == 1 && pen.style != PS_NULL && (!pen.dashes.empty() || StyleRow(pen) != nullptr);
+}
+
+int64_t DashPeriod(const PenData& pen) {
+  if (!pen.dashes.empty()) return static_cast<int64_t>(pen.dashes.size());
+  const PenStyleRow* row = StyleRow(pen);
+  return row == nullptr ? 1 : row->period;
+}
+
+bool DashAt(const PenData& pen, int64_t step) {
+  const int64_t phase = step % DashPeriod(pen);
+  if (!pen.dashes.empty()) return pen.dashes[static_cast<size_t>(phase)] != 0;
+  const PenStyleRow* row = StyleRow(pen);
+  return row == nullptr || (row->on >> phase & 1) != 0;
+}
+
 void StrokePath(const DeviceContext& dc, const Surface& surface, const RECT& area, const DevicePoint* points, int count,
-                bool closed) {
+                bool closed, int64_t* styleStep) {
   const PenData& pen = SelectedPen(dc);
   if (pen.style == PS_NULL || count < 2 || area.left >= area.right || area.top >= area.bottom) return;
   if (pen.width > 1) {
-    DrawWide(surface, area, points, count, closed, pen, dc.rop2);
+    StrokeWide(surface, area, points, count, closed, pen, dc.rop2);
     return;
   }
-  Ink ink{pen.pixel, dc.rop2, nullptr, pen.dashes.empty() ? nullptr : &pen.dashes, dc.bkMode == OPAQUE,
-          PixelFromColor(dc.bkColor)};
-  for (const PenStyleRow& row : PenStyles) {
-    if (row.style == pen.style) ink.style = &row;
-  }
-  int64_t styleStep = 0;
+  const Ink ink{pen.pixel, dc.rop2, IsStyledPen(pen) ? &pen : nullptr, dc.bkMode == OPAQUE, PixelFromColor(dc.bkColor)};
+  int64_t step = styleStep != nullptr ? *styleStep : 0;
   const int segments = closed ? count : count - 1;
-  for (int i = 0; i < segments; ++i) DrawThin(surface, area, points[i], points[(i + 1) % count], ink, styleStep);
+  for (int i = 0; i < segments; ++i) DrawThin(surface, area, points[i], points[(i + 1) % count], ink, step);
+  if (styleStep != nullptr) *styleStep = step;
 }

@@ -30,10 +30,12 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   int64_t size = width < 0 ? -static_cast<int64_t>(width) : width;
   if (size < 1) size = 1;
   if (size > MaxBitmapSide) size = MaxBitmapSide;
-  // Styles are drawn only by one-pixel pens, as on Windows.
+  // Styles are drawn only by one-pixel pens: a wider one is made solid,
+  // and says so to GetObject.
   const bool styled = style >= PS_DASH && style <= PS_DASHDOTDOT;
-  pen.pen = SimplePen(styled && size > 1 ? PS_SOLID : style, static_cast<int>(size), color);
-  pen.pen.logStyle = static_cast<DWORD>(style);
+  const int made = styled && size > 1 ? PS_SOLID : style;
+  pen.pen = SimplePen(made, static_cast<int>(size), color);
+  pen.pen.logStyle = static_cast<DWORD>(made);
   pen.pen.logWidth = static_cast<DWORD>(width < 0 ? 0 : width);
   return AddNewObject(std::move(pen));
 }

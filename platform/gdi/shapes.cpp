@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gdi/clip_pieces.h"
 #include "platform/gdi/lines.h"
 #include "platform/gdi/raster.h"
 
@@ -74,6 +75,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   DeviceContext* found = FindDc(dc);
   if (found == nullptr) return FALSE;
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint path[2] = {ToDevice(*found, found->position.x, found->position.y), ToDevice(*found, x, y)};
   StrokePath(*found, surface, area, path, 2, false);
@@ -86,6 +88,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   std::vector<DevicePoint> path;
   if (found == nullptr || !DevicePath(*found, points, count, path)) return FALSE;
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const BrushData& brush = SelectedBrush(*found);
   std::vector<uint32_t> tile;
@@ -99,6 +102,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   std::vector<DevicePoint> path;
   if (found == nullptr || !DevicePath(*found, points, count, path)) return FALSE;
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   StrokePath(*found, surface, DrawableArea(*found, surface), path.data(), count, false);
   return TRUE;
 }
@@ -109,6 +113,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   DevicePoint a = ToDevice(*found, std::min(left, right), std::min(top, bottom));
   DevicePoint b = ToDevice(*found, std::max(left, right), std::max(top, bottom));
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const PenData& pen = SelectedPen(*found);
   const BrushData& brush = SelectedBrush(*found);
@@ -122,8 +127,19 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     return TRUE;
   }
   const int64_t w = pen.width;
+  if (w > 1 && pen.style != PS_INSIDEFRAME) {
+    // A wide pen is centred on the path through the outermost pixels, with
+    // the pen's joins at the corners; the brush fills what it leaves inside.
+    if (!brush.hollow) {
+      FillBoxPaint(surface, area, a.x + (w + 1) / 2, a.y + (w + 1) / 2, b.x - 1 - w / 2, b.y - 1 - w / 2, paint, rop2);
+    }
+    if (b.x - a.x < 1 || b.y - a.y < 1) return TRUE;
+    const DevicePoint path[4] = {{a.x, a.y}, {b.x - 1, a.y}, {b.x - 1, b.y - 1}, {a.x, b.y - 1}};
+    StrokePath(*found, surface, area, path, 4, true);
+    return TRUE;
+  }
   if (!brush.hollow) FillBoxPaint(surface, area, a.x + w, a.y + w, b.x - w, b.y - w, paint, rop2);
-  if ((pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME || pen.width > 1) && pen.dashes.empty()) {
+  if ((pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME) && pen.dashes.empty()) {
     // Four bands that never overlap, so each pixel meets the ROP2 mode once.
     const int64_t topEnd = std::min(a.y + w, b.y);
     const int64_t bottomStart = std::max(b.y - w, topEnd);
@@ -147,7 +163,9 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   const Surface surface = SurfaceOf(*found);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint p = ToDevice(*found, x, y);
-  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return CLR_INVALID;
+  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom || !InClip(*found, p.x, p.y)) {
+    return CLR_INVALID;
+  }
   const uint32_t pixel = surface.monochrome ? MonoPixel(PixelFromColor(color)) : PixelFromColor(color);
   surface.Row(p.y)[p.x] = pixel;
   return ColorFromPixel(pixel);
@@ -159,7 +177,9 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   const Surface surface = SurfaceOf(*found);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint p = ToDevice(*found, x, y);
-  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom) return CLR_INVALID;
+  if (p.x < area.left || p.x >= area.right || p.y < area.top || p.y >= area.bottom || !InClip(*found, p.x, p.y)) {
+    return CLR_INVALID;
+  }
   const uint32_t pixel = surface.Row(p.y)[p.x];
   return ColorFromPixel(surface.monochrome ? MonoPixel(pixel) : pixel & PixelMask);
 }
@@ -174,6 +194,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   }
   if (fill.hollow) return TRUE;
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint a = ToDevice(*found, rect->left, rect->top);
   const DevicePoint b = ToDevice(*found, rect->right, rect->bottom);
@@ -190,6 +211,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
     return FALSE;
   }
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT area = DrawableArea(*found, surface);
   const DevicePoint a = ToDevice(*found, std::min(rect->left, rect->right), std::min(rect->top, rect->bottom));
   const DevicePoint b = ToDevice(*found, std::max(rect->left, rect->right), std::max(rect->top, rect->bottom));

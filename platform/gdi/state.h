@@ -61,6 +61,9 @@ struct BitmapData {
   std::vector<uint8_t> dibStore;
   std::vector<uint8_t> syncedBits;
   std::vector<uint32_t> syncedPixels;
+  // Its pixels were handed out for drawing since the last GdiFlush, which
+  // compares only such sections.
+  bool drawnSinceFlush;
 };
 bool IsSyncedDibSection(const BitmapData& bitmap);
 // The guest's rows that changed since the last conversion, into `pixels`.
@@ -97,10 +100,13 @@ enum class DcKind : uint8_t { Window, Memory };
 struct DeviceContext {
   DcKind kind;
   POINT origin;  // where logical (0, 0) lies on the surface
-  RECT clip;     // surface pixels; drawing also stays on the surface
+  RECT clip;     // surface pixels, the clip's bounds; drawing also stays on the surface
+  // When the clip is more than one rectangle: its disjoint pieces, within
+  // `clip` (clip_pieces.h). Empty when `clip` is the whole of it.
+  std::vector<RECT> clipPieces;
   RECT systemClip;    // what the window system gave; clip lies inside it
-  bool clipRegion;    // a clip region is selected: clip is regionClip within systemClip
-  RECT regionClip;    // surface pixels
+  bool clipRegion;    // a clip region is selected: the clip is regionClip within systemClip
+  std::vector<RECT> regionClip;  // surface pixels, disjoint
   int stretchMode;
   POINT brushOrigin;  // device units from `origin`
   std::vector<DeviceContext> saved;  // SaveDC's states, oldest first

@@ -1,6 +1,7 @@
 // ExtTextOutW, the text measures and the run of glyphs behind them.
 #include "platform/gdi/text.h"
 
+#include "platform/gdi/clip_pieces.h"
 #include "platform/gdi/raster.h"
 
 namespace {
@@ -82,6 +83,7 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
     return FALSE;
   }
   const Surface surface = SurfaceOf(*found);
+  const ClipKeeper kept(*found, surface);
   const RECT drawable = DrawableArea(*found, surface);
   if (rect != nullptr && (options & ETO_OPAQUE) != 0) {
     const RECT box = IntersectLogical(*found, drawable, *rect);

@@ -133,7 +133,7 @@ TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) 
     EXPECT_EQ(row->second.bytes, words == Variadic ? "cdecl" : std::to_string(4 * words));
     if (row->second.guestCode) {
       EXPECT_TRUE(row->second.dll == "kernel32.dll" || row->second.dll == "user32.dll" ||
-                  row->second.dll == "comctl32.dll" || row->second.dll == "comdlg32.dll")
+                  row->second.dll == "comctl32.dll" || row->second.dll == "comdlg32.dll" ||
                   row->second.dll == "advapi32.dll")
           << row->second.dll;
       continue;  // the DLL's own C: no trap to serve

@@ -1,4 +1,4 @@
-// Tarn's own drawing services (0x32000 to 0x320FF): each stub row against
+// Tarn's own drawing services (0x32000 to 0x321FF): each stub row against
 // its Win32 signature, and the rows as a stub calls them, on a memory DC.
 #include <map>
 #include <string>
@@ -51,6 +51,7 @@ constexpr Export Exports[] = {
     {"CreateFontA", "gdi32.dll", GuestC, 14},       {"CreateFontIndirectA", "gdi32.dll", GuestC, 1},
     {"GetTextMetricsA", "gdi32.dll", GuestC, 2},    {"CreateRectRgnIndirect", "gdi32.dll", GuestC, 1},
     {"GetObjectA", "gdi32.dll", GuestC, 3},
+    {"ExcludeClipRect", "gdi32.dll", 0x32100, 5},   {"OffsetClipRgn", "gdi32.dll", 0x32101, 3},
     {"DrawTextW", "user32.dll", 0x32080, 5},        {"GetSysColorBrush", "user32.dll", 0x32081, 1},
     {"DrawFocusRect", "user32.dll", 0x32082, 2},    {"CreateIconFromResourceEx", "user32.dll", 0x32083, 7},
     {"DrawIconEx", "user32.dll", 0x32084, 9},       {"DestroyIcon", "user32.dll", 0x32085, 1},
@@ -154,6 +155,12 @@ TEST_F(TarnDrawingServices, PensBrushesClipAndSavedStates) {
   EXPECT_EQ(Call(0x32017, {G(dc), G(&box)}), static_cast<uint32_t>(SIMPLEREGION));
   EXPECT_EQ(box.left, 2);
   EXPECT_EQ(box.bottom, 4);
+  EXPECT_EQ(Call(0x32100, {G(dc), 2, 2, 3, 3}), static_cast<uint32_t>(COMPLEXREGION)) << "ExcludeClipRect";
+  EXPECT_EQ(Call(0x32101, {G(dc), 10, static_cast<uint32_t>(-1)}), static_cast<uint32_t>(COMPLEXREGION))
+      << "OffsetClipRgn";
+  EXPECT_EQ(Call(0x32017, {G(dc), G(&box)}), static_cast<uint32_t>(COMPLEXREGION));
+  EXPECT_EQ(box.left, 12);
+  EXPECT_EQ(box.top, 1);
   DeleteObject(region);
 }
 

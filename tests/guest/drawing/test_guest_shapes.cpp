@@ -94,6 +94,17 @@ constexpr Probe Probes[] = {
     {90, 254, Red, "a geometric pen three wide: above the line"},
     {90, 256, Red, "below it"},
     {90, 257, White, "and no wider"},
+    {112, 247, Black, "ExcludeClipRect: the fill around the hole"},
+    {120, 255, White, "the hole"},
+    {127, 262, Black, "below and right of the hole"},
+    {152, 255, Red, "a round end: two pixels past the last point"},
+    {153, 255, White, "and no further"},
+    {138, 255, Red, "two before the first"},
+    {171, 248, Black, "a dotted ellipse: the first pixel east"},
+    {171, 249, White, "the last one, in a gap"},
+    {165, 248, Black, "the ninth, due west"},
+    {165, 249, White, "the tenth, in a gap"},
+    {181, 261, Blue, "a mitred corner's outermost pixel"},
 };
 // clang-format on
 

@@ -147,27 +147,6 @@ TEST(GdiExtCreatePen, CosmeticStyles) {
   EXPECT_EQ(LineWith(ExtCreatePen(PS_GEOMETRIC | PS_SOLID, 1, &hollow, 0, nullptr)), "........");
 }
 
-TEST(GdiExtCreatePen, GeometricSolidDrawsAsAWidePen) {
-  const LOGBRUSH red{BS_SOLID, Red, 0};
-  HPEN extended = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, &red, 0, nullptr);
-  ASSERT_NE(extended, nullptr);
-  HPEN plain = CreatePen(PS_SOLID, 3, Red);
-  Canvas a(9, 9), b(9, 9);
-  SelectObject(a.dc, extended);
-  SelectObject(b.dc, plain);
-  for (HDC dc : {a.dc, b.dc}) {
-    MoveToEx(dc, 1, 4, nullptr);
-    LineTo(dc, 7, 4);
-  }
-  EXPECT_EQ(a.Picture(), b.Picture());
-  EXPECT_EQ(a.Count(Red), b.Count(Red));
-  EXPECT_GT(a.Count(Red), 6 * 3 - 1);
-  SelectObject(a.dc, GetStockObject(BLACK_PEN));
-  SelectObject(b.dc, GetStockObject(BLACK_PEN));
-  DeleteObject(extended);
-  DeleteObject(plain);
-}
-
 TEST(GdiExtCreatePen, RefusesWhatItCannotDraw) {
   const LOGBRUSH solid{BS_SOLID, Black, 0};
   const LOGBRUSH hatched{BS_HATCHED, Black, HS_CROSS};
@@ -185,7 +164,7 @@ TEST(GdiExtCreatePen, RefusesWhatItCannotDraw) {
   const Case cases[] = {
       {PS_COSMETIC | PS_SOLID, 2, &solid, 0, nullptr, ERROR_INVALID_PARAMETER, "a cosmetic pen is one pixel wide"},
       {PS_COSMETIC | PS_SOLID, 1, &hatched, 0, nullptr, ERROR_INVALID_PARAMETER, "a cosmetic pen's brush is solid"},
-      {PS_GEOMETRIC | PS_DASH, 3, &solid, 0, nullptr, ERROR_NOT_SUPPORTED, "wide dashes are not drawn"},
+      {PS_GEOMETRIC | PS_DASH, 3, &solid, 0, nullptr, ERROR_NOT_SUPPORTED, "wide built-in dashes have no lengths"},
       {PS_GEOMETRIC | PS_SOLID, 3, &hatched, 0, nullptr, ERROR_NOT_SUPPORTED, "a patterned geometric pen"},
       {PS_COSMETIC | PS_USERSTYLE, 1, &solid, 0, nullptr, ERROR_INVALID_PARAMETER, "a user style needs its lengths"},
       {PS_COSMETIC | PS_SOLID, 1, &solid, 2, dashes, ERROR_INVALID_PARAMETER, "lengths only for a user style"},
@@ -212,6 +191,11 @@ TEST(GdiGetObject, PensBrushesFontsAndTheirTypes) {
   EXPECT_EQ(GetObjectW(pen, 8, &logPen), 0) << "too small";
   EXPECT_EQ(GetObjectType(pen), OBJ_PEN);
   DeleteObject(pen);
+  HPEN wideDash = CreatePen(PS_DASH, 3, Red);
+  ASSERT_EQ(GetObjectW(wideDash, sizeof(logPen), &logPen), 16);
+  EXPECT_EQ(logPen.lopnStyle, static_cast<UINT>(PS_SOLID)) << "a dashed pen wider than one is made solid";
+  EXPECT_EQ(logPen.lopnWidth.x, 3);
+  DeleteObject(wideDash);
 
   const LOGBRUSH blue{BS_SOLID, Blue, 0};
   const DWORD dashes[] = {3, 2};

@@ -11,21 +11,12 @@
 namespace {
 
 using gdi_test::Black;
+using gdi_test::Blacken;
 using gdi_test::Canvas;
 using gdi_test::Red;
+using gdi_test::Unclipped;
 using gdi_test::White;
 using Picture = std::vector<std::string>;
-
-void Blacken(const Canvas& canvas) { PatBlt(canvas.dc, 0, 0, canvas.width, canvas.height, BLACKNESS); }
-
-// GetPixel answers inside the clip only: the whole bitmap, clip kept.
-Picture Unclipped(const Canvas& canvas) {
-  const int saved = SaveDC(canvas.dc);
-  SelectClipRgn(canvas.dc, nullptr);
-  Picture picture = canvas.Picture();
-  RestoreDC(canvas.dc, saved);
-  return picture;
-}
 
 TEST(GdiClipRegion, IntersectSelectAndRemove) {
   Canvas canvas(5, 4);

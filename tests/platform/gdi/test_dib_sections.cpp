@@ -123,4 +123,35 @@ TEST(GdiDibSectionSync, OneBitSectionsUseTheirColourTable) {
   (void)White;
 }
 
+// GdiFlush compares only the sections drawing touched since the last one;
+// each of two sections keeps both the drawing and the program's own writes.
+TEST(GdiDibSectionSync, FlushWritesBackEverySectionDrawnSinceTheLastOne) {
+  PaletteInfo info{{sizeof(BITMAPINFOHEADER), 2, -1, 1, 8, BI_RGB, 0, 0, 0, 2, 0}, {{0, 0, 0, 0}, {0, 0, 255, 0}}};
+  void* firstBits = nullptr;
+  void* secondBits = nullptr;
+  HBITMAP first =
+      CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &firstBits, nullptr, 0);
+  HBITMAP second =
+      CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &secondBits, nullptr, 0);
+  BYTE* a = static_cast<BYTE*>(firstBits);
+  BYTE* b = static_cast<BYTE*>(secondBits);
+  {
+    Selected one(first), two(second);
+    SetPixel(one.dc, 0, 0, Red);
+    SetPixel(two.dc, 1, 0, Red);
+    EXPECT_TRUE(GdiFlush());
+    EXPECT_EQ(a[0], 1) << "the first section's drawing";
+    EXPECT_EQ(b[1], 1) << "the second's";
+    a[1] = 1;
+    EXPECT_TRUE(GdiFlush()) << "nothing drawn: nothing written back";
+    EXPECT_EQ(a[1], 1) << "the program's own write stays";
+    SetPixel(two.dc, 0, 0, Red);
+    EXPECT_TRUE(GdiFlush());
+    EXPECT_EQ(b[0], 1) << "drawn again after a flush, written back again";
+    EXPECT_EQ(GetPixel(one.dc, 1, 0), Red) << "the first section reads the program's write";
+  }
+  DeleteObject(first);
+  DeleteObject(second);
+}
+
 }  // namespace

@@ -67,4 +67,16 @@ struct Canvas {
   }
 };
 
+inline void Blacken(const Canvas& canvas) { PatBlt(canvas.dc, 0, 0, canvas.width, canvas.height, BLACKNESS); }
+
+// The whole bitmap, clip or none (GetPixel answers inside the clip only);
+// the clip is kept.
+inline std::vector<std::string> Unclipped(const Canvas& canvas) {
+  const int saved = SaveDC(canvas.dc);
+  SelectClipRgn(canvas.dc, nullptr);
+  std::vector<std::string> picture = canvas.Picture();
+  RestoreDC(canvas.dc, saved);
+  return picture;
+}
+
 }  // namespace gdi_test

@@ -218,14 +218,15 @@ TEST(GdiLines, NullPenDrawsNothingAndWidePensAreWide) {
   HPEN wide = CreatePen(PS_SOLID, 3, Black);
   SelectObject(canvas.dc, wide);
   Line(canvas.dc, 2, 4, 8, 4);
-  // Three pixels across, running on by half the width at both ends.
+  // Three pixels across; the round ends reach half the width past both
+  // points, the last one included.
   EXPECT_EQ(canvas.Picture(), (std::vector<std::string>{
                                   "..........",
                                   "..........",
                                   "..........",
-                                  ".########.",
-                                  ".########.",
-                                  ".########.",
+                                  ".#########",
+                                  ".#########",
+                                  ".#########",
                                   "..........",
                                   "..........",
                                   "..........",

@@ -58,6 +58,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   IntersectClipRect(dc, 0, 0, 10, 10);
   HRGN region = CreateRectRgn(0, 0, 50, 50);
   SelectClipRgn(dc, region);
+  ExcludeClipRect(dc, 5, 5, 8, 8);
+  OffsetClipRgn(dc, 1, 1);
   RestoreDC(dc, saved);
 
   HICON icon = LoadIconA(NULL, IDI_APPLICATION);

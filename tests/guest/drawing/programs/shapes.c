@@ -1,7 +1,8 @@
 /* shapes.exe: each later drawing call on a white window, at the places the
    test probes: curves, lines, frames and hatches; 8-bit text; bitmaps from a
    resource, from bits and a DIB section; icons and cursors of the program
-   and of the system; clipping, saved states and extended pens. */
+   and of the system; clipping, saved states and extended pens; a clip with a hole, wide
+   pens' caps and joins, and dashes round a curve. */
 #include <stdio.h>
 #include <windows.h>
 
@@ -171,6 +172,36 @@ static void ClipAndPens(HDC dc) {
   SetBkMode(dc, OPAQUE);
 }
 
+/* A clip with a hole, a round-ended wide line, a dotted ellipse and a
+   mitred corner. */
+static void HolesCapsAndJoins(HDC dc) {
+  int saved = SaveDC(dc);
+  ExcludeClipRect(dc, 115, 250, 125, 260);
+  RECT all = {110, 245, 130, 265};
+  FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+  RestoreDC(dc, saved);
+  HPEN round = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, round);
+  MoveToEx(dc, 140, 255, NULL);
+  LineTo(dc, 150, 255);
+  HPEN dot = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+  SelectObject(dc, dot);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  SetBkMode(dc, TRANSPARENT);
+  Ellipse(dc, 165, 245, 172, 252);
+  SetBkMode(dc, OPAQUE);
+  LOGBRUSH blue = {BS_SOLID, RGB(0, 0, 255), 0};
+  HPEN mitred = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, &blue, 0, NULL);
+  SelectObject(dc, mitred);
+  const POINT corner[] = {{183, 270}, {183, 263}, {190, 263}};
+  Polyline(dc, corner, 3);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(round);
+  DeleteObject(dot);
+  DeleteObject(mitred);
+}
+
 static LRESULT CALLBACK ShapesProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
@@ -184,6 +215,7 @@ static LRESULT CALLBACK ShapesProc(HWND window, UINT message, WPARAM wParam, LPA
       Bitmaps(dc);
       Icons(dc);
       ClipAndPens(dc);
+      HolesCapsAndJoins(dc);
       EndPaint(window, &paint);
       return 0;
     }
