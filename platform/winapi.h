@@ -520,6 +520,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
 #include "platform/winapi_dialog.h"
 #include "platform/winapi_menu.h"
 #include "platform/winapi_lists.h"
+#include "platform/winapi_kernel.h"
 
 // ---- Rectangles -------------------------------------------------------------
 

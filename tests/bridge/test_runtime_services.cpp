@@ -83,9 +83,9 @@ TEST_F(RuntimeServiceRows, SleepMovesTheFrozenClockByTheWait) {
 }
 
 TEST_F(RuntimeServiceRows, LocalFreeGivesNullForABlockOfLocalAlloc) {
-  const uint32_t block = Call(Service::LocalAlloc, {LMEM_FIXED, 64});
+  const uint32_t block = Call(Service::Unexported10030, {LMEM_FIXED, 64});
   ASSERT_NE(block, 0u);
-  EXPECT_EQ(Call(Service::LocalFree, {block}), 0u);
+  EXPECT_EQ(Call(Service::Unexported30104, {block}), 0u);
 }
 
 // TlsAlloc and the loader take from the same slots: neither gives out the
