@@ -128,6 +128,8 @@ constexpr DWORD QS_SENDMESSAGE = 0x0040;
 constexpr DWORD QS_HOTKEY = 0x0080;
 constexpr DWORD QS_ALLPOSTMESSAGE = 0x0100;
 constexpr DWORD QS_RAWINPUT = 0x0400;
+constexpr DWORD QS_INPUT = QS_MOUSEMOVE | QS_MOUSEBUTTON | QS_KEY | QS_RAWINPUT;
+constexpr DWORD QS_ALLINPUT = QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY | QS_SENDMESSAGE;
 
 // Waits on the virtual clock until input of a kind in `wakeMask` (QS_*) is
 // queued, or `milliseconds` (INFINITE: 0xFFFFFFFF) have passed: TRUE for
