@@ -26,7 +26,15 @@ std::map<std::string, DWORD>& Kept() {
   return kept;
 }
 
-bool StatOf(const std::string& path, struct stat64& info) { return stat64(path.c_str(), &info) == 0; }
+// The host path of a guest name and what the host knows of it; false, with
+// the last error, when the name or the file is not there.
+bool StatName(LPCWSTR name, std::string& path, struct stat64& info) {
+  path = HostPathOf(name);
+  if (path.empty()) return false;
+  if (stat64(path.c_str(), &info) == 0) return true;
+  SetLastError(NameError(path, errno));
+  return false;
+}
 
 }  // namespace
 
@@ -60,14 +68,9 @@ FILETIME FileTimeOf(const struct timespec& time) {
 }
 
 DWORD GetFileAttributesW(LPCWSTR fileName) {
-  const std::string path = HostPathOf(fileName);
-  if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+  std::string path;
   struct stat64 info;
-  if (!StatOf(path, info)) {
-    SetLastError(NameError(path, errno));
-    return INVALID_FILE_ATTRIBUTES;
-  }
-  return AttributesOf(path, info);
+  return StatName(fileName, path, info) ? AttributesOf(path, info) : INVALID_FILE_ATTRIBUTES;
 }
 
 BOOL GetFileAttributesExW(LPCWSTR fileName, DWORD infoLevel, LPVOID info) {
@@ -75,13 +78,9 @@ BOOL GetFileAttributesExW(LPCWSTR fileName, DWORD infoLevel, LPVOID info) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const std::string path = HostPathOf(fileName);
-  if (path.empty()) return FALSE;
+  std::string path;
   struct stat64 host;
-  if (!StatOf(path, host)) {
-    SetLastError(NameError(path, errno));
-    return FALSE;
-  }
+  if (!StatName(fileName, path, host)) return FALSE;
   auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info);
   data->dwFileAttributes = AttributesOf(path, host);
   // The host keeps no creation time; the last status change stands for it.
@@ -99,13 +98,9 @@ BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const std::string path = HostPathOf(fileName);
-  if (path.empty()) return FALSE;
+  std::string path;
   struct stat64 info;
-  if (!StatOf(path, info)) {
-    SetLastError(NameError(path, errno));
-    return FALSE;
-  }
+  if (!StatName(fileName, path, info)) return FALSE;
   // Read-only takes the write bits away from everyone, and gives the owner's back.
   const mode_t writable = (info.st_mode & ~static_cast<mode_t>(0222)) | S_IWUSR;
   const mode_t mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? info.st_mode & ~static_cast<mode_t>(0222)
@@ -137,13 +132,9 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPVOID /*securityAttributes*/) {
 }
 
 BOOL RemoveDirectoryW(LPCWSTR pathName) {
-  const std::string path = HostPathOf(pathName);
-  if (path.empty()) return FALSE;
+  std::string path;
   struct stat64 info;
-  if (!StatOf(path, info)) {
-    SetLastError(NameError(path, errno));
-    return FALSE;
-  }
+  if (!StatName(pathName, path, info)) return FALSE;
   if (!S_ISDIR(info.st_mode)) {
     SetLastError(ERROR_DIRECTORY);
     return FALSE;

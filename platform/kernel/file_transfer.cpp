@@ -74,9 +74,15 @@ bool CopyData(const std::string& from, const std::string& to, const struct stat6
   return ok;
 }
 
-FileObject* FindOpenFile(HANDLE file) {
+// An open file the handle may write; null, with the last error, if none.
+FileObject* WritableFile(HANDLE file) {
   FileObject* object = FindFileHandle(file);
-  if (object == nullptr) SetLastError(ERROR_INVALID_HANDLE);
+  if (object == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+  } else if (!object->canWrite) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
   return object;
 }
 
@@ -158,12 +164,8 @@ BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags) {
 }
 
 BOOL SetEndOfFile(HANDLE file) {
-  FileObject* object = FindOpenFile(file);
+  FileObject* object = WritableFile(file);
   if (object == nullptr) return FALSE;
-  if (!object->canWrite) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
   const off64_t position = lseek64(object->fd, 0, SEEK_CUR);
   if (position < 0 || ftruncate64(object->fd, position) != 0) {
     SetLastError(ErrorFromErrno(errno));
@@ -173,14 +175,10 @@ BOOL SetEndOfFile(HANDLE file) {
 }
 
 BOOL FlushFileBuffers(HANDLE file) {
-  FileObject* object = FindOpenFile(file);
-  if (object == nullptr) return FALSE;
   // Writes are not buffered; this asks the disk to keep what it was given.
   // A handle without write access is refused, as on Windows.
-  if (!object->canWrite) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
+  FileObject* object = WritableFile(file);
+  if (object == nullptr) return FALSE;
   if (fsync(object->fd) != 0 && errno != EINVAL && errno != EROFS) {
     SetLastError(ErrorFromErrno(errno));
     return FALSE;

@@ -61,19 +61,6 @@ BOOL WaitForQueuedInput(DWORD wakeMask, DWORD milliseconds) {
     uint64_t next = forever ? UINT64_MAX : deadline;
     uint64_t due = 0;
     if ((wakeMask & QS_TIMER) != 0 && NextTimerDue(nullptr, 0, 0, due) && due < next) next = due;
-    if (ScriptWakeTime(due) && due < next) next = due;
-    if (LiveDisplay()) {
-      if (next == UINT64_MAX && MainTopLevelWindow() == nullptr) RunEndIdle();
-      WaitForLiveInput(next);
-      continue;
-    }
-    if (next == UINT64_MAX) {
-      // Nothing the wait asks for can ever come: the run end does not wait.
-      RunEndIdle();
-      continue;
-    }
-    if (RunEndDeadline(due) && due < next) next = due;
-    const uint64_t step = next > now ? next - now : 1;
-    AdvanceVirtualClock(step > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(step));
+    IdleUntil(next);
   }
 }

@@ -67,6 +67,14 @@ std::vector<std::string> GuestLines(const std::string& errors) {
   return lines;
 }
 
+std::string TarnReports(const std::string& errors) {
+  std::string reports;
+  std::istringstream in(errors);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("tarn:")) reports += line + "\n";
+  return reports;
+}
+
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args, const ChildOptions& options) {
   ChildRun run;
   FILE* errors = std::tmpfile();

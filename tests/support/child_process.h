@@ -38,6 +38,10 @@ ChildRun RunIsolatedTarn(const std::string& tarn, const std::string& program, co
 // lines: what the guest itself printed, and Tarn's reports.
 std::vector<std::string> GuestLines(const std::string& errors);
 
+// Tarn's own lines ("tarn: ...") of a run's standard error, each with its
+// line end.
+std::string TarnReports(const std::string& errors);
+
 // Runs `program` (a path, not looked up in PATH) with `args` after its own
 // name. A child that cannot enter `folder` exits 126; one that cannot be
 // executed exits 127.

@@ -100,27 +100,24 @@ BOOL WINAPI GlobalMemoryStatusEx(MemoryStatusEx *status) {
 static const char ComputerName[] = "TARN";
 
 /* The size is in characters, the terminator included; too small a buffer
-   gets the size it needs. */
-BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size) {
+   gets the size it needs. `wide` says which kind of characters `buffer` takes. */
+static BOOL GiveComputerName(void *buffer, LPDWORD size, BOOL wide) {
   DWORD length = sizeof ComputerName - 1;
   if (size == NULL || buffer == NULL || *size <= length) {
     if (size != NULL) *size = length + 1;
     SetLastError(size == NULL ? ERROR_INVALID_PARAMETER_CODE : 111 /* ERROR_BUFFER_OVERFLOW */);
     return FALSE;
   }
-  for (DWORD i = 0; i <= length; ++i) buffer[i] = ComputerName[i];
+  for (DWORD i = 0; i <= length; ++i) {
+    if (wide) {
+      ((WCHAR *)buffer)[i] = (WCHAR)ComputerName[i];
+    } else {
+      ((char *)buffer)[i] = ComputerName[i];
+    }
+  }
   *size = length;
   return TRUE;
 }
 
-BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) {
-  DWORD length = sizeof ComputerName - 1;
-  if (size == NULL || buffer == NULL || *size <= length) {
-    if (size != NULL) *size = length + 1;
-    SetLastError(size == NULL ? ERROR_INVALID_PARAMETER_CODE : 111 /* ERROR_BUFFER_OVERFLOW */);
-    return FALSE;
-  }
-  for (DWORD i = 0; i <= length; ++i) buffer[i] = (WCHAR)ComputerName[i];
-  *size = length;
-  return TRUE;
-}
+BOOL WINAPI GetComputerNameA(LPSTR buffer, LPDWORD size) { return GiveComputerName(buffer, size, FALSE); }
+BOOL WINAPI GetComputerNameW(LPWSTR buffer, LPDWORD size) { return GiveComputerName(buffer, size, TRUE); }

@@ -22,14 +22,7 @@ test_support::ChildRun RunProgram(const std::string& name, const std::string& fo
                                        TARN_STUB_FOLDER);
 }
 
-// Tarn's own lines ("tarn: ...") of a run's standard error.
-std::string TarnReports(const std::string& errors) {
-  std::string reports;
-  std::istringstream lines(errors);
-  for (std::string line; std::getline(lines, line);)
-    if (line.starts_with("tarn:")) reports += line + "\n";
-  return reports;
-}
+using test_support::TarnReports;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

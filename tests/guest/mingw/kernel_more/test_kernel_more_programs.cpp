@@ -24,14 +24,7 @@ test_support::ChildRun RunProgram(const std::string& name, const std::string& fo
   return test_support::RunChild(TARN_BINARY, {program}, options);
 }
 
-// Tarn's own lines ("tarn: ...") of a run's standard error.
-std::string TarnReports(const std::string& errors) {
-  std::string reports;
-  std::istringstream lines(errors);
-  for (std::string line; std::getline(lines, line);)
-    if (line.starts_with("tarn:")) reports += line + "\n";
-  return reports;
-}
+using test_support::TarnReports;
 
 void ExpectEveryImportBound(const test_support::ChildRun& run) {
   EXPECT_EQ(run.errors.find("can't find proc"), std::string::npos) << run.errors;
