@@ -41,8 +41,14 @@ static Entry *EntryOf(HGLOBAL handle) {
 
 static HGLOBAL HandleOf(Entry *entry) { return (HGLOBAL)((char *)entry + 4); }
 
+/* Asks the heap without leaving its last error behind: a probe that finds
+   no block is no failure of the call that made it. */
 static BOOL IsFixedBlock(HGLOBAL handle) {
-  return handle != NULL && HeapSize(GetProcessHeap(), 0, handle) != (SIZE_T)-1;
+  if (handle == NULL) return FALSE;
+  DWORD error = GetLastError();
+  BOOL found = HeapSize(GetProcessHeap(), 0, handle) != (SIZE_T)-1;
+  SetLastError(error);
+  return found;
 }
 
 /* A moveable block of `bytes` for `entry`, or null. */

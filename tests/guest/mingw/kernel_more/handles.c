@@ -19,8 +19,10 @@ int main(void) {
          (unsigned long)GlobalSize(moveable), GlobalFlags(moveable));
   strcpy(locked, "kept across a move");
   char *again = GlobalLock(moveable);
-  printf("locked twice: same pointer %s, flags 0x%x, handle from pointer: %s\n", again == locked ? "yes" : "no",
-         GlobalFlags(moveable), GlobalHandle(locked) == moveable ? "yes" : "no");
+  SetLastError(1234);
+  HGLOBAL found = GlobalHandle(locked);
+  printf("locked twice: same pointer %s, flags 0x%x, handle from pointer: %s, error %lu\n",
+         again == locked ? "yes" : "no", GlobalFlags(moveable), found == moveable ? "yes" : "no", GetLastError());
   SetLastError(1234);
   BOOL still = GlobalUnlock(moveable);
   Say("first unlock", still);

@@ -72,7 +72,7 @@ TEST(KernelMorePrograms, AnArenaCommitsOnTouchAndItsLastFaultIsReported) {
 
 constexpr const char* Handles =
     "moveable: handle is not the pointer: yes, zero: yes, size 100, flags 0x1\n"
-    "locked twice: same pointer yes, flags 0x2, handle from pointer: yes\n"
+    "locked twice: same pointer yes, flags 0x2, handle from pointer: yes, error 1234\n"
     "first unlock: 1, error 1234\n"
     "second unlock: 0, error 0\n"
     "third unlock: 0, error 158\n"
