@@ -41,7 +41,7 @@ TEST_F(RuntimeServiceRows, SetFilePointerMovesInAFileOpenedByName) {
   DWORD read = 0;
   EXPECT_EQ(Call(Service::ReadFile, {file, G(&c), 1, G(&read), 0}), 1u);
   EXPECT_EQ(c, '9');
-  EXPECT_EQ(Call(Service::CloseHandle, {file}), 1u);
+  EXPECT_EQ(Call(Service::TarnCloseHandle, {file}), 1u);
 }
 
 TEST_F(RuntimeServiceRows, MoveFileANeverReplacesAndDeleteFileARemoves) {

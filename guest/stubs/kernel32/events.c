@@ -2,7 +2,7 @@
    event, so setting one wakes nobody: a manual-reset event stays set until
    it is reset, an auto-reset one until a wait takes it, and PulseEvent,
    which would release the threads already waiting, finds none and leaves
-   the event reset. Like semaphores, events live until the process ends. */
+   the event reset. CloseHandle (close_handle.c) gives an event back. */
 #include "kernel_more.h"
 
 #define MAX_EVENTS 256
@@ -62,6 +62,13 @@ static BOOL SetState(HANDLE handle, BOOL set) {
 BOOL WINAPI SetEvent(HANDLE handle) { return SetState(handle, TRUE); }
 BOOL WINAPI ResetEvent(HANDLE handle) { return SetState(handle, FALSE); }
 BOOL WINAPI PulseEvent(HANDLE handle) { return SetState(handle, FALSE); }
+
+BOOL CloseEvent(HANDLE handle) {
+  Event *event = Find(handle);
+  if (event == NULL) return FALSE;
+  event->used = FALSE;
+  return TRUE;
+}
 
 int TakeEvent(HANDLE handle, BOOL take) {
   Event *event = Find(handle);

@@ -70,5 +70,10 @@ DWORD WINAPI GetTempPathW(DWORD length, LPWSTR buffer);
    wait does; 0 when it is one that is not signalled; -1 when it is not one. */
 int TakeSemaphore(HANDLE handle, BOOL take);
 int TakeEvent(HANDLE handle, BOOL take);
+/* Frees the object; FALSE when `handle` is not one. */
+BOOL CloseSemaphore(HANDLE handle);
+BOOL CloseEvent(HANDLE handle);
+/* The host's CloseHandle: files and the pseudo handles. */
+BOOL WINAPI TarnCloseHandle(HANDLE handle);
 
 #endif

@@ -1,7 +1,6 @@
 /* Semaphores on the one guest thread; the waits are in waits.c. Handles
-   are the guest's own values, far above the host's file handles;
-   CloseHandle, a host call, does not know them, so a semaphore lives until
-   the process ends. */
+   are the guest's own values, far above the host's file handles, and
+   CloseHandle (close_handle.c) gives them back. */
 #include "kernel_more.h"
 
 #define MAX_SEMAPHORES 256
@@ -69,6 +68,13 @@ BOOL WINAPI ReleaseSemaphore(HANDLE handle, LONG release, LONG *previous) {
   }
   if (previous != NULL) *previous = semaphore->count;
   semaphore->count += release;
+  return TRUE;
+}
+
+BOOL CloseSemaphore(HANDLE handle) {
+  Semaphore *semaphore = Find(handle);
+  if (semaphore == NULL) return FALSE;
+  semaphore->used = FALSE;
   return TRUE;
 }
 

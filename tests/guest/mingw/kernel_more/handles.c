@@ -83,6 +83,14 @@ int main(void) {
   SetEvent(automatic);
   Say("message wait, the event set", MsgWaitForMultipleObjects(1, &automatic, FALSE, 0, QS_ALLINPUT));
 
+  Say("close the event", CloseHandle(automatic));
+  Say("wait on it closed", WaitForSingleObject(automatic, 0));
+  Say("close it again", CloseHandle(automatic));
+  Say("close the semaphore", CloseHandle(semaphore));
+  HANDLE reused = CreateEventA(NULL, TRUE, TRUE, NULL);
+  SetLastError(0);
+  Say("a new event takes the slot back", reused == automatic);
+
   MEMORYSTATUS memory;
   GlobalMemoryStatus(&memory);
   MEMORYSTATUSEX memoryEx;

@@ -97,6 +97,11 @@ constexpr const char* Handles =
     "a bad handle: ffffffff, error 6\n"
     "message wait on the event: 102, error 0\n"
     "message wait, the event set: 0, error 0\n"
+    "close the event: 1, error 0\n"
+    "wait on it closed: ffffffff, error 6\n"
+    "close it again: 0, error 6\n"
+    "close the semaphore: 1, error 6\n"
+    "a new event takes the slot back: 1, error 0\n"
     "memory: 256 MiB, 192 MiB free, load 25%; ex 1, 256 MiB\n"
     "computer: small buffer 0 (needs 5, error 111), then 1 \"TARN\" 4\n";
 
