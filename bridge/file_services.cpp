@@ -36,7 +36,7 @@ uint32_t ServeCloseHandle(CpuState& cpu) { return FromHost(CloseHandle(ArgHandle
 
 // clang-format off
 constexpr ServiceRow Rows[] = {
-    {Service::CloseHandle, ServeCloseHandle, Eax::Result},
+    {Service::TarnCloseHandle, ServeCloseHandle, Eax::Result},
     {Service::CreateFileA, ServeCreateFileNarrow, Eax::Result},
     {Service::CreateFileW, ServeCreateFile, Eax::Result},
     {Service::WriteFile, ServeWriteFile, Eax::Result},

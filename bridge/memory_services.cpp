@@ -21,7 +21,7 @@ constexpr ServiceRow Rows[] = {
     {Service::HeapFree, ServeHeapFree, Eax::Result},
     {Service::HeapDestroy, ServeHeapDestroy, Eax::Result},
     {Service::GetProcessHeap, ServeGetProcessHeap, Eax::Result},
-    {Service::LocalAlloc, ServeLocalAlloc, Eax::Result},
+    {Service::Unexported10030, ServeLocalAlloc, Eax::Result},
 };
 // clang-format on
 

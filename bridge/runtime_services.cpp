@@ -101,7 +101,7 @@ constexpr ServiceRow Rows[] = {
     {Service::SetFilePointer, ServeSetFilePointer, Eax::Result},
     {Service::SetLastError, ServeSetLastError, Eax::Unchanged},
     {Service::Sleep, ServeSleep, Eax::Unchanged},
-    {Service::LocalFree, ServeLocalFree, Eax::Result},
+    {Service::Unexported30104, ServeLocalFree, Eax::Result},
     {Service::VirtualQuery, ServeVirtualQuery, Eax::Result},
     {Service::VirtualProtect, ServeVirtualProtect, Eax::Result},
     {Service::DeleteFileA, ServeDeleteFileNarrow, Eax::Result},

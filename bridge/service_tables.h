@@ -33,6 +33,8 @@ void CommonDialogServices(CpuState& cpu, uint32_t serviceNumber);
 void ShellServices(CpuState& cpu, uint32_t serviceNumber);
 // The registry of advapi32.dll, kept in a host file.
 void RegistryServices(CpuState& cpu, uint32_t serviceNumber);
+// Guest memory reservations, queued-input waits, files and folders by name.
+void KernelServices(CpuState& cpu, uint32_t serviceNumber);
 
 // Structured exceptions: RaiseException and the dispatcher's two ends.
 void ExceptionServices(CpuState& cpu, uint32_t serviceNumber);
@@ -54,6 +56,7 @@ inline constexpr ServiceNumbers RuntimeServiceNumbers{0x30100, 0x301FF};
 inline constexpr ServiceNumbers UserServiceNumbers{0x31000, 0x310FF};
 inline constexpr ServiceNumbers TarnDrawingServiceNumbers{0x32000, 0x321FF};
 inline constexpr ServiceNumbers RegistryServiceNumbers{0x33000, 0x330FF};
+inline constexpr ServiceNumbers KernelServiceNumbers{0x34000, 0x340FF};
 inline constexpr ServiceNumbers ShellServiceNumbers{0x35000, 0x350FF};
 inline constexpr ServiceNumbers CommonDialogServiceNumbers{0x36000, 0x360FF};
 
@@ -75,6 +78,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x31000-0x310FF */ {UserServiceNumbers.first, UserServiceNumbers.last, UserServices},
     /* 0x32000-0x321FF */ {TarnDrawingServiceNumbers.first, TarnDrawingServiceNumbers.last, TarnDrawingServices},
     /* 0x33000-0x330FF */ {RegistryServiceNumbers.first, RegistryServiceNumbers.last, RegistryServices},
+    /* 0x34000-0x340FF */ {KernelServiceNumbers.first, KernelServiceNumbers.last, KernelServices},
     /* 0x35000-0x350FF */ {ShellServiceNumbers.first, ShellServiceNumbers.last, ShellServices},
     /* 0x36000-0x360FF */ {CommonDialogServiceNumbers.first, CommonDialogServiceNumbers.last, CommonDialogServices},
     /* 0x3F000-0x3F002 */ {Service::RaiseException, Service::TarnUnhandledException, ExceptionServices},

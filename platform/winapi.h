@@ -536,6 +536,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
 
 #include "platform/winapi_shell.h"
 
+// ---- More of kernel32 ------------------------------------------------------
+
+#include "platform/winapi_kernel.h"
+
 // ---- Rectangles -------------------------------------------------------------
 
 // A null rectangle gives FALSE. Coordinates wrap at 32 bits instead of

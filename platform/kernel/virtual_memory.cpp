@@ -392,3 +392,46 @@ BOOL VirtualProtect(LPVOID address, SIZE_T size, DWORD newProtect, LPDWORD oldPr
   SetRun(region, first, last, newProtect);
   return TRUE;
 }
+
+LPVOID GuestVirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
+  // Windows accepts MEM_TOP_DOWN as a hint; where the host puts a region is its own choice.
+  constexpr DWORD MEM_TOP_DOWN = 0x00100000;
+  allocationType &= ~MEM_TOP_DOWN;
+  const bool reserve = (allocationType & MEM_RESERVE) != 0;
+  const bool commit = (allocationType & MEM_COMMIT) != 0;
+  // A commit inside a reservation, and every refusal, are the platform's.
+  const int prot = ProtectionFor(protect);
+  if ((!reserve && address != nullptr) || size == 0 || prot < 0 ||
+      (allocationType & ~(MEM_RESERVE | MEM_COMMIT)) != 0 || (!reserve && !commit)) {
+    return VirtualAlloc(address, size, allocationType, protect);
+  }
+  const uintptr_t requested = reinterpret_cast<uintptr_t>(address);
+  const uintptr_t base = requested & ~(AllocationGranularity - 1);
+  uintptr_t first = 0;
+  uintptr_t last = 0;
+  if (!PageRange(requested, size, first, last)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const int initial = commit ? prot : PROT_NONE;
+  const DWORD runProtect = commit ? protect : 0;
+  if (address != nullptr) return Reserve(true, base, last - base, initial, protect, runProtect);
+
+  // Anywhere: map a granule more than needed and keep the aligned part.
+  const uintptr_t length = last - first;
+  if (length > UINTPTR_MAX - AllocationGranularity) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  const uintptr_t span = length + AllocationGranularity - PageSize();
+  void* mapped = mmap(nullptr, span, initial, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (mapped == MAP_FAILED) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = (start + AllocationGranularity - 1) & ~(AllocationGranularity - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (start + span > aligned + length) munmap(reinterpret_cast<void*>(aligned + length), start + span - aligned - length);
+  return AddRegion(aligned, length, initial, protect, runProtect);
+}

@@ -83,27 +83,30 @@ BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
   for (;;) {
     if (LookOnce(*message, window, first, last, true)) return message->message == WM_QUIT ? FALSE : TRUE;
     // Nothing now: the clock moves on to whatever comes next.
-    const uint64_t now = VirtualClockElapsed();
-    uint64_t next = UINT64_MAX;
     uint64_t due = 0;
-    if (NextTimerDue(window, first, last, due) && due < next) next = due;
-    if (NextTimeEventDue(due) && due < next) next = due;
-    if (ScriptWakeTime(due) && due < next) next = due;
-    if (LiveDisplay()) {
-      // Input can always come while a window is there to take it.
-      if (next == UINT64_MAX && MainTopLevelWindow() == nullptr) RunEndIdle();
-      WaitForLiveInput(next);
-      continue;
-    }
-    if (next == UINT64_MAX) {
-      // Nothing can ever come: the run end does not wait for its deadline.
-      RunEndIdle();
-      continue;
-    }
-    if (RunEndDeadline(due) && due < next) next = due;
-    const uint64_t step = next > now ? next - now : 1;
-    AdvanceVirtualClock(step > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(step));
+    IdleUntil(NextTimerDue(window, first, last, due) ? due : UINT64_MAX);
   }
+}
+
+void IdleUntil(uint64_t next) {
+  const uint64_t now = VirtualClockElapsed();
+  uint64_t due = 0;
+  if (NextTimeEventDue(due) && due < next) next = due;
+  if (ScriptWakeTime(due) && due < next) next = due;
+  if (LiveDisplay()) {
+    // Input can always come while a window is there to take it.
+    if (next == UINT64_MAX && MainTopLevelWindow() == nullptr) RunEndIdle();
+    WaitForLiveInput(next);
+    return;
+  }
+  if (next == UINT64_MAX) {
+    // Nothing can ever come: the run end does not wait for its deadline.
+    RunEndIdle();
+    return;
+  }
+  if (RunEndDeadline(due) && due < next) next = due;
+  const uint64_t step = next > now ? next - now : 1;
+  AdvanceVirtualClock(step > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(step));
 }
 
 BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove) {

@@ -2,6 +2,7 @@
 // platform/.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 
 #include "platform/winapi.h"
@@ -25,3 +26,10 @@ bool IsThreadOnlyFilter(HWND filter);
 // ERROR_NOT_ENOUGH_QUOTA) when the queue is full.
 bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void RemovePostedMessagesFor(HWND window);
+
+// The wait of a message loop that found nothing: the clock moves on to
+// `next` (virtual elapsed ms; UINT64_MAX: nothing due), the script's next
+// step or the run end's deadline, whichever comes first, and a live run
+// sleeps until then or until input comes. When nothing can ever come, the
+// run end acts at once.
+void IdleUntil(uint64_t next);

@@ -41,7 +41,7 @@ TEST_F(RuntimeServiceRows, SetFilePointerMovesInAFileOpenedByName) {
   DWORD read = 0;
   EXPECT_EQ(Call(Service::ReadFile, {file, G(&c), 1, G(&read), 0}), 1u);
   EXPECT_EQ(c, '9');
-  EXPECT_EQ(Call(Service::CloseHandle, {file}), 1u);
+  EXPECT_EQ(Call(Service::TarnCloseHandle, {file}), 1u);
 }
 
 TEST_F(RuntimeServiceRows, MoveFileANeverReplacesAndDeleteFileARemoves) {
@@ -83,9 +83,9 @@ TEST_F(RuntimeServiceRows, SleepMovesTheFrozenClockByTheWait) {
 }
 
 TEST_F(RuntimeServiceRows, LocalFreeGivesNullForABlockOfLocalAlloc) {
-  const uint32_t block = Call(Service::LocalAlloc, {LMEM_FIXED, 64});
+  const uint32_t block = Call(Service::Unexported10030, {LMEM_FIXED, 64});
   ASSERT_NE(block, 0u);
-  EXPECT_EQ(Call(Service::LocalFree, {block}), 0u);
+  EXPECT_EQ(Call(Service::Unexported30104, {block}), 0u);
 }
 
 // TlsAlloc and the loader take from the same slots: neither gives out the

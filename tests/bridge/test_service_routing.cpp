@@ -26,13 +26,14 @@ void Record(CpuState&, uint32_t number) {
 
 constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>, Record<4>,
                                        Record<5>, Record<6>, Record<7>, Record<8>, Record<9>,
-                                       Record<10>, Record<11>};
+                                       Record<10>, Record<11>, Record<12>};
 static_assert(std::size(Recorders) == std::size(ServiceRanges));
 
 TEST(ServiceRouting, EachRowServesItsGroup) {
-  const ServiceGroup groups[] = {WindowServices,  ExitService,  SystemServices,       DrawingServices,
-                                 RuntimeServices, UserServices, TarnDrawingServices,  RegistryServices,
-                                 ShellServices,   CommonDialogServices, ExceptionServices, UnboundImportService};
+  const ServiceGroup groups[] = {WindowServices,   ExitService,      SystemServices,       DrawingServices,
+                                 RuntimeServices,  UserServices,     TarnDrawingServices,  RegistryServices,
+                                 KernelServices,   ShellServices,    CommonDialogServices, ExceptionServices,
+                                 UnboundImportService};
   for (size_t i = 0; i < std::size(ServiceRanges); ++i) EXPECT_EQ(ServiceRanges[i].serve, groups[i]) << "row " << i;
 }
 
@@ -76,20 +77,24 @@ const RouteCase Routes[] = {
     {0x33000, 7, "RegOpenKeyExW, the first of them"},
     {0x330FF, 7, "the last number of their range"},
     {0x33100, NoGroup, "the number above it"},
+    {0x33FFF, NoGroup, "the number below the kernel32 calls of small programs"},
+    {0x34000, 8, "VirtualAlloc, the first of them"},
+    {0x340FF, 8, "the last number of their range"},
+    {0x34100, NoGroup, "the number above it"},
     {0x34FFF, NoGroup, "the number below the services of winmm.dll and shell32.dll"},
-    {0x35000, 8, "timeSetEvent, the first of them"},
-    {0x350FF, 8, "the last number of their range"},
+    {0x35000, 9, "timeSetEvent, the first of them"},
+    {0x350FF, 9, "the last number of their range"},
     {0x35100, NoGroup, "the number above it"},
     {0x35FFF, NoGroup, "the number below comdlg32's host services"},
-    {0x36000, 9, "the folder listing of the file dialogs"},
-    {0x360FF, 9, "the last number of comdlg32's range"},
+    {0x36000, 10, "the folder listing of the file dialogs"},
+    {0x360FF, 10, "the last number of comdlg32's range"},
     {0x36100, NoGroup, "the number above it"},
     {0x3EFFF, NoGroup, "the number below the exception services"},
-    {0x3F000, 10, "RaiseException"},
-    {0x3F002, 10, "the dispatcher's report of an unhandled exception"},
+    {0x3F000, 11, "RaiseException"},
+    {0x3F002, 11, "the dispatcher's report of an unhandled exception"},
     {0x3F003, NoGroup, "the number above the exception services"},
     {0x3FFFE, NoGroup, "the number below the unbound imports' thunks"},
-    {0x3FFFF, 11, "the unbound imports' thunks"},
+    {0x3FFFF, 12, "the unbound imports' thunks"},
     {0x40000, NoGroup, "the number above them"},
     {0x7FFFFFFF, NoGroup, "largest positive number"},
     {0x80000001, NoGroup, "negative read signed, and 1 in its low bits"},

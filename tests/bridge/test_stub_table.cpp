@@ -45,6 +45,23 @@ const std::map<std::string, int> Signatures = {
     {"Sleep", 1}, {"LocalFree", 1}, {"VirtualQuery", 3}, {"VirtualProtect", 4},
     {"DeleteFileA", 1}, {"DeleteFileW", 1}, {"MoveFileA", 2}, {"MoveFileW", 2},
     {"_vsnwprintf", Variadic}, {"TlsAlloc", 0}, {"TlsFree", 1},
+    // kernel32.dll for small programs: SetFilePointerEx's distance is a 64-bit value in two slots
+    {"VirtualAlloc", 4}, {"VirtualFree", 3}, {"HeapReAlloc", 4}, {"HeapSize", 3}, {"FindFirstFileW", 2},
+    {"FindNextFileW", 2}, {"FindClose", 1}, {"CreateDirectoryW", 2}, {"RemoveDirectoryW", 1}, {"MoveFileExW", 3},
+    {"CopyFileW", 3}, {"GetFileAttributesW", 1}, {"GetFileAttributesExW", 3}, {"SetFileAttributesW", 2},
+    {"GetFullPathNameW", 4}, {"GetCurrentDirectoryW", 2}, {"SetCurrentDirectoryW", 1}, {"SetEndOfFile", 1},
+    {"FlushFileBuffers", 1}, {"GetTempPathW", 2}, {"GlobalAlloc", 2}, {"GlobalLock", 1}, {"GlobalUnlock", 1},
+    {"GlobalFree", 1}, {"GlobalReAlloc", 3}, {"GlobalSize", 1}, {"GlobalHandle", 1}, {"GlobalFlags", 1},
+    {"LocalLock", 1}, {"LocalUnlock", 1}, {"LocalReAlloc", 3}, {"LocalSize", 1}, {"LocalHandle", 1},
+    {"LocalFlags", 1}, {"CreateEventA", 4}, {"CreateEventW", 4}, {"SetEvent", 1}, {"ResetEvent", 1},
+    {"PulseEvent", 1}, {"WaitForMultipleObjects", 4}, {"MsgWaitForMultipleObjects", 5},
+    {"MsgWaitForMultipleObjectsEx", 5}, {"GetSystemInfo", 1}, {"GetNativeSystemInfo", 1},
+    {"GlobalMemoryStatus", 1}, {"GlobalMemoryStatusEx", 1}, {"GetComputerNameA", 2}, {"GetComputerNameW", 2},
+    {"FindFirstFileA", 2}, {"FindNextFileA", 2}, {"CreateDirectoryA", 2}, {"RemoveDirectoryA", 1},
+    {"MoveFileExA", 3}, {"CopyFileA", 3}, {"GetFileAttributesA", 1}, {"GetFileAttributesExA", 3},
+    {"SetFileAttributesA", 2}, {"GetFullPathNameA", 4}, {"GetCurrentDirectoryA", 2}, {"SetCurrentDirectoryA", 1},
+    {"GetTempPathA", 2}, {"GetTempFileNameA", 4}, {"GetTempFileNameW", 4}, {"SetFilePointerEx", 5},
+    {"GetFileSizeEx", 2},
     // user32.dll beyond the first table
     {"DestroyWindow", 1}, {"IsWindow", 1}, {"IsWindowVisible", 1}, {"IsWindowEnabled", 1}, {"EnableWindow", 2},
     {"GetParent", 1}, {"GetDlgItem", 2}, {"SetFocus", 1}, {"GetFocus", 0}, {"SetCapture", 1},
@@ -93,6 +110,7 @@ std::string DllOfNumber(uint32_t number) {
   if (number >= 0x10000 && number < 0x20000) return "kernel32.dll";
   if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return "kernel32.dll";
   if (number >= RuntimeServiceNumbers.first && number <= RuntimeServiceNumbers.last) return "kernel32.dll";
+  if (number >= KernelServiceNumbers.first && number <= KernelServiceNumbers.last) return "kernel32.dll";
   if (number >= 0x20000 && number < 0x30000) return "gdi32.dll";
   if (number >= CommonDialogServiceNumbers.first && number <= CommonDialogServiceNumbers.last) return "comdlg32.dll";
   if (number >= RegistryServiceNumbers.first && number <= RegistryServiceNumbers.last) return "advapi32.dll";
@@ -107,6 +125,8 @@ bool Served(uint32_t number) {
   if (number >= TarnDrawingServiceNumbers.first && number <= TarnDrawingServiceNumbers.last) {
     return FindServiceRow(TarnDrawingServiceIndex(), number) != nullptr;
   }
+  if (number >= KernelServiceNumbers.first && number <= KernelServiceNumbers.last)
+    return FindServiceRow(KernelServiceIndex(), number) != nullptr;
   if (number >= UserServiceNumbers.first && number <= UserServiceNumbers.last)
     return FindServiceRow(UserServiceIndex(), number) != nullptr;
   if (number >= ShellServiceNumbers.first && number <= ShellServiceNumbers.last)

@@ -77,7 +77,7 @@ const char* const TracedLines[] = {
     "trace: file \"out.txt\" access 0x40000000 disposition 2 = 0x*",
     "trace: service CreateFileW(0x402006, 0x40000000, 0x0, 0x0, 0x2, 0x0, 0x0) = 0x*",
     "trace: service WriteFile(0x*, 0x402000, 0x4, 0x403000, 0x0) = 0x1",
-    "trace: service CloseHandle(0x*) = 0x1",
+    "trace: service TarnCloseHandle(0x*) = 0x1",
     "trace: file \"missing.txt\" access 0x80000000 disposition 3: not opened, error 2",
     "trace: service CreateFileW(0x402016, 0x80000000, 0x0, 0x0, 0x3, 0x0, 0x0) = 0xFFFFFFFF",
     "trace: service ExitProcess(0x9): ends the program",

@@ -1,19 +1,11 @@
-/* Semaphores and waits on the one guest thread. Nothing else can release a
-   semaphore while its only thread waits, so a wait on a count of 0 ends at
-   once: with a timeout, the clock moves on by it and the wait times out;
-   without one, it could never end, and it fails with a report on the debug
-   output instead of hanging the program. Handles are the guest's own
-   values, far above the host's file handles; CloseHandle, a host call, does
-   not know them, so a semaphore lives until the process ends. */
-#include "kernel32_internal.h"
+/* Semaphores on the one guest thread; the waits are in waits.c. Handles
+   are the guest's own values, far above the host's file handles, and
+   CloseHandle (close_handle.c) gives them back. */
+#include "kernel_more.h"
 
 #define MAX_SEMAPHORES 256
 #define FIRST_HANDLE 0x7FF00000u
-#define ERROR_INVALID_HANDLE_CODE 6
-#define ERROR_NOT_ENOUGH_MEMORY_CODE 8
-#define ERROR_INVALID_PARAMETER_CODE 87
 #define ERROR_TOO_MANY_POSTS_CODE 298
-#define ERROR_POSSIBLE_DEADLOCK_CODE 1131
 
 typedef struct {
   BOOL used;
@@ -79,23 +71,17 @@ BOOL WINAPI ReleaseSemaphore(HANDLE handle, LONG release, LONG *previous) {
   return TRUE;
 }
 
-DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+BOOL CloseSemaphore(HANDLE handle) {
   Semaphore *semaphore = Find(handle);
-  if (semaphore == NULL) {
-    SetLastError(ERROR_INVALID_HANDLE_CODE);
-    return WAIT_FAILED;
-  }
-  if (semaphore->count > 0) {
-    semaphore->count -= 1;
-    return WAIT_OBJECT_0;
-  }
-  if (milliseconds != INFINITE) {
-    Sleep(milliseconds);
-    return WAIT_TIMEOUT;
-  }
-  OutputDebugStringA(
-      "tarn: WaitForSingleObject without a timeout on a semaphore of count 0, which no other "
-      "thread can release: the wait fails instead of hanging\n");
-  SetLastError(ERROR_POSSIBLE_DEADLOCK_CODE);
-  return WAIT_FAILED;
+  if (semaphore == NULL) return FALSE;
+  semaphore->used = FALSE;
+  return TRUE;
+}
+
+int TakeSemaphore(HANDLE handle, BOOL take) {
+  Semaphore *semaphore = Find(handle);
+  if (semaphore == NULL) return -1;
+  if (semaphore->count == 0) return 0;
+  if (take) semaphore->count -= 1;
+  return 1;
 }
