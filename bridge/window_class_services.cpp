@@ -49,10 +49,12 @@ uint32_t ServeRegisterClassNarrow(CpuState& cpu) {
 }
 
 uint32_t CreateFromSlots(CpuState& cpu, LPCWSTR className, LPCWSTR windowName) {
-  // Slot 11, the instance, is not read: every window belongs to HostInstance.
-  return FromHost(CreateGuestWindow(Arg(cpu, 1), className, windowName, Arg(cpu, 4), SignedArg(cpu, 5),
-                                    SignedArg(cpu, 6), SignedArg(cpu, 7), SignedArg(cpu, 8), ArgHandle(cpu, 9),
-                                    ArgHandle(cpu, 10), ArgHandle(cpu, 12)));
+  // Every window belongs to HostInstance; slot 11 is kept only for GWL_HINSTANCE.
+  const HWND window = CreateGuestWindow(Arg(cpu, 1), className, windowName, Arg(cpu, 4), SignedArg(cpu, 5),
+                                        SignedArg(cpu, 6), SignedArg(cpu, 7), SignedArg(cpu, 8), ArgHandle(cpu, 9),
+                                        ArgHandle(cpu, 10), ArgHandle(cpu, 12));
+  if (window != nullptr && Arg(cpu, 11) != 0) SetPropW(window, GuestInstanceProperty, GuestPointer(Arg(cpu, 11)));
+  return FromHost(window);
 }
 
 uint32_t ServeCreateWindow(CpuState& cpu) {
@@ -126,6 +128,8 @@ uint32_t ServeGetWindowLong(CpuState& cpu) {
   HWND window = ArgHandle(cpu, 1);
   const int index = SignedArg(cpu, 2);
   if (IsGuestDialogProcIndex(window, index)) return GuestAddress(GetPropW(window, GuestDialogProcProperty));
+  if (index == GWL_HINSTANCE && GetPropW(window, GuestInstanceProperty) != nullptr)
+    return GuestAddress(GetPropW(window, GuestInstanceProperty));
   if (index != GWL_WNDPROC) return FromHost(GetWindowLongW(window, index));
   if (!IsGuestClassWindow(window)) {
     if (IsWindow(window))
