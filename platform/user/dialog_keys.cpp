@@ -34,6 +34,34 @@ void SendCommand(HWND dialog, int id) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<DWORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+bool IsCheckedRadio(HWND item) {
+  return (SendMessageW(item, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) &&
+         SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// Tab enters a group of radio buttons at its checked one: the others are
+// passed over, unless none of the group is checked.
+bool TabPassesOver(HWND dialog, HWND item) {
+  if (!(SendMessageW(item, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) || IsCheckedRadio(item)) return false;
+  const size_t count = ItemsOf(dialog).size();
+  HWND other = item;
+  for (size_t n = 0; n < count; ++n) {
+    other = GetNextDlgGroupItem(dialog, other, FALSE);
+    if (other == nullptr || other == item) return false;
+    if (IsCheckedRadio(other)) return true;
+  }
+  return false;
+}
+
+HWND NextTabStop(HWND dialog, HWND from, bool back) {
+  HWND item = from;
+  for (size_t n = ItemsOf(dialog).size(); n > 0; --n) {
+    item = GetNextDlgTabItem(dialog, item, back ? TRUE : FALSE);
+    if (item == nullptr || item == from || !TabPassesOver(dialog, item)) return item;
+  }
+  return item;
+}
+
 void MoveFocus(HWND target) {
   if (target == nullptr) return;
   SetFocus(target);
@@ -46,7 +74,7 @@ bool HandleKey(HWND dialog, const MSG& message, LRESULT code) {
   switch (message.wParam) {
     case VK_TAB:
       if (code & (DLGC_WANTTAB | DLGC_WANTMESSAGE)) return false;
-      MoveFocus(GetNextDlgTabItem(dialog, ItemHolding(dialog, focus), shift ? TRUE : FALSE));
+      MoveFocus(NextTabStop(dialog, ItemHolding(dialog, focus), shift));
       return true;
     case VK_LEFT:
     case VK_UP:
@@ -58,7 +86,8 @@ bool HandleKey(HWND dialog, const MSG& message, LRESULT code) {
       if (next == nullptr) return true;
       SetFocus(next);
       // Moving onto an automatic radio button checks it.
-      if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) && (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+      if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) &&
+          (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
         SendMessageW(next, BM_CLICK, 0, 0);
       return true;
     }
@@ -69,9 +98,8 @@ bool HandleKey(HWND dialog, const MSG& message, LRESULT code) {
         return true;
       }
       const LRESULT defaultId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-      SendCommand(dialog, HIWORD(static_cast<DWORD>(defaultId)) == DC_HASDEFID
-                              ? LOWORD(static_cast<DWORD>(defaultId))
-                              : IDOK);
+      SendCommand(dialog,
+                  HIWORD(static_cast<DWORD>(defaultId)) == DC_HASDEFID ? LOWORD(static_cast<DWORD>(defaultId)) : IDOK);
       return true;
     }
     case VK_ESCAPE:
@@ -142,8 +170,7 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
   if (message == nullptr || dialog == nullptr) return FALSE;
   if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
   if (message->message == WM_KEYDOWN || message->message == WM_CHAR) {
-    const LRESULT code =
-        SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
+    const LRESULT code = SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
     if (message->message == WM_KEYDOWN && HandleKey(dialog, *message, code)) return TRUE;
     // The characters of the keys handled above type nothing in the controls.
     if (message->message == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE))) {
