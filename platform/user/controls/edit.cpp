@@ -15,6 +15,11 @@ constexpr uint32_t LargestLimit = 0x7FFFFFFE;
 
 uint32_t Limit(const Window& edit) { return edit.control[LimitSlot] != 0 ? edit.control[LimitSlot] : DefaultLimit; }
 
+bool IsComboBoxField(const Window& edit) {
+  const Window* parent = (edit.style & WS_CHILD) ? LookUpWindow(edit.parent) : nullptr;
+  return parent != nullptr && parent->windowClass->proc == ComboBoxWindowProc;
+}
+
 void Changed(HWND edit) {
   if (Window* record = LookUpWindow(edit)) record->control[AllSelected] = 0;
   InvalidateControl(edit);
@@ -147,6 +152,11 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_PAINT: Paint(window); return 0;
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
     case WM_CHAR: Type(window, static_cast<char16_t>(wParam)); return 0;
+    case WM_KEYDOWN:
+      // The field of a combo box leaves the list's keys to the combo box.
+      if (IsComboBoxField(*record) && (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_F1 + 3))
+        return SendMessageW(record->parent, message, wParam, lParam);
+      return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
       Changed(window);
