@@ -70,6 +70,11 @@ uint32_t ServeGetNextDlgTabItem(CpuState& cpu) {
 uint32_t ServeGetNextDlgGroupItem(CpuState& cpu) {
   return FromHost(GetNextDlgGroupItem(ArgHandle(cpu, 1), ArgHandle(cpu, 2), SignedArg(cpu, 3)));
 }
+// The dialog manager's own handling, which a program's dialog class calls
+// for what it leaves; the dialog procedure it runs first is BridgeDlgProc.
+uint32_t ServeDefDlgProc(CpuState& cpu) {
+  return FromHost(DefDlgProcW(ArgHandle(cpu, 1), Arg(cpu, 2), Arg(cpu, 3), SignedArg(cpu, 4)));
+}
 uint32_t ServeMapDialogRect(CpuState& cpu) {
   return FromHost(MapDialogRect(ArgHandle(cpu, 1), ArgPointer<RECT>(cpu, 2)));
 }
@@ -90,6 +95,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetNextDlgTabItem, ServeGetNextDlgTabItem, Eax::Result},
     {Service::GetNextDlgGroupItem, ServeGetNextDlgGroupItem, Eax::Result},
     {Service::MapDialogRect, ServeMapDialogRect, Eax::Result},
+    {Service::DefDlgProcW, ServeDefDlgProc, Eax::Result},
 };
 // clang-format on
 

@@ -1,4 +1,4 @@
-/* SendMessageA and DefWindowProcA: the wide calls, with the text that a
+/* SendMessageA, DefWindowProcA and DefDlgProcA: the wide calls, with the text that a
    message carries converted on the way in (WM_SETTEXT, WM_CHAR, the strings
    of list and combo boxes) and on the way out (WM_GETTEXT, their items). */
 #include "ansi.h"
@@ -79,6 +79,10 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWide(DefWindowProcW, window, message, wParam, lParam);
+}
+
+LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallWide(DefDlgProcW, dialog, message, wParam, lParam);
 }
 
 LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -27,14 +27,20 @@ class TemplateBuilder {
   void AlignToDword() {
     if (words_.size() % 2 != 0) Word(0);
   }
-  // Old format: the head, no menu or class, the title, a font when DS_SETFONT.
-  void Head(DWORD style, WORD items, int16_t x, int16_t y, int16_t cx, int16_t cy, std::u16string_view title) {
+  // Old format: the head, no menu, the class (empty: the dialog class), the
+  // title, a font when DS_SETFONT.
+  void Head(DWORD style, WORD items, int16_t x, int16_t y, int16_t cx, int16_t cy, std::u16string_view title,
+            std::u16string_view className = {}) {
     Dword(style);
     Dword(0);
     Word(items);
     for (int16_t v : {x, y, cx, cy}) Word(static_cast<WORD>(v));
     Word(0);  // no menu
-    Word(0);  // the dialog class
+    if (className.empty()) {
+      Word(0);
+    } else {
+      Text(className);
+    }
     Text(title);
     if (style & DS_SETFONT) {
       Word(8);

@@ -128,4 +128,20 @@ TEST_F(MingwDialogs, TheModelessFinderHearsItsListAndComboBoxes) {
   EXPECT_GT(DarkPixels(found, 19, 255, 170, 270), 100);
 }
 
+// The template names the program's own class; its procedure gets the
+// dialog's messages and hands the rest to DefDlgProcA.
+TEST_F(MingwDialogs, ADialogOfTheProgramsOwnClassIsItsMainWindow) {
+  const TarnRun run = RunScript("converter", "converter");
+  ExpectInOrder(run.errors, {
+                                "converter open, default button 103\n",
+                                "25 km = 15.53 miles\n",  // Enter
+                                "25 C = 77.00 F\n",       // the list, then Convert tapped
+                                "not a number: \"x\"\n",
+                                "converter closed\n",  // Escape: IDCANCEL
+                            });
+  const Screenshot shot = Shot("converter.png");
+  ASSERT_GT(shot.width, 0);
+  EXPECT_GT(DarkPixels(shot, 8, 130, 120, 146), 50) << "the result line says so";
+}
+
 }  // namespace
