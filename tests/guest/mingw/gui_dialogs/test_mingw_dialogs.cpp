@@ -111,10 +111,11 @@ TEST_F(MingwDialogs, TheModelessFinderHearsItsListAndComboBoxes) {
                                 "fruit cherry\n",  // a tap, then the arrow
                                 "size large\n",    // from the dropped list
                                 "colour typed b\n",
-                                "colour typed blue\n",            // typed into the field
-                                "colour red\n",                   // its arrow key
-                                "colour green\n",                 // from its dropped list
-                                "find \"large green cherry\"\n",  // Enter: the default button
+                                "colour typed blue\n",              // typed into the field
+                                "colour typed blue\xE2\x82\xAC\n",  // the euro sign (the debug output is UTF-8)
+                                "colour red\n",                     // its arrow key
+                                "colour green\n",                   // from its dropped list
+                                "find \"large green cherry\"\n",    // Enter: the default button
                                 "finder closed\n",
                             });
   // The size list dropped below its field, the current size marked.
