@@ -20,6 +20,7 @@ static int IsCharacterMessage(UINT message) {
 static int TakesText(UINT message) {
   switch (message) {
     case WM_SETTEXT:
+    case 0x00C2: /* EM_REPLACESEL */
     case 0x0180: /* LB_ADDSTRING */
     case 0x0181: /* LB_INSERTSTRING */
     case 0x018C: /* LB_SELECTSTRING */
