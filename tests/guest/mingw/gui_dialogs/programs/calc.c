@@ -8,6 +8,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include "say.h"
+
 #define ID_DISPLAY 100
 #define ID_STATUS 101
 #define ID_KEY 200 /* ID_KEY + the key's character */
@@ -16,16 +18,6 @@ static HWND Display, Status;
 static long Accumulator;
 static char Pending; /* the operator waiting for its right operand, or 0 */
 static BOOL Fresh = TRUE; /* the next digit starts a new number */
-
-static void Say(const char *format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  strcat(line, "\n");
-  OutputDebugStringA(line);
-}
 
 static long DisplayedNumber(void) {
   char text[32];

@@ -8,6 +8,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include "say.h"
+
 #include "converter.h"
 
 struct Conversion {
@@ -20,16 +22,6 @@ static const struct Conversion Conversions[] = {
     {"kilograms to pounds", "kg", "lb", 2.204623, 0},
     {"Celsius to Fahrenheit", "C", "F", 1.8, 32},
 };
-
-static void Say(const char *format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  strcat(line, "\n");
-  OutputDebugStringA(line);
-}
 
 static void Convert(HWND dialog) {
   char text[32], result[96];

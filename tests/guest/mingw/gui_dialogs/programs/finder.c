@@ -7,6 +7,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include "say.h"
+
 #include "finder.h"
 
 static HWND Finder;
@@ -14,16 +16,6 @@ static HWND Finder;
 static const char *const Fruits[] = {"pear", "apple", "plum", "fig", "cherry", "banana", "kiwi"};
 static const char *const Colours[] = {"red", "green", "yellow"};
 static const char *const Sizes[] = {"small", "medium", "large"};
-
-static void Say(const char *format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  strcat(line, "\n");
-  OutputDebugStringA(line);
-}
 
 /* The selected item's text of a list or combo box; empty for none. */
 static void ItemText(HWND dialog, int id, BOOL combo, char *text, size_t size) {

@@ -6,6 +6,8 @@
 #include <string.h>
 #include <windows.h>
 
+#include "say.h"
+
 #include "settings.h"
 
 struct Settings {
@@ -16,16 +18,6 @@ struct Settings {
 };
 
 static struct Settings Current = {"Player", TRUE, FALSE, IDC_NORMAL, 7};
-
-static void Say(const char *format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  strcat(line, "\n");
-  OutputDebugStringA(line);
-}
 
 static INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
