@@ -99,6 +99,14 @@ uint32_t SetWindowLongFromSlots(CpuState& cpu, bool ansi) {
     }
     return previous;
   }
+  if (index == GWL_HINSTANCE && IsWindow(window)) {
+    // The host's window stays HostInstance's; the program reads back what it set.
+    const uint32_t previous = GetPropW(window, GuestInstanceProperty) != nullptr
+                                  ? GuestAddress(GetPropW(window, GuestInstanceProperty))
+                                  : static_cast<uint32_t>(GetWindowLongW(window, GWL_HINSTANCE));
+    SetPropW(window, GuestInstanceProperty, GuestPointer(value));
+    return previous;
+  }
   if (index != GWL_WNDPROC) return FromHost(SetWindowLongW(window, index, static_cast<LONG>(value)));
   if (!IsGuestClassWindow(window)) {
     if (IsWindow(window))

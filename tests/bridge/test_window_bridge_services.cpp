@@ -91,6 +91,10 @@ TEST_F(WindowServices, TheWindowWordOfTheInstanceGivesTheGuestsInstanceBack) {
   HWND noInstance = GuestPointer(Call(36, {0, G(u"STATIC"), G(u"w"), WS_POPUP, 0, 0, 9, 9, 0, 0, 0, 0}));
   EXPECT_EQ(Call(7, {G(noInstance), static_cast<uint32_t>(GWL_HINSTANCE)}), GuestAddress(HostInstance))
       << "none given: the host's";
+  EXPECT_EQ(Call(6, {G(noInstance), static_cast<uint32_t>(GWL_HINSTANCE), 0x00500000}), GuestAddress(HostInstance));
+  EXPECT_EQ(Call(7, {G(noInstance), static_cast<uint32_t>(GWL_HINSTANCE)}), 0x00500000u) << "what the program set";
+  EXPECT_EQ(GetWindowLongW(noInstance, GWL_HINSTANCE), static_cast<LONG>(GuestAddress(HostInstance)))
+      << "the host's window unchanged";
   // A dialog has it from the moment its procedure first runs.
   struct {
     DLGTEMPLATE head;
