@@ -74,8 +74,8 @@ struct SettingsCase {
 const SettingsCase SettingsCases[] = {
     // The name typed over its selected text; Music and Hard tapped; OK tapped.
     {"settings_ok_tap", {"dialog open\n", "dialog ok: name \"Ann\" sound 1 music 1 level hard volume 7\n"}},
-    // Opened from the menu; Home, Tab, Space, an arrow, digits only, Enter.
-    {"settings_keys",   {"dialog open\n", "dialog ok: name \"Dr Bo\" sound 0 music 0 level hard volume 42\n"}},
+    // Opened from the menu; Home, Tab, Space, a mnemonic, an arrow, digits only, Enter.
+    {"settings_keys",   {"dialog open\n", "dialog ok: name \"Dr Bo\" sound 0 music 1 level hard volume 42\n"}},
     // Cancel tapped, Escape with OK disabled, then Enter: the old settings each time.
     {"settings_cancel", {"dialog cancel: name \"Player\" sound 1 music 0 level normal volume 7\n",
                          "dialog cancel: name \"Player\" sound 1 music 0 level normal volume 7\n",
