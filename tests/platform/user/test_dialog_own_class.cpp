@@ -39,16 +39,22 @@ INT_PTR WINAPI EndingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   return TRUE;
 }
 
+// A class of the program's own for dialogs: the dialog manager's bytes, and
+// a procedure that leaves to DefDlgProcW what it does not handle.
+void RegisterOwnDialogClass(const char16_t* name) {
+  WNDCLASSW record{};
+  record.lpfnWndProc = OwnDialogClassProc;
+  record.cbWndExtra = DLGWINDOWEXTRA;
+  record.lpszClassName = name;
+  RegisterClassW(&record);
+}
+
 class DialogOwnClass : public ::testing::Test {
  protected:
   DialogOwnClass() {
     ClassHeard().clear();
     ProcCommands().clear();
-    WNDCLASSW record{};
-    record.lpfnWndProc = OwnDialogClassProc;
-    record.cbWndExtra = DLGWINDOWEXTRA;
-    record.lpszClassName = u"OwnDialog";
-    RegisterClassW(&record);
+    RegisterOwnDialogClass(u"OwnDialog");
     t.Head(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 2, 10, 40, 100, 60, u"Own", u"OwnDialog");
     t.Item(WS_TABSTOP | ES_LEFT, 4, 4, 60, 12, 101, Edit, u"");
     t.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 30, 40, 14, IDOK, Button, u"OK");
@@ -89,11 +95,7 @@ TEST(DialogOwnClassModal, TheModalLoopEndsAtEndDialogFromEscape) {
   platform_test::WriteHostFile(path, "key ESCAPE\n");
   windows_test::RunEnvironment environment(path.c_str());
   ProcCommands().clear();
-  WNDCLASSW record{};
-  record.lpfnWndProc = OwnDialogClassProc;
-  record.cbWndExtra = DLGWINDOWEXTRA;
-  record.lpszClassName = u"OwnModal";
-  RegisterClassW(&record);
+  RegisterOwnDialogClass(u"OwnModal");
   TemplateBuilder t;
   t.Head(WS_POPUP | WS_CAPTION, 1, 10, 40, 100, 60, u"Own", u"OwnModal");
   t.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 30, 40, 14, IDOK, Button, u"OK");
