@@ -1,5 +1,5 @@
 // The EDIT class, single- and multi-line: a caret and a selection that the
-// arrows, Home, End, Delete and taps move; a single-line edit scrolls
+// arrows, Home, End, Delete, taps and drags move; a single-line edit scrolls
 // sideways to keep the caret in view, a multi-line one wraps its lines at
 // its width and scrolls down to it.
 #include <map>
@@ -335,8 +335,20 @@ LRESULT WINAPI EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (!(wParam & MK_SHIFT)) state.anchor = state.caret;
       ShowCaretPosition(window);
       InvalidateControl(window);
+      SetCapture(window);  // a drag selects
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (GetCapture() == window && (wParam & MK_LBUTTON)) {
+        StateOf(window).caret =
+            PositionAt(window, *record, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+        ShowCaretPosition(window);
+        InvalidateControl(window);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() == window) ReleaseCapture();
+      return 0;
     case WM_SETFOCUS:
       InvalidateControl(window);
       NotifyParent(window, EN_SETFOCUS);

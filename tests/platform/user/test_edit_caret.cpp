@@ -141,6 +141,18 @@ TEST_F(EditCaret, ATapPutsTheCaretAtTheNearestCharacter) {
   EXPECT_EQ(Caret(edit), 3u) << "each place between two characters can be tapped";
   SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(190, 10));
   EXPECT_EQ(SendMessageW(edit, EM_GETSEL, 0, 0), MAKELONG(3, 6)) << "with Shift: a selection";
+  SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(190, 10));
+  // A drag selects from where it began; the edit lets go at the release.
+  SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(190, 10));
+  EXPECT_EQ(GetCapture(), edit);
+  SendMessageW(edit, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1, 10));
+  EXPECT_EQ(SendMessageW(edit, EM_GETSEL, 0, 0), MAKELONG(0, 6));
+  SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(1, 10));
+  EXPECT_EQ(GetCapture(), nullptr);
+  SendMessageW(edit, WM_MOUSEMOVE, 0, MAKELPARAM(190, 10));
+  EXPECT_EQ(SendMessageW(edit, EM_GETSEL, 0, 0), MAKELONG(0, 6)) << "a move without the button selects nothing";
+  Act(edit, u"Z");
+  EXPECT_EQ(TextOf(edit), u"Z");
   // A multi-line edit: the tapped line.
   const HWND lines = Make(Multi, u"one\r\ntwo\r\nthree", RECT{0, 30, 200, 120});
   SendMessageW(lines, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(190, 2));
