@@ -5,7 +5,7 @@
 #include "bridge/window_bridge.h"
 #include "run/run_guest.h"
 
-PendingDialog PendingGuestDialog{0, false};
+PendingDialog PendingGuestDialog{0, false, 0};
 
 namespace {
 
@@ -14,8 +14,8 @@ namespace {
 // its own and gives the outer one back.
 struct PendingScope {
   PendingDialog saved;
-  PendingScope(uint32_t proc, bool ansi) : saved(PendingGuestDialog) {
-    PendingGuestDialog = {proc, ansi};
+  PendingScope(uint32_t proc, bool ansi, uint32_t instance) : saved(PendingGuestDialog) {
+    PendingGuestDialog = {proc, ansi, instance};
     ++MakingTemplateDialogs;
   }
   ~PendingScope() {
@@ -28,15 +28,15 @@ DLGPROC HostProcFor(uint32_t guestProc) { return guestProc != 0 ? BridgeDlgProc 
 
 uint32_t CreateDialogFromSlots(CpuState& cpu, bool ansi) {
   const uint32_t proc = Arg(cpu, 4);
-  PendingScope pending(proc, ansi);
-  // Slot 1, the instance, is not read: every window belongs to HostInstance.
+  // Every window belongs to HostInstance; slot 1 is kept only for GWL_HINSTANCE.
+  PendingScope pending(proc, ansi, Arg(cpu, 1));
   return FromHost(CreateDialogIndirectParamW(HostInstance, ArgPointer<const DLGTEMPLATE>(cpu, 2), ArgHandle(cpu, 3),
                                              HostProcFor(proc), SignedArg(cpu, 5)));
 }
 
 uint32_t DialogBoxFromSlots(CpuState& cpu, bool ansi) {
   const uint32_t proc = Arg(cpu, 4);
-  PendingScope pending(proc, ansi);
+  PendingScope pending(proc, ansi, Arg(cpu, 1));
   return FromHost(DialogBoxIndirectParamW(HostInstance, ArgPointer<const DLGTEMPLATE>(cpu, 2), ArgHandle(cpu, 3),
                                           HostProcFor(proc), SignedArg(cpu, 5)));
 }
@@ -70,6 +70,11 @@ uint32_t ServeGetNextDlgTabItem(CpuState& cpu) {
 uint32_t ServeGetNextDlgGroupItem(CpuState& cpu) {
   return FromHost(GetNextDlgGroupItem(ArgHandle(cpu, 1), ArgHandle(cpu, 2), SignedArg(cpu, 3)));
 }
+// The dialog manager's own handling, which a program's dialog class calls
+// for what it leaves; the dialog procedure it runs first is BridgeDlgProc.
+uint32_t ServeDefDlgProc(CpuState& cpu) {
+  return FromHost(DefDlgProcW(ArgHandle(cpu, 1), Arg(cpu, 2), Arg(cpu, 3), SignedArg(cpu, 4)));
+}
 uint32_t ServeMapDialogRect(CpuState& cpu) {
   return FromHost(MapDialogRect(ArgHandle(cpu, 1), ArgPointer<RECT>(cpu, 2)));
 }
@@ -90,6 +95,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetNextDlgTabItem, ServeGetNextDlgTabItem, Eax::Result},
     {Service::GetNextDlgGroupItem, ServeGetNextDlgGroupItem, Eax::Result},
     {Service::MapDialogRect, ServeMapDialogRect, Eax::Result},
+    {Service::DefDlgProcW, ServeDefDlgProc, Eax::Result},
 };
 // clang-format on
 
@@ -103,7 +109,9 @@ INT_PTR WINAPI BridgeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     proc = PendingGuestDialog.proc;
     SetPropW(dialog, GuestDialogProcProperty, GuestPointer(proc));
     if (PendingGuestDialog.ansi) SetPropW(dialog, AnsiProcProperty, GuestPointer(1));
-    PendingGuestDialog = {0, false};
+    if (PendingGuestDialog.instance != 0)
+      SetPropW(dialog, GuestInstanceProperty, GuestPointer(PendingGuestDialog.instance));
+    PendingGuestDialog = {0, false, 0};
   }
   if (proc == 0) return FALSE;
   bool ran = false;

@@ -56,6 +56,10 @@ LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 inline constexpr WCHAR GuestProcProperty[] = u"TarnWndProc";
 // Set (to 1) on a window whose guest procedure takes 8-bit text.
 inline constexpr WCHAR AnsiProcProperty[] = u"TarnAnsiProc";
+// The instance the guest created a window or dialog with: the host's window
+// belongs to HostInstance, but GWL_HINSTANCE gives the program its own
+// module back, which it hands to DialogBoxParam, LoadIcon and the like.
+inline constexpr WCHAR GuestInstanceProperty[] = u"TarnInstance";
 
 // Runs a guest window or dialog procedure for one message; an `ansi` one
 // gets the message's text in the ANSI code page (WM_SETTEXT, WM_GETTEXT,
@@ -71,6 +75,7 @@ INT_PTR WINAPI BridgeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 struct PendingDialog {
   uint32_t proc;
   bool ansi;
+  uint32_t instance;  // the guest's, for GWL_HINSTANCE
 };
 extern PendingDialog PendingGuestDialog;
 // While the host makes a dialog from a template: a window of a guest class

@@ -49,10 +49,12 @@ uint32_t ServeRegisterClassNarrow(CpuState& cpu) {
 }
 
 uint32_t CreateFromSlots(CpuState& cpu, LPCWSTR className, LPCWSTR windowName) {
-  // Slot 11, the instance, is not read: every window belongs to HostInstance.
-  return FromHost(CreateGuestWindow(Arg(cpu, 1), className, windowName, Arg(cpu, 4), SignedArg(cpu, 5),
-                                    SignedArg(cpu, 6), SignedArg(cpu, 7), SignedArg(cpu, 8), ArgHandle(cpu, 9),
-                                    ArgHandle(cpu, 10), ArgHandle(cpu, 12)));
+  // Every window belongs to HostInstance; slot 11 is kept only for GWL_HINSTANCE.
+  const HWND window = CreateGuestWindow(Arg(cpu, 1), className, windowName, Arg(cpu, 4), SignedArg(cpu, 5),
+                                        SignedArg(cpu, 6), SignedArg(cpu, 7), SignedArg(cpu, 8), ArgHandle(cpu, 9),
+                                        ArgHandle(cpu, 10), ArgHandle(cpu, 12));
+  if (window != nullptr && Arg(cpu, 11) != 0) SetPropW(window, GuestInstanceProperty, GuestPointer(Arg(cpu, 11)));
+  return FromHost(window);
 }
 
 uint32_t ServeCreateWindow(CpuState& cpu) {
@@ -97,6 +99,14 @@ uint32_t SetWindowLongFromSlots(CpuState& cpu, bool ansi) {
     }
     return previous;
   }
+  if (index == GWL_HINSTANCE && IsWindow(window)) {
+    // The host's window stays HostInstance's; the program reads back what it set.
+    const uint32_t previous = GetPropW(window, GuestInstanceProperty) != nullptr
+                                  ? GuestAddress(GetPropW(window, GuestInstanceProperty))
+                                  : static_cast<uint32_t>(GetWindowLongW(window, GWL_HINSTANCE));
+    SetPropW(window, GuestInstanceProperty, GuestPointer(value));
+    return previous;
+  }
   if (index != GWL_WNDPROC) return FromHost(SetWindowLongW(window, index, static_cast<LONG>(value)));
   if (!IsGuestClassWindow(window)) {
     if (IsWindow(window))
@@ -126,6 +136,8 @@ uint32_t ServeGetWindowLong(CpuState& cpu) {
   HWND window = ArgHandle(cpu, 1);
   const int index = SignedArg(cpu, 2);
   if (IsGuestDialogProcIndex(window, index)) return GuestAddress(GetPropW(window, GuestDialogProcProperty));
+  if (index == GWL_HINSTANCE && GetPropW(window, GuestInstanceProperty) != nullptr)
+    return GuestAddress(GetPropW(window, GuestInstanceProperty));
   if (index != GWL_WNDPROC) return FromHost(GetWindowLongW(window, index));
   if (!IsGuestClassWindow(window)) {
     if (IsWindow(window))

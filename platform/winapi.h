@@ -524,6 +524,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
 
 // ---- Windows and drawing ----------------------------------------------------
 
+// 100-nanosecond intervals since 1601, in two halves.
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+static_assert(sizeof(FILETIME) == 8);
+
 #include "platform/winapi_gui_types.h"
 #include "platform/winapi_user.h"
 #include "platform/winapi_gdi.h"

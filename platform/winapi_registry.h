@@ -9,11 +9,6 @@ using PHKEY = HKEY*;
 using REGSAM = DWORD;
 using LSTATUS = LONG;
 
-struct FILETIME {
-  DWORD dwLowDateTime;
-  DWORD dwHighDateTime;
-};
-static_assert(sizeof(FILETIME) == 8);
 
 inline const HKEY HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(0x80000000u);
 inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(0x80000001u);

@@ -601,12 +601,15 @@ constexpr DWORD SS_NOPREFIX = 0x0080;
 constexpr DWORD SS_NOTIFY = 0x0100;
 constexpr DWORD SS_CENTERIMAGE = 0x0200;
 
-// An edit: the caret stays at the end of the text; WM_CHAR appends,
-// backspace removes the last character, other control characters are
+// An edit: WM_CHAR replaces the selection or goes in at the caret,
+// backspace and Delete remove the selection or the character beside the
+// caret, the arrows, Home and End move the caret (with Shift, the
+// selection's end), a tap places it; other control characters are
 // ignored; EN_UPDATE and EN_CHANGE follow every change, WM_SETTEXT
-// included. An ES_MULTILINE edit also takes Enter as a line break ("\r\n"
-// in its text; in a dialog only with ES_WANTRETURN, else Enter is the
-// default button) and shows its lines wrapped at its width, without a caret.
+// included, which leaves the caret at the start. An ES_MULTILINE edit also
+// takes Enter as a line break ("\r\n" in its text; in a dialog only with
+// ES_WANTRETURN, else Enter is the default button), wraps its lines at its
+// width unless ES_AUTOHSCROLL, and scrolls to keep the caret in view.
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_CENTER = 0x0001;
 constexpr DWORD ES_RIGHT = 0x0002;
@@ -622,6 +625,12 @@ constexpr DWORD ES_NUMBER = 0x2000;
 
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
+constexpr UINT EM_SCROLLCARET = 0x00B7;
+constexpr UINT EM_GETLINECOUNT = 0x00BA;
+constexpr UINT EM_LINEINDEX = 0x00BB;
+constexpr UINT EM_REPLACESEL = 0x00C2;
+constexpr UINT EM_LINEFROMCHAR = 0x00C9;
+constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EM_SETLIMITTEXT = 0x00C5;
 constexpr UINT EM_SETPASSWORDCHAR = 0x00CC;

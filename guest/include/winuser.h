@@ -75,6 +75,7 @@ typedef const DLGTEMPLATE *LPCDLGTEMPLATEW;
 #define DWL_MSGRESULT 0
 #define DWL_DLGPROC 4
 #define DWL_USER 8
+#define DLGWINDOWEXTRA 30
 #define WM_SETFONT 0x0030
 #define WM_GETFONT 0x0031
 #define WM_GETDLGCODE 0x0087
@@ -182,6 +183,8 @@ WINUSERAPI HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMP
 #define CreateDialogA(i, n, o, p) CreateDialogParamA(i, n, o, p, 0)
 WINUSERAPI BOOL WINAPI IsDialogMessageW(HWND dialog, LPMSG message);
 WINUSERAPI BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message);
+WINUSERAPI LRESULT WINAPI DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+WINUSERAPI LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 WINUSERAPI HWND WINAPI GetDlgItem(HWND dialog, int id);
 WINUSERAPI int WINAPI GetDlgCtrlID(HWND window);
 WINUSERAPI LRESULT WINAPI SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);

@@ -72,8 +72,7 @@ LPCWSTR NameOf(const TemplateName& name) {
   return name.text.c_str();
 }
 
-bool CreateItems(HWND dialog, const DialogTemplate& layout, HINSTANCE instance, HFONT font,
-                 const DialogUnits& units) {
+bool CreateItems(HWND dialog, const DialogTemplate& layout, HINSTANCE instance, HFONT font, const DialogUnits& units) {
   for (const DialogItemTemplate& item : layout.items) {
     const RECT rect = ToPixels(units, item.x, item.y, item.cx, item.cy);
     // An icon's ordinal title names a resource, not text.
@@ -81,10 +80,9 @@ bool CreateItems(HWND dialog, const DialogTemplate& layout, HINSTANCE instance, 
     // Creation data go only to the host controls: a program's own class
     // would take them for something else.
     LPVOID data = item.className.isOrdinal ? const_cast<BYTE*>(item.creationData) : nullptr;
-    const HWND control = CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, NameOf(item.className), title,
-                                         item.style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
-                                         rect.bottom - rect.top, dialog, reinterpret_cast<HMENU>(item.id), instance,
-                                         data);
+    const HWND control = CreateWindowExW(
+        item.exStyle | WS_EX_NOPARENTNOTIFY, NameOf(item.className), title, item.style | WS_CHILD, rect.left, rect.top,
+        rect.right - rect.left, rect.bottom - rect.top, dialog, reinterpret_cast<HMENU>(item.id), instance, data);
     if (!IsWindow(dialog)) return false;
     if (control == nullptr) {
       if (layout.style & DS_NOFAILCREATE) continue;
@@ -114,12 +112,9 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTem
     return nullptr;
   }
   const DialogTemplate layout = ReadDialogTemplate(dialogTemplate);
-  // A class of the program's own would need its window procedure to hand
-  // the dialog's messages to DefDlgProcW, which the program cannot reach.
-  if (!layout.className.text.empty() || layout.className.isOrdinal) {
-    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-    return nullptr;
-  }
+  // A class of the program's own (registered with DLGWINDOWEXTRA bytes)
+  // hands the messages it leaves to DefDlgProcW.
+  const bool ownClass = !layout.className.text.empty() || layout.className.isOrdinal;
   HFONT font = layout.hasFont ? CreateTemplateFont(layout) : nullptr;
   const DialogUnits units = MeasureFont(font);
   DWORD style = layout.style & ~WS_VISIBLE;
@@ -130,11 +125,15 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTem
   AdjustWindowRectEx(&rect, style, FALSE, exStyle);
   if (!(style & WS_CHILD)) rect = PlaceOnScreen(rect, style, owner);
 
-  const HWND dialog = CreateWindowExW(exStyle, WC_DIALOG(), layout.title.c_str(), style, rect.left, rect.top,
-                                      rect.right - rect.left, rect.bottom - rect.top, owner, nullptr, instance, nullptr);
+  const HWND dialog = CreateWindowExW(exStyle, ownClass ? NameOf(layout.className) : WC_DIALOG(), layout.title.c_str(),
+                                      style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, owner,
+                                      nullptr, instance, nullptr);
   if (dialog == nullptr) {
     if (font != nullptr) DeleteObject(font);
     return nullptr;
+  }
+  if (ownClass) {
+    if (Window* record = LookUpWindow(dialog)) record->dialog.ofOwnClass = true;
   }
   if (DialogState* state = DialogStateOf(dialog)) {
     state->font = font;

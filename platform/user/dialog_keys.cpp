@@ -34,10 +34,92 @@ void SendCommand(HWND dialog, int id) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<DWORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+bool IsCheckedRadio(HWND item) {
+  return (SendMessageW(item, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) &&
+         SendMessageW(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// Tab enters a group of radio buttons at its checked one: the others are
+// passed over, unless none of the group is checked.
+bool TabPassesOver(HWND dialog, HWND item) {
+  if (!(SendMessageW(item, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) || IsCheckedRadio(item)) return false;
+  const size_t count = ItemsOf(dialog).size();
+  HWND other = item;
+  for (size_t n = 0; n < count; ++n) {
+    other = GetNextDlgGroupItem(dialog, other, FALSE);
+    if (other == nullptr || other == item) return false;
+    if (IsCheckedRadio(other)) return true;
+  }
+  return false;
+}
+
+HWND NextTabStop(HWND dialog, HWND from, bool back) {
+  HWND item = from;
+  for (size_t n = ItemsOf(dialog).size(); n > 0; --n) {
+    item = GetNextDlgTabItem(dialog, item, back ? TRUE : FALSE);
+    if (item == nullptr || item == from || !TabPassesOver(dialog, item)) return item;
+  }
+  return item;
+}
+
 void MoveFocus(HWND target) {
   if (target == nullptr) return;
   SetFocus(target);
   if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(target, EM_SETSEL, 0, -1);
+}
+
+// The letter after the single '&' of a control's text ("&&" is an
+// ampersand), as a capital; 0 for none.
+char16_t MnemonicOf(HWND item) {
+  WCHAR text[128] = {};
+  GetWindowTextW(item, text, 128);
+  for (const WCHAR* c = text; *c != 0; ++c) {
+    if (*c != u'&') continue;
+    if (c[1] == u'&') {
+      ++c;
+      continue;
+    }
+    return c[1] >= u'a' && c[1] <= u'z' ? static_cast<char16_t>(c[1] - 32) : c[1];
+  }
+  return 0;
+}
+
+// A mnemonic typed: the first item after the focus (round the end) whose
+// text marks that letter. A label or group box hands it to the item after
+// it; a button is pressed; any other item takes the focus.
+bool PressMnemonic(HWND dialog, HWND focus, char16_t typed) {
+  if (typed >= u'a' && typed <= u'z') typed = static_cast<char16_t>(typed - 32);
+  const std::vector<HWND> items = ItemsOf(dialog);
+  const size_t count = items.size();
+  size_t start = count - 1;
+  for (size_t i = 0; i < count; ++i)
+    if (items[i] == focus) start = i;
+  for (size_t step = 1; step <= count; ++step) {
+    const size_t at = (start + step) % count;
+    const HWND item = items[at];
+    if (!CanTakeFocus(item) && !(SendMessageW(item, WM_GETDLGCODE, 0, 0) & DLGC_STATIC)) continue;
+    if (!(StyleOf(item) & WS_VISIBLE) || MnemonicOf(item) != typed) continue;
+    HWND target = item;
+    LRESULT code = SendMessageW(item, WM_GETDLGCODE, 0, 0);
+    if (code & DLGC_STATIC) {
+      target = nullptr;
+      for (size_t next = 1; next < count && target == nullptr; ++next) {
+        const HWND candidate = items[(at + next) % count];
+        if (CanTakeFocus(candidate) && !(SendMessageW(candidate, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+          target = candidate;
+      }
+      if (target == nullptr) return false;
+      code = SendMessageW(target, WM_GETDLGCODE, 0, 0);
+    }
+    if (code & DLGC_BUTTON) {
+      if (!IsPushButton(code)) SetFocus(target);
+      SendMessageW(target, BM_CLICK, 0, 0);
+    } else {
+      MoveFocus(target);
+    }
+    return true;
+  }
+  return false;
 }
 
 bool HandleKey(HWND dialog, const MSG& message, LRESULT code) {
@@ -46,7 +128,7 @@ bool HandleKey(HWND dialog, const MSG& message, LRESULT code) {
   switch (message.wParam) {
     case VK_TAB:
       if (code & (DLGC_WANTTAB | DLGC_WANTMESSAGE)) return false;
-      MoveFocus(GetNextDlgTabItem(dialog, ItemHolding(dialog, focus), shift ? TRUE : FALSE));
+      MoveFocus(NextTabStop(dialog, ItemHolding(dialog, focus), shift));
       return true;
     case VK_LEFT:
     case VK_UP:
@@ -58,7 +140,8 @@ bool HandleKey(HWND dialog, const MSG& message, LRESULT code) {
       if (next == nullptr) return true;
       SetFocus(next);
       // Moving onto an automatic radio button checks it.
-      if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) && (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+      if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) &&
+          (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
         SendMessageW(next, BM_CLICK, 0, 0);
       return true;
     }
@@ -69,9 +152,8 @@ bool HandleKey(HWND dialog, const MSG& message, LRESULT code) {
         return true;
       }
       const LRESULT defaultId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-      SendCommand(dialog, HIWORD(static_cast<DWORD>(defaultId)) == DC_HASDEFID
-                              ? LOWORD(static_cast<DWORD>(defaultId))
-                              : IDOK);
+      SendCommand(dialog,
+                  HIWORD(static_cast<DWORD>(defaultId)) == DC_HASDEFID ? LOWORD(static_cast<DWORD>(defaultId)) : IDOK);
       return true;
     }
     case VK_ESCAPE:
@@ -142,15 +224,20 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
   if (message == nullptr || dialog == nullptr) return FALSE;
   if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
   if (message->message == WM_KEYDOWN || message->message == WM_CHAR) {
-    const LRESULT code =
-        SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
+    const LRESULT code = SendMessageW(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
     if (message->message == WM_KEYDOWN && HandleKey(dialog, *message, code)) return TRUE;
-    // The characters of the keys handled above type nothing in the controls.
+    // The characters of the keys handled above type nothing in the controls;
+    // a letter that the focus does not take may be an item's mnemonic.
     if (message->message == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE))) {
       const WPARAM c = message->wParam;
       if (c == u'\t' || c == u'\r' || c == 0x1B) return TRUE;
+      if (c > u' ' && PressMnemonic(dialog, ItemHolding(dialog, message->hwnd), static_cast<char16_t>(c))) return TRUE;
     }
   }
+  // With Alt, a mnemonic works wherever the focus is.
+  if (message->message == WM_SYSCHAR &&
+      PressMnemonic(dialog, ItemHolding(dialog, message->hwnd), static_cast<char16_t>(message->wParam)))
+    return TRUE;
   TranslateMessage(message);
   DispatchMessageW(message);
   return TRUE;

@@ -29,8 +29,8 @@ HWND FocusToRestore(HWND dialog) {
 }
 
 LRESULT EraseBackground(HWND dialog, HDC dc) {
-  const LRESULT brush = SendMessageW(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
-                                     reinterpret_cast<LPARAM>(dialog));
+  const LRESULT brush =
+      SendMessageW(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dialog));
   RECT client;
   if (brush == 0 || !GetClientRect(dialog, &client)) return 0;
   FillRect(dc, &client, reinterpret_cast<HBRUSH>(brush));
@@ -91,9 +91,9 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 
 DialogState* DialogStateOf(HWND window) {
   Window* record = LookUpWindow(window);
-  if (record == nullptr || !record->windowClass->system || record->windowClass->atom != DialogClassAtom)
-    return nullptr;
-  return &record->dialog;
+  if (record == nullptr) return nullptr;
+  const bool dialogClass = record->windowClass->system && record->windowClass->atom == DialogClassAtom;
+  return dialogClass || record->dialog.ofOwnClass ? &record->dialog : nullptr;
 }
 
 LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -43,6 +43,7 @@ struct DialogState {
   HFONT font = nullptr;  // the template's font, which the dialog owns; null: the system font
   DialogUnits units{4, 8};
   HWND savedFocus = nullptr;  // the focus when the dialog was last deactivated
+  bool ofOwnClass = false;    // made from a template that names a class of the program's
 };
 
 struct WindowProperty {

@@ -89,7 +89,8 @@ const std::map<std::string, int> Signatures = {
     {"LoadMenuA", 2}, {"LoadMenuW", 2}, {"AppendMenuA", 4}, {"InsertMenuA", 5}, {"ModifyMenuA", 5},
     {"GetMenuStringA", 5}, {"LoadAcceleratorsA", 2}, {"LoadAcceleratorsW", 2}, {"CreateAcceleratorTableA", 2},
     {"CreateAcceleratorTableW", 2}, {"DestroyAcceleratorTable", 1}, {"TranslateAcceleratorA", 3},
-    {"TranslateAcceleratorW", 3}, {"CallWindowProcW", 5}, {"CallWindowProcA", 5},
+    {"TranslateAcceleratorW", 3}, {"CallWindowProcW", 5}, {"CallWindowProcA", 5}, {"DefDlgProcW", 4},
+    {"DefDlgProcA", 4}, {"GetMessageA", 4}, {"PeekMessageA", 5}, {"DispatchMessageA", 1},
     // comctl32.dll and comdlg32.dll, guest C but for the folder listing
     {"InitCommonControls", 0}, {"InitCommonControlsEx", 1}, {"CreateStatusWindowA", 4},
     {"CreateStatusWindowW", 4}, {"GetOpenFileNameA", 1}, {"GetOpenFileNameW", 1}, {"GetSaveFileNameA", 1},

@@ -77,6 +77,36 @@ TEST_F(WindowServices, RegisterClassWChangesTheGuestRecordAndCreateWindowExWIgno
   EXPECT_EQ(Call(60, {G(window), WM_USER, 5, 6}), 11u) << "the guest's result through SendMessageW";
 }
 
+// The host's windows all belong to HostInstance, yet a program reads its own
+// module back from GWL_HINSTANCE and finds its resources with it.
+TEST_F(WindowServices, TheWindowWordOfTheInstanceGivesTheGuestsInstanceBack) {
+  Register(u"Owned", SumCode);
+  HWND guestClass = CreateWide(u"Owned", 0, 0);
+  HWND hostClass = CreateWide(u"STATIC", 0, 0);
+  for (HWND window : {guestClass, hostClass}) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Call(7, {G(window), static_cast<uint32_t>(GWL_HINSTANCE)}), 0x00400000u);
+    EXPECT_EQ(Call(9, {G(window), static_cast<uint32_t>(GWL_HINSTANCE)}), 0x00400000u) << "the ANSI twin";
+  }
+  HWND noInstance = GuestPointer(Call(36, {0, G(u"STATIC"), G(u"w"), WS_POPUP, 0, 0, 9, 9, 0, 0, 0, 0}));
+  EXPECT_EQ(Call(7, {G(noInstance), static_cast<uint32_t>(GWL_HINSTANCE)}), GuestAddress(HostInstance))
+      << "none given: the host's";
+  EXPECT_EQ(Call(6, {G(noInstance), static_cast<uint32_t>(GWL_HINSTANCE), 0x00500000}), GuestAddress(HostInstance));
+  EXPECT_EQ(Call(7, {G(noInstance), static_cast<uint32_t>(GWL_HINSTANCE)}), 0x00500000u) << "what the program set";
+  EXPECT_EQ(GetWindowLongW(noInstance, GWL_HINSTANCE), static_cast<LONG>(GuestAddress(HostInstance)))
+      << "the host's window unchanged";
+  // A dialog has it from the moment its procedure first runs.
+  struct {
+    DLGTEMPLATE head;
+    uint16_t menu, windowClass, title;
+  } empty{{WS_POPUP, 0, 0, 0, 0, 40, 30}, 0, 0, 0};
+  static uint8_t ReturnFalse[] = {0x31, 0xc0, 0xc2, 0x10, 0x00};  // XOR EAX, EAX; RET 16
+  HWND dialog = GuestPointer(Call(0x31025, {0x00400000, G(&empty), 0, G(ReturnFalse), 0}));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Call(7, {G(dialog), static_cast<uint32_t>(GWL_HINSTANCE)}), 0x00400000u);
+  DestroyWindow(dialog);
+}
+
 TEST_F(WindowServices, RegisterClassALeavesTheGuestRecordAsItWas) {
   struct {
     uint32_t fields[10];

@@ -1,6 +1,8 @@
-/* SendMessageA and DefWindowProcA: the wide calls, with the text that a
-   message carries converted on the way in (WM_SETTEXT, WM_CHAR, the strings
-   of list and combo boxes) and on the way out (WM_GETTEXT, their items). */
+/* SendMessageA, DefWindowProcA and DefDlgProcA: the wide calls, with the
+   text that a message carries converted on the way in (WM_SETTEXT, WM_CHAR,
+   the strings of list and combo boxes) and on the way out (WM_GETTEXT,
+   their items). GetMessageA and PeekMessageA give character messages in
+   the ANSI code page; DispatchMessageA and IsDialogMessageA take them back. */
 #include "ansi.h"
 
 #include <stdlib.h>
@@ -18,6 +20,7 @@ static int IsCharacterMessage(UINT message) {
 static int TakesText(UINT message) {
   switch (message) {
     case WM_SETTEXT:
+    case 0x00C2: /* EM_REPLACESEL */
     case 0x0180: /* LB_ADDSTRING */
     case 0x0181: /* LB_INSERTSTRING */
     case 0x018C: /* LB_SELECTSTRING */
@@ -81,6 +84,10 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
   return CallWide(DefWindowProcW, window, message, wParam, lParam);
 }
 
+LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallWide(DefDlgProcW, dialog, message, wParam, lParam);
+}
+
 LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND item = GetDlgItem(dialog, id);
   return item != NULL ? SendMessageA(item, message, wParam, lParam) : 0;
@@ -94,4 +101,39 @@ LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM w
 
 LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return proc != NULL ? proc(window, message, wParam, lParam) : 0;
+}
+
+/* The program's copy of a character message in the ANSI code page. */
+static void NarrowCharacterMessage(LPMSG message) {
+  if (IsCharacterMessage(message->message)) message->wParam = AnsiOfWide((WCHAR)message->wParam);
+}
+
+/* A wide copy of an ANSI character message, for the wide calls. */
+static const MSG *WideCharacterMessage(const MSG *message, MSG *copy) {
+  if (message == NULL || !IsCharacterMessage(message->message)) return message;
+  *copy = *message;
+  copy->wParam = WideOfAnsi((BYTE)message->wParam);
+  return copy;
+}
+
+BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
+  const BOOL got = GetMessageW(message, window, first, last);
+  if (got != -1 && message != NULL) NarrowCharacterMessage(message);
+  return got;
+}
+
+BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
+  const BOOL got = PeekMessageW(message, window, first, last, remove);
+  if (got && message != NULL) NarrowCharacterMessage(message);
+  return got;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG *message) {
+  MSG copy;
+  return DispatchMessageW(WideCharacterMessage(message, &copy));
+}
+
+BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message) {
+  MSG copy;
+  return IsDialogMessageW(dialog, (LPMSG)WideCharacterMessage(message, &copy));
 }

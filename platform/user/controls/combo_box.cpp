@@ -1,5 +1,9 @@
-// The COMBOBOX class as a drop-down list: the selection in a field, and
-// the list, opened by a tap, as a popup below the field.
+// The COMBOBOX class: the selection in a field, and the list, opened by a
+// tap, as a popup below the field. CBS_DROPDOWN's field is a child EDIT
+// that also takes typed text; a drop-down list paints its field itself.
+#include <algorithm>
+#include <string>
+
 #include "platform/user/controls/controls.h"
 #include "platform/user/controls/item_list.h"
 #include "platform/user/menus.h"
@@ -29,10 +33,63 @@ constexpr ItemMessageRow ComboBoxMessages[] = {
 
 LONG FieldHeight() { return ListTextHeight() + 6; }
 
+// The id Windows gives the edit field of a combo box.
+constexpr int FieldId = 1001;
+
+bool HasEditField(const Window& combo) { return (combo.style & 3) == CBS_DROPDOWN; }
+
+HWND EditFieldOf(HWND combo) {
+  const Window* record = LookUpWindow(combo);
+  return record != nullptr && HasEditField(*record) ? GetDlgItem(combo, FieldId) : nullptr;
+}
+
+// While the combo box itself writes its field: the user changed nothing,
+// so no CBN_EDITCHANGE.
+int WritingField = 0;
+
+void ShowInField(HWND combo, int index, bool selectAll) {
+  const HWND field = EditFieldOf(combo);
+  if (field == nullptr) return;
+  const ItemList& list = ItemListOf(combo);
+  const bool valid = index >= 0 && static_cast<size_t>(index) < list.items.size();
+  ++WritingField;
+  SetWindowTextW(field, valid ? list.items[static_cast<size_t>(index)].text.c_str() : u"");
+  --WritingField;
+  if (selectAll) SendMessageW(field, EM_SETSEL, 0, -1);
+}
+
+void MakeEditField(HWND combo, const Window& record) {
+  DWORD style = WS_CHILD | WS_VISIBLE;
+  if (record.style & CBS_AUTOHSCROLL) style |= ES_AUTOHSCROLL;
+  if (record.style & CBS_UPPERCASE) style |= ES_UPPERCASE;
+  if (record.style & CBS_LOWERCASE) style |= ES_LOWERCASE;
+  const RECT client = ClientArea(record);
+  CreateWindowExW(0, u"EDIT", record.text.c_str(), style, 1, 1, client.right - ArrowWidth - 1, client.bottom - 2, combo,
+                  reinterpret_cast<HMENU>(FieldId), record.instance, nullptr);
+}
+
+// The field's notifications, as the combo box's own.
+void ForwardFieldNotice(HWND combo, WORD code) {
+  switch (code) {
+    case EN_CHANGE:
+      if (WritingField == 0) NotifyParent(combo, CBN_EDITCHANGE);
+      break;
+    case EN_UPDATE:
+      if (WritingField == 0) NotifyParent(combo, CBN_EDITUPDATE);
+      break;
+    case EN_SETFOCUS: NotifyParent(combo, CBN_SETFOCUS); break;
+    case EN_KILLFOCUS: NotifyParent(combo, CBN_KILLFOCUS); break;
+    default: break;
+  }
+}
+
+// A selection the user made: the field shows it once the parent has heard
+// CBN_SELCHANGE, as on Windows (the parent reads the item, not the field).
 void Select(HWND combo, int index, bool notify) {
   if (!MoveSelection(ItemListOf(combo), index)) return;
   InvalidateControl(combo);
   if (notify) NotifyParent(combo, CBN_SELCHANGE);
+  if (IsWindow(combo)) ShowInField(combo, ItemListOf(combo).selected, true);
 }
 
 void DropDown(HWND combo) {
@@ -80,7 +137,7 @@ void Paint(HWND handle) {
       FillRect(dc, &line, GetSysColorBrush(COLOR_BTNTEXT));
     }
     const ItemList& list = ItemListOf(handle);
-    if (list.selected >= 0) {
+    if (list.selected >= 0 && !HasEditField(*record)) {
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor((record->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
       RECT box{2, 0, arrow.left - 1, client.bottom};
@@ -101,6 +158,10 @@ LRESULT WINAPI ComboBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     bool changed = false;
     const LRESULT result = AnswerItemRequest(list, request, wParam, lParam, changed);
     if (changed) InvalidateControl(window);
+    // The program's own choice of item (or none) shows in the field; so
+    // does emptying the list.
+    if (request == ItemRequest::SetSelection || request == ItemRequest::Select || request == ItemRequest::Reset)
+      ShowInField(window, list.selected, false);
     return result;
   }
   switch (message) {
@@ -110,6 +171,7 @@ LRESULT WINAPI ComboBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
       // itself is one line high.
       const RECT rect = record->rect;
       record->rect.bottom = rect.top + FieldHeight() + (rect.bottom - rect.top - ClientArea(*record).bottom);
+      if (HasEditField(*record)) MakeEditField(window, *record);
       return 0;
     }
     case WM_NCDESTROY: ForgetItemList(window); return 0;
@@ -126,8 +188,63 @@ LRESULT WINAPI ComboBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
       if (wParam == VK_F1 + 3) DropDown(window);  // F4, as on Windows
       return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE: InvalidateControl(window); return 0;
+      if (const HWND field = EditFieldOf(window)) {
+        SetFocus(field);
+        SendMessageW(field, EM_SETSEL, 0, -1);
+      }
+      InvalidateControl(window);
+      return 0;
+    case WM_KILLFOCUS: InvalidateControl(window); return 0;
+    case WM_ENABLE:
+      if (const HWND field = EditFieldOf(window)) EnableWindow(field, wParam ? TRUE : FALSE);
+      InvalidateControl(window);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == FieldId && reinterpret_cast<HWND>(lParam) == EditFieldOf(window))
+        ForwardFieldNotice(window, HIWORD(wParam));
+      return 0;
+    // The field's colours are the combo box's parent's to choose.
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<LRESULT>(ControlBackground(window, reinterpret_cast<HDC>(wParam), message));
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_SETFONT:
+      if (const HWND field = EditFieldOf(window)) {
+        if (message != WM_SETTEXT) return SendMessageW(field, message, wParam, lParam);
+        ++WritingField;
+        const LRESULT result = SendMessageW(field, message, wParam, lParam);
+        --WritingField;
+        return result;
+      }
+      // A drop-down list's text is its selection.
+      if (message == WM_GETTEXTLENGTH && list.selected >= 0) return ItemTextLength(list, list.selected);
+      if (message == WM_GETTEXT && list.selected >= 0 && lParam != 0 && wParam > 0) {
+        const std::u16string& text = list.items[static_cast<size_t>(list.selected)].text;
+        const size_t count = std::min(text.size(), static_cast<size_t>(wParam) - 1);
+        std::copy_n(text.data(), count, reinterpret_cast<WCHAR*>(lParam));
+        reinterpret_cast<WCHAR*>(lParam)[count] = 0;
+        return static_cast<LRESULT>(count);
+      }
+      return DefWindowProcW(window, message, wParam, lParam);
+    case CB_LIMITTEXT: {
+      const HWND field = EditFieldOf(window);
+      if (field == nullptr) return CB_ERR;
+      SendMessageW(field, EM_LIMITTEXT, wParam, 0);
+      return TRUE;
+    }
+    case CB_GETEDITSEL: {
+      const HWND field = EditFieldOf(window);
+      return field != nullptr ? SendMessageW(field, EM_GETSEL, wParam, lParam) : CB_ERR;
+    }
+    case CB_SETEDITSEL: {
+      const HWND field = EditFieldOf(window);
+      if (field == nullptr) return CB_ERR;
+      SendMessageW(field, EM_SETSEL, static_cast<WPARAM>(static_cast<int16_t>(LOWORD(lParam))),
+                   static_cast<LPARAM>(static_cast<int16_t>(HIWORD(lParam))));
+      return TRUE;
+    }
     case CB_SHOWDROPDOWN:
       if (wParam) DropDown(window);
       return TRUE;

@@ -96,7 +96,17 @@ LRESULT WINAPI ListBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return result;
   }
   switch (message) {
-    case WM_CREATE: list.sorted = (record->style & LBS_SORT) != 0; return 0;
+    case WM_CREATE: {
+      list.sorted = (record->style & LBS_SORT) != 0;
+      // Whole items only, unless the list asks otherwise: the height a
+      // template gives is cut down to the last item that fits.
+      if (!(record->style & LBS_NOINTEGRALHEIGHT)) {
+        const LONG client = ClientArea(*record).bottom;
+        const LONG items = client / ItemHeight();
+        if (items > 0) record->rect.bottom -= client - items * ItemHeight();
+      }
+      return 0;
+    }
     case WM_NCDESTROY: ForgetItemList(window); return 0;
     case WM_PAINT: Paint(window); return 0;
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT

@@ -50,8 +50,11 @@ TEST_F(GuestDialogs, AnAnsiProgramGetsAndGivesWindows1252TextEverywhere) {
       "focus on the child 1\n",
       "DestroyWindow 1, IsWindow after 0\n",
       "loop\n",
+      "got char 61\n",                             // GetMessageA's, in the code page too
       "char 61\n",
+      "got char e9\n",
       "char e9\n",                                  // the script's U+00E9
+      "got char 80\n",
       "char 80\n",                                 // and its euro sign
       "shift down 1\n",
       "char 42\n",

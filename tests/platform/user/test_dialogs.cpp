@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/user/dialog_template.h"
+#include "tests/platform/user/dialog_template_builder.h"
 #include "platform/winapi.h"
 #include "tests/platform/platform_test_util.h"
 #include "tests/platform/user/test_windows_fixture.h"
@@ -16,61 +17,7 @@
 namespace {
 
 using windows_test::RunEnvironment;
-
-// A template written word by word, as a resource compiler lays it out.
-class TemplateBuilder {
- public:
-  void Word(WORD value) { words_.push_back(value); }
-  void Dword(DWORD value) {
-    Word(static_cast<WORD>(value & 0xFFFF));
-    Word(static_cast<WORD>(value >> 16));
-  }
-  void Text(std::u16string_view text) {
-    for (char16_t c : text) Word(c);
-    Word(0);
-  }
-  void Ordinal(WORD value) {
-    Word(0xFFFF);
-    Word(value);
-  }
-  void AlignToDword() {
-    if (words_.size() % 2 != 0) Word(0);
-  }
-  // Old format: the head, no menu or class, the title, a font when DS_SETFONT.
-  void Head(DWORD style, WORD items, int16_t x, int16_t y, int16_t cx, int16_t cy, std::u16string_view title) {
-    Dword(style);
-    Dword(0);
-    Word(items);
-    for (int16_t v : {x, y, cx, cy}) Word(static_cast<WORD>(v));
-    Word(0);  // no menu
-    Word(0);  // the dialog class
-    Text(title);
-    if (style & DS_SETFONT) {
-      Word(8);
-      Text(u"Tahoma");
-    }
-  }
-  void Item(DWORD style, int16_t x, int16_t y, int16_t cx, int16_t cy, WORD id, WORD classAtom,
-            std::u16string_view title) {
-    AlignToDword();
-    Dword(style | WS_CHILD | WS_VISIBLE);
-    Dword(0);
-    for (int16_t v : {x, y, cx, cy}) Word(static_cast<WORD>(v));
-    Word(id);
-    Ordinal(classAtom);
-    Text(title);
-    Word(0);  // no creation data
-  }
-  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
-
- private:
-  std::vector<WORD> words_;
-};
-
-constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
-constexpr WORD Button = 0x80;
-constexpr WORD Edit = 0x81;
-constexpr WORD Static = 0x82;
+using namespace dialog_test;
 
 // Name, Sound, Music, OK, Cancel; Sound and Music are one group.
 TemplateBuilder SettingsTemplate(DWORD style = DialogStyle) {

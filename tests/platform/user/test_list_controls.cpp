@@ -116,4 +116,25 @@ TEST(ListControls, ADropDownListIsOneLineHighWhateverHeightItWasGiven) {
   UnregisterClassW(u"ListParent", nullptr);
 }
 
+TEST(ListControls, AListBoxShowsWholeItemsUnlessItSaysNotTo) {
+  RunEnvironment env;
+  RegisterRecordingClass(u"ListParent");
+  const HWND parent =
+      CreateWindowExW(0, u"ListParent", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  const HWND whole = CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 100, 83, parent,
+                                     reinterpret_cast<HMENU>(9), nullptr, nullptr);
+  const HWND any = CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOINTEGRALHEIGHT, 0, 0,
+                                   100, 83, parent, reinterpret_cast<HMENU>(10), nullptr, nullptr);
+  const LRESULT item = SendMessageW(whole, LB_GETITEMHEIGHT, 0, 0);
+  ASSERT_GT(item, 0);
+  RECT rect;
+  GetClientRect(whole, &rect);
+  EXPECT_EQ(rect.bottom % item, 0) << "a height of " << rect.bottom;
+  EXPECT_GT(rect.bottom + item, 81) << "as many items as fitted";
+  GetWindowRect(any, &rect);
+  EXPECT_EQ(rect.bottom - rect.top, 83);
+  DestroyWindow(parent);
+  UnregisterClassW(u"ListParent", nullptr);
+}
+
 }  // namespace

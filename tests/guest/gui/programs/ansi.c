@@ -146,6 +146,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   printf("loop\n");
   MSG msg;
   while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+    if (msg.message == WM_CHAR) printf("got char %02x\n", (unsigned)msg.wParam);
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
