@@ -94,6 +94,64 @@ TEST(Menus, ATemplateGivesPopupsSeparatorsAndStatesAndTheCallsFindItemsInThePopu
   EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
 }
 
+// The extended template as resource compilers write it: a 4-byte header
+// with the offset of the first item after a help id, each item aligned to
+// 32 bits from the template's start. Pen (a popup, id 200: Black 211
+// radio and checked, Red 212 radio, a separator, Clear 201 grayed), then
+// Quit 300 on the bar itself.
+std::vector<BYTE> ExtendedTemplate() {
+  std::vector<BYTE> bytes{1, 0, 4, 0, 0, 0, 0, 0};
+  auto dword = [&](DWORD value) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+  };
+  auto item = [&](DWORD type, DWORD state, DWORD id, WORD flags, std::u16string_view text) {
+    dword(type);
+    dword(state);
+    dword(id);
+    bytes.push_back(static_cast<BYTE>(flags));
+    bytes.push_back(static_cast<BYTE>(flags >> 8));
+    for (char16_t c : text) {
+      bytes.push_back(static_cast<BYTE>(c));
+      bytes.push_back(static_cast<BYTE>(c >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    while (bytes.size() % 4 != 0) bytes.push_back(0);
+    if (flags & 1) dword(0);  // a popup's help id
+  };
+  item(0, 0, 200, 0x01, u"&Pen");
+  item(MFT_RADIOCHECK, MF_CHECKED, 211, 0, u"&Black");
+  item(MFT_RADIOCHECK, 0, 212, 0, u"&Red");
+  item(MF_SEPARATOR, 0, 0, 0, u"");
+  item(0, MF_GRAYED, 201, 0x80, u"&Clear");
+  item(0, 0, 300, 0x80, u"&Quit");
+  return bytes;
+}
+
+TEST(Menus, AnExtendedTemplateGivesTypesStatesAndNestedPopups) {
+  const std::vector<BYTE> bytes = ExtendedTemplate();
+  const HMENU bar = LoadMenuIndirectW(bytes.data());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(GetMenuItemCount(bar), 2) << "the popup's last item ends only the popup";
+  const HMENU pen = GetSubMenu(bar, 0);
+  ASSERT_NE(pen, nullptr);
+  EXPECT_EQ(GetMenuItemCount(pen), 4);
+  EXPECT_EQ(GetMenuItemID(pen, 0), 211u);
+  EXPECT_EQ(GetMenuState(pen, 0, MF_BYPOSITION), MF_CHECKED) << "the state word's check";
+  EXPECT_EQ(GetMenuState(pen, 2, MF_BYPOSITION), MF_SEPARATOR);
+  EXPECT_EQ(GetMenuState(bar, 201, MF_BYCOMMAND), MF_GRAYED);
+  EXPECT_EQ(GetMenuItemID(bar, 1), 300u) << "the bar's own command after the popup";
+  WCHAR text[16];
+  EXPECT_EQ(GetMenuStringW(bar, 212, text, 16, MF_BYCOMMAND), 4);
+  EXPECT_EQ(std::u16string(text), u"&Red");
+  DestroyMenu(bar);
+
+  std::vector<BYTE> unknown = bytes;
+  unknown[0] = 2;
+  EXPECT_EQ(LoadMenuIndirectW(unknown.data()), nullptr) << "a template version beyond 1";
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 TEST(Menus, ItemsAreAppendedInsertedModifiedAndDeleted) {
   const HMENU menu = CreatePopupMenu();
   const HMENU inner = CreatePopupMenu();
