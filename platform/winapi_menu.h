@@ -41,6 +41,9 @@ constexpr UINT WM_INITMENU = 0x0116;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr LRESULT HTMENU = 5;
+// WM_SYSCOMMAND's commands (the low four bits are the system's own).
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_KEYMENU = 0xF100;
 
 HMENU CreateMenu();       // a menu bar
 HMENU CreatePopupMenu();  // a popup
@@ -70,7 +73,7 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 // A menu template: the header (version 0, offset), then the items, each a
 // flags word, the id unless it is MF_POPUP, and its text; a popup's items
-// follow it up to the one with MF_END.
+// follow it up to the one with MF_END. Version 1 is the extended template.
 HMENU LoadMenuIndirectW(const void* menuTemplate);
 
 BOOL SetMenu(HWND window, HMENU menu);  // the bar of a top-level window; null removes it

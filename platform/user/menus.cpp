@@ -160,6 +160,19 @@ std::u16string AcceleratorText(const std::u16string& text) {
   return tab == std::u16string::npos ? std::u16string() : text.substr(tab + 1);
 }
 
+char16_t MnemonicOf(const std::u16string& text) {
+  for (size_t i = 0; i + 1 < text.size() && text[i] != u'\t'; ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;  // "&&" is a plain '&'
+      continue;
+    }
+    const char16_t c = text[i + 1];
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  }
+  return 0;
+}
+
 HMENU CreateMenu() { return NewMenu(false); }
 HMENU CreatePopupMenu() { return NewMenu(true); }
 
