@@ -1,6 +1,7 @@
 // Menus: templates, the item calls by command and by position, the menu bar
 // in a window's frame, and popups chosen by taps of the input script.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -219,6 +220,86 @@ TEST(MenuBar, TheBarTakesItsHeightFromTheClientAreaAndTapsOnItsPopupsPostCommand
   EXPECT_EQ(commands[0], MAKEWPARAM(11, 0));
   EXPECT_FALSE(IsMenu(menu)) << "the window's menu goes with it";
   UnregisterClassW(u"MenuMain", nullptr);
+}
+
+// The bar of MenuTemplate from the keyboard: File (&New 11, Open 12, a
+// separator, Recent with 21), View (Big 31, Small 32, Tiny 33 grayed).
+struct MenuKeysCase {
+  const char* keys;  // script lines
+  std::vector<WPARAM> commands;
+  const char* why;
+};
+
+// clang-format off
+const MenuKeysCase MenuKeysCases[] = {
+    {"keydown ALT\nkey F\nkeyup ALT\nkey RETURN\n", {11}, "Alt+F opens File with its first item lit"},
+    {"key F10\nkey DOWN\nkey DOWN\nkey RETURN\n", {12}, "F10 lights the bar, Down opens the popup and moves"},
+    {"key ALT\nkey RIGHT\nkey RETURN\nkey DOWN\nkey RETURN\n", {32}, "Alt alone, then along the bar to View"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey ESCAPE\nkey RIGHT\nkey DOWN\nkey RETURN\n", {31},
+     "Escape closes the popup but keeps the bar lit"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey UP\nkey RIGHT\nkey RETURN\n", {21}, "Up wraps to Recent, Right opens it"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey UP\nkey RIGHT\nkey LEFT\nkey DOWN\nkey RETURN\n", {11},
+     "Left closes the submenu only"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey RIGHT\nkey DOWN\nkey RETURN\n", {32}, "Right on a plain item opens View"},
+    {"keydown ALT\nkey V\nkeyup ALT\nkey UP\nkey RETURN\nkey ESCAPE\nkey ESCAPE\n", {},
+     "a grayed item is lit but not chosen"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey N\n", {11}, "a mnemonic in the popup chooses"},
+    {"keydown ALT\nkey X\nkeyup ALT\nkey DOWN\n", {}, "no item has that letter: no menu"},
+    {"key ALT\nkey ALT\nkey DOWN\n", {}, "a second Alt leaves the bar"},
+};
+// clang-format on
+
+TEST(MenuBar, TheKeyboardOpensTheBarAndMovesThroughItsPopups) {
+  for (const MenuKeysCase& c : MenuKeysCases) {
+    Script file(std::string("wait 10\n") + c.keys + "wait 10\n");
+    RunEnvironment env(file.path.c_str(), "10");
+    const std::vector<WORD> words = MenuTemplate();
+    RegisterRecordingClass(u"MenuKeys", 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    const HWND main = CreateWindowExW(0, u"MenuKeys", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                                      LoadMenuIndirectW(words.data()), nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    SetFocus(main);
+    std::vector<WPARAM> commands;
+    CurrentHandler() = [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+      if (window == main && message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+      if (window == main && message == WM_DESTROY) PostQuitMessage(0);
+      return std::nullopt;
+    };
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    EXPECT_EQ(commands, c.commands) << c.why;
+    UnregisterClassW(u"MenuKeys", nullptr);
+  }
+}
+
+TEST(MenuBar, AltKeysArriveAsSystemKeysAndAltF4Closes) {
+  Script file("wait 10\nkey A\nkeydown ALT\nkey F4\nkeyup ALT\nwait 10\n");
+  RunEnvironment env(file.path.c_str(), "1000000");
+  RegisterRecordingClass(u"AltKeys");
+  const HWND main =
+      CreateWindowExW(0, u"AltKeys", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  SetFocus(main);
+  std::vector<std::pair<UINT, WPARAM>> keys;
+  CurrentHandler() = [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (window != main) return std::nullopt;
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_SYSCOMMAND) {
+      keys.emplace_back(message, wParam);
+      if (message == WM_SYSKEYDOWN) {
+        EXPECT_NE(lParam & (1 << 29), 0) << "the context bit";
+      }
+    }
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return std::nullopt;
+  };
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  const std::vector<std::pair<UINT, WPARAM>> expected{
+      {WM_KEYDOWN, 'A'}, {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_F4}, {WM_SYSCOMMAND, SC_CLOSE}};
+  EXPECT_EQ(keys, expected) << "the window closed on Alt+F4, before the run's end could close it";
+  UnregisterClassW(u"AltKeys", nullptr);
 }
 
 TEST(MenuBar, SetMenuResizesTheClientAreaAndAChildHasNoMenu) {
