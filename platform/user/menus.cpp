@@ -141,6 +141,9 @@ const BYTE* ReadExLevel(HMENU menu, const BYTE* start, const BYTE* at, int depth
 
 }  // namespace
 
+MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags, Menu** owner) { return FindItem(menu, item, flags, owner); }
+void NoteMenuBarChange(HMENU menu) { NoteBarChange(menu); }
+
 Menu* LookUpMenu(HMENU menu) {
   auto it = Menus().menus.find(reinterpret_cast<uintptr_t>(menu));
   return it != Menus().menus.end() ? it->second.get() : nullptr;

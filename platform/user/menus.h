@@ -12,6 +12,7 @@ struct MenuItem {
   UINT id;
   HMENU popup;
   std::u16string text;
+  uint32_t data = 0;  // the program's own value (MIIM_DATA)
 };
 
 struct Menu {
@@ -21,6 +22,11 @@ struct Menu {
 };
 
 Menu* LookUpMenu(HMENU menu);
+// The item by position (MF_BYPOSITION) or by command, the popups searched
+// too; its menu in *owner.
+MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags, Menu** owner = nullptr);
+// A change to a bar's items repaints the frames that show it.
+void NoteMenuBarChange(HMENU menu);
 
 // The text as the menu shows it: without its '&' marks, and the part after a
 // tab (the accelerator's name) apart.

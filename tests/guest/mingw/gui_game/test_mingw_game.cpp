@@ -68,10 +68,11 @@ TEST_F(Sketch, RunsToItsEndWithEveryImportBound) {
 }
 
 TEST_F(Sketch, StrokesFollowTheCapturedMouseAndTheMenuChangesThePen) {
-  ExpectInOrder(Run().run.errors, {"client at 11,83, icon 1\n",
-                                   // down, eight moves, up; the capture is gone when it says so
-                                   "stroke 1: 10 points, capture 0\n", "pen 1\n", "stroke 2: 10 points, capture 0\n",
-                                   "sketch done: ticks 30, strokes 2, points 20\n"});
+  ExpectInOrder(Run().run.errors,
+                {"client at 11,83, icon 1\n",
+                 // down, eight moves, up; the capture is gone when it says so
+                 "stroke 1: 10 points, capture 0\n", "pen 1: &Red, radio 1\n", "stroke 2: 10 points, capture 0\n",
+                 "sketch done: ticks 30, strokes 2, points 20\n"});
 }
 
 // clang-format off

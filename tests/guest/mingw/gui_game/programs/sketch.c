@@ -33,8 +33,10 @@ static void DrawStroke(HDC dc, int stroke) {
   HPEN old = SelectObject(dc, pen);
   const int end = stroke + 1 <= StrokeCount ? StrokeStart[stroke + 1] : PointCount;
   for (int i = StrokeStart[stroke]; i < end; ++i) {
-    if (i == StrokeStart[stroke]) MoveToEx(dc, Points[i].x, Points[i].y, NULL);
-    else LineTo(dc, Points[i].x, Points[i].y);
+    if (i == StrokeStart[stroke])
+      MoveToEx(dc, Points[i].x, Points[i].y, NULL);
+    else
+      LineTo(dc, Points[i].x, Points[i].y);
   }
   SelectObject(dc, old);
   DeleteObject(pen);
@@ -85,14 +87,21 @@ static void SetPen(HWND window, UINT id) {
   static const COLORREF colours[] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 0, 255)};
   Pen = colours[id - IDM_BLACK];
   CheckMenuRadioItem(GetMenu(window), IDM_BLACK, IDM_BLUE, id, MF_BYCOMMAND);
-  Trace("pen %d\n", (int)(id - IDM_BLACK), 0, 0);
+  char name[16];
+  MENUITEMINFOA item;
+  ZeroMemory(&item, sizeof item);
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE;
+  item.dwTypeData = name;
+  item.cch = sizeof name;
+  GetMenuItemInfoA(GetMenu(window), id, FALSE, &item);
+  Trace("pen %d: %s, radio %d\n", (int)(id - IDM_BLACK), (int)name,
+        (item.fType & MFT_RADIOCHECK) && (item.fState & MFS_CHECKED));
 }
 
 static LRESULT CALLBACK SketchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      SetTimer(window, 1, 40, NULL);
-      return 0;
+    case WM_CREATE: SetTimer(window, 1, 40, NULL); return 0;
     case WM_TIMER: {
       RECT before = BallRect();
       ++Ticks;
@@ -167,8 +176,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   wc.lpszMenuName = MAKEINTRESOURCEA(IDM_SKETCH);
   wc.lpszClassName = "SketchPad";
   if (!RegisterClassExA(&wc)) return 1;
-  HWND window = CreateWindowExA(0, "SketchPad", "Sketch", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 220,
-                                280, NULL, NULL, instance, NULL);
+  HWND window = CreateWindowExA(0, "SketchPad", "Sketch", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 220, 280,
+                                NULL, NULL, instance, NULL);
   if (window == NULL) return 2;
   ShowWindow(window, show);
   UpdateWindow(window);

@@ -111,8 +111,10 @@ static void TogglePause(HWND window) {
   if (Over) return;
   Paused = !Paused;
   CheckMenuItem(GetMenu(window), IDM_PAUSE, MF_BYCOMMAND | (Paused ? MF_CHECKED : MF_UNCHECKED));
-  if (Paused) KillTimer(window, 1);
-  else SetTimer(window, 1, Interval, NULL);
+  if (Paused)
+    KillTimer(window, 1);
+  else
+    SetTimer(window, 1, Interval, NULL);
   Trace("%s at %d,%d after %d ticks\n", (int)(Paused ? "paused" : "resumed"), Body[0].x, Body[0].y, Ticks);
   InvalidateRect(window, NULL, FALSE);
 }
@@ -129,8 +131,8 @@ static void Paint(HWND window) {
   BITMAP info;
   GetObjectA(FoodBitmap, sizeof info, &info);
   /* The food, twice its size, beside the score. */
-  StretchBlt(dc, client.right - 2 * info.bmWidth, 0, 2 * info.bmWidth, 2 * info.bmHeight, images, 0, 0,
-             info.bmWidth, info.bmHeight, SRCCOPY);
+  StretchBlt(dc, client.right - 2 * info.bmWidth, 0, 2 * info.bmWidth, 2 * info.bmHeight, images, 0, 0, info.bmWidth,
+             info.bmHeight, SRCCOPY);
   char text[48];
   int length = wsprintfA(text, "Score %d%s", Score, Over ? " - game over" : Paused ? " - paused" : "");
   SetBkMode(dc, TRANSPARENT);
@@ -214,9 +216,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   if (!RegisterClassExA(&wc)) return 1;
   RECT frame = {0, 0, COLS * CELL, FIELD_TOP + ROWS * CELL};
   AdjustWindowRect(&frame, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, TRUE);
-  HWND window = CreateWindowExA(0, "SnakeGame", "Snake", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                NULL, NULL, instance, NULL);
+  HWND window =
+      CreateWindowExA(0, "SnakeGame", "Snake", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
+                      CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, NULL, NULL, instance, NULL);
   if (window == NULL) return 2;
   ShowWindow(window, show);
   UpdateWindow(window);
