@@ -42,6 +42,9 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 constexpr UINT WM_INITMENU = 0x0116;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
+constexpr UINT WM_ENTERMENULOOP = 0x0211;  // wParam TRUE for TrackPopupMenu, FALSE for the bar
+constexpr UINT WM_EXITMENULOOP = 0x0212;
+constexpr UINT MF_MOUSESELECT = 0x8000;  // in WM_MENUSELECT: lit by the stylus
 constexpr LRESULT HTMENU = 5;
 // WM_SYSCOMMAND's commands (the low four bits are the system's own).
 constexpr WPARAM SC_CLOSE = 0xF060;

@@ -1,33 +1,25 @@
-// The menu bar on a window's frame and the popup menus: their layout and
-// painting, and the loop that tracks a popup until a tap chooses an item or
-// dismisses it.
+// The popup menus: their layout and painting, and the loops that track a
+// popup, and the menu bar, until a tap or a key chooses an item or leaves.
 #include "platform/device/display.h"
 #include "platform/user/menus.h"
 
 namespace {
 
 constexpr LONG PopupItemHeight = 20;
-constexpr LONG PopupTextLeft = 18;   // room for the check mark
-constexpr LONG BarItemPadding = 8;   // on either side of a bar item's text
+constexpr LONG PopupTextLeft = 18;  // room for the check mark
 constexpr ATOM PopupClassAtom = 0x8000;
 
 // Window::control slots of a popup window: its menu, its highlighted item (-1: none).
 constexpr int PopupMenu = 0;
 constexpr int PopupHighlight = 1;
 
-LONG TextWidth(HDC dc, const std::u16string& text) {
-  SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  return size.cx;
-}
-
 SIZE PopupSize(const Menu& menu) {
   HDC dc = GetDC(nullptr);
   LONG widest = 0;
   for (const MenuItem& item : menu.items) {
-    LONG width = TextWidth(dc, ShownText(item.text));
+    LONG width = MenuTextWidth(dc, ShownText(item.text));
     const std::u16string accelerator = AcceleratorText(item.text);
-    if (!accelerator.empty()) width += 16 + TextWidth(dc, accelerator);
+    if (!accelerator.empty()) width += 16 + MenuTextWidth(dc, accelerator);
     if (width > widest) widest = width;
   }
   ReleaseDC(nullptr, dc);
@@ -69,8 +61,8 @@ void PaintPopup(HWND popup) {
         FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
       }
       SetTextColor(dc, GetSysColor((item.flags & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT
-                                   : lit                                   ? COLOR_HIGHLIGHTTEXT
-                                                                           : COLOR_MENUTEXT));
+                                   : lit                                    ? COLOR_HIGHLIGHTTEXT
+                                                                            : COLOR_MENUTEXT));
       DrawMark(dc, item, top, lit);
       RECT box{PopupTextLeft, top, client.right - 6, top + PopupItemHeight};
       const std::u16string label = item.text.substr(0, item.text.find(u'\t'));
@@ -92,8 +84,8 @@ HWND MakePopupWindow(HMENU menu, POINT at, HWND owner) {
   LONG y = at.y + height > ScreenHeight() ? ScreenHeight() - height : at.y;
   if (x < 0) x = 0;
   if (y < 0) y = 0;
-  const HWND popup = CreateWindowExW(WS_EX_TOPMOST, MAKEINTATOM(PopupClassAtom), u"", WS_POPUP | WS_BORDER, x, y,
-                                     width, height, owner, nullptr, nullptr, nullptr);
+  const HWND popup = CreateWindowExW(WS_EX_TOPMOST, MAKEINTATOM(PopupClassAtom), u"", WS_POPUP | WS_BORDER, x, y, width,
+                                     height, owner, nullptr, nullptr, nullptr);
   if (Window* record = LookUpWindow(popup)) {
     record->control[PopupMenu] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(menu));
     record->control[PopupHighlight] = 0xFFFFFFFF;
@@ -116,49 +108,6 @@ LRESULT WINAPI MenuPopupWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_PAINT: PaintPopup(window); return 0;
     case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
     default: return DefWindowProcW(window, message, wParam, lParam);
-  }
-}
-
-LONG MenuBarHeight(const Window& window) {
-  return window.menu != nullptr && !(window.style & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0;
-}
-
-std::vector<RECT> MenuBarItems(const Window& window) {
-  std::vector<RECT> items;
-  const Menu* menu = LookUpMenu(window.menu);
-  if (menu == nullptr) return items;
-  const RECT frame = FrameInsets(window.style, window.exStyle);
-  const LONG top = frame.top;
-  const LONG bottom = top + MenuBarHeight(window);
-  HDC dc = GetDC(nullptr);
-  LONG x = frame.left;
-  for (const MenuItem& item : menu->items) {
-    const LONG width = TextWidth(dc, ShownText(item.text)) + 2 * BarItemPadding;
-    items.push_back(RECT{x, top, x + width, bottom});
-    x += width;
-  }
-  ReleaseDC(nullptr, dc);
-  return items;
-}
-
-void PaintMenuBar(HDC dc, const Window& window) {
-  const Menu* menu = LookUpMenu(window.menu);
-  if (menu == nullptr) return;
-  const RECT frame = FrameInsets(window.style, window.exStyle);
-  const LONG width = window.rect.right - window.rect.left;
-  const RECT bar{frame.left, frame.top, width - frame.right, frame.top + MenuBarHeight(window)};
-  FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
-  const std::vector<RECT> items = MenuBarItems(window);
-  SetBkMode(dc, TRANSPARENT);
-  for (size_t i = 0; i < items.size(); ++i) {
-    const MenuItem& item = menu->items[i];
-    const bool open = (item.flags & MF_HILITE) != 0;
-    if (open) FillRect(dc, &items[i], GetSysColorBrush(COLOR_HIGHLIGHT));
-    SetTextColor(dc, GetSysColor(open                                       ? COLOR_HIGHLIGHTTEXT
-                                 : (item.flags & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT
-                                                                            : COLOR_MENUTEXT));
-    RECT box = items[i];
-    DrawTextW(dc, item.text.c_str(), -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
 }
 
@@ -194,11 +143,35 @@ int NextHighlight(const Menu& menu, int from, int step) {
   return -1;
 }
 
-void SetHighlight(HWND popup, int index) {
+// WM_MENUSELECT for an item now lit: its id, or its index for a popup, with
+// its state; the menu that holds it.
+void NoteSelect(HWND owner, HMENU menu, int index, bool byMouse) {
+  const Menu* record = LookUpMenu(menu);
+  if (owner == nullptr || record == nullptr || index < 0 || static_cast<size_t>(index) >= record->items.size()) return;
+  const MenuItem& item = record->items[static_cast<size_t>(index)];
+  const UINT id = (item.flags & MF_POPUP) ? static_cast<UINT>(index) : item.id;
+  const UINT state = (item.flags & (MF_POPUP | MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) | MF_HILITE |
+                     (byMouse ? MF_MOUSESELECT : 0);
+  SendMessageW(owner, WM_MENUSELECT, MAKEWPARAM(id, state), reinterpret_cast<LPARAM>(menu));
+}
+
+void SetHighlight(HWND popup, int index, HWND owner, bool byMouse = false) {
   Window* record = LookUpWindow(popup);
   if (record == nullptr || static_cast<int>(record->control[PopupHighlight]) == index) return;
   record->control[PopupHighlight] = static_cast<uint32_t>(index);
   InvalidateRect(popup, nullptr, FALSE);
+  NoteSelect(owner, reinterpret_cast<HMENU>(record->control[PopupMenu]), index, byMouse);
+}
+
+// The menu loop's start and end, as the owner hears of them.
+void EnterMenuLoop(HWND owner, bool popupOnly) {
+  if (owner != nullptr) SendMessageW(owner, WM_ENTERMENULOOP, popupOnly, 0);
+}
+
+void ExitMenuLoop(HWND owner, bool popupOnly) {
+  if (owner == nullptr || !IsWindow(owner)) return;
+  SendMessageW(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);  // the menu has closed
+  SendMessageW(owner, WM_EXITMENULOOP, popupOnly, 0);
 }
 
 // The item of a mnemonic typed in an open popup: one item chooses at once,
@@ -214,8 +187,10 @@ MnemonicHit FindMnemonic(const Menu& menu, char16_t character, int after) {
   for (int step = 1; step <= count; ++step) {
     const int at = ((after < 0 ? -1 : after) + step) % count;
     if (MnemonicOf(menu.items[static_cast<size_t>(at)].text) != character) continue;
-    if (hit.index < 0) hit.index = at;
-    else hit.only = false;
+    if (hit.index < 0)
+      hit.index = at;
+    else
+      hit.only = false;
   }
   return hit;
 }
@@ -224,8 +199,8 @@ MenuResult RunPopup(HMENU menu, POINT at, HWND owner, UINT flags, bool byKeyboar
 
 // Opens the submenu of item `index` beside the popup; Escape and Left in
 // it come back here.
-MenuResult OpenSubmenu(HWND popup, const MenuItem& item, int index, HWND owner, UINT flags, bool byKeyboard,
-                       bool onBar, int depth) {
+MenuResult OpenSubmenu(HWND popup, const MenuItem& item, int index, HWND owner, UINT flags, bool byKeyboard, bool onBar,
+                       int depth) {
   const Window* record = LookUpWindow(popup);
   POINT origin{0, 0};
   ClientToScreen(popup, &origin);
@@ -241,7 +216,7 @@ MenuResult RunPopup(HMENU menu, POINT at, HWND owner, UINT flags, bool byKeyboar
   if (LookUpMenu(menu) == nullptr) return {MenuExit::Dismissed, 0};
   const HWND popup = MakePopupWindow(menu, at, owner);
   // From the keyboard the first item is highlighted at once, as on Windows.
-  if (byKeyboard) SetHighlight(popup, NextHighlight(*LookUpMenu(menu), -1, 1));
+  if (byKeyboard) SetHighlight(popup, NextHighlight(*LookUpMenu(menu), -1, 1), owner);
   SetCapture(popup);
   MenuResult result{MenuExit::Dismissed, 0};
   bool sawDown = false;  // the release of the tap that opened the popup is not a choice
@@ -269,7 +244,7 @@ MenuResult RunPopup(HMENU menu, POINT at, HWND owner, UINT flags, bool byKeyboar
       }
       if (key == VK_MENU || key == VK_F10) break;
       if (key == VK_UP || key == VK_DOWN) {
-        SetHighlight(popup, NextHighlight(*current, highlight, key == VK_DOWN ? 1 : -1));
+        SetHighlight(popup, NextHighlight(*current, highlight, key == VK_DOWN ? 1 : -1), owner);
         continue;
       }
       if (key == VK_LEFT) {
@@ -295,7 +270,7 @@ MenuResult RunPopup(HMENU menu, POINT at, HWND owner, UINT flags, bool byKeyboar
       } else if (const char16_t character = MenuCharacter(key)) {
         const MnemonicHit hit = FindMnemonic(*current, character, highlight);
         if (hit.index < 0) continue;
-        SetHighlight(popup, hit.index);
+        SetHighlight(popup, hit.index, owner);
         if (!hit.only) continue;
         chosenIndex = hit.index;
       }
@@ -312,7 +287,7 @@ MenuResult RunPopup(HMENU menu, POINT at, HWND owner, UINT flags, bool byKeyboar
       const POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
       chosenIndex = ItemAt(*current, point, ClientArea(*record).right);
       if (chosenIndex < 0) break;  // a tap outside dismisses the menu
-      SetHighlight(popup, chosenIndex);
+      SetHighlight(popup, chosenIndex, owner, true);
     }
     const MenuItem item = current->items[static_cast<size_t>(chosenIndex)];
     if (!IsChoosable(item)) {
@@ -340,9 +315,13 @@ void HighlightBarItem(HWND window, size_t index, bool on) {
   const Window* record = LookUpWindow(window);
   Menu* menu = record != nullptr ? LookUpMenu(record->menu) : nullptr;
   if (menu == nullptr || index >= menu->items.size()) return;
-  if (on) menu->items[index].flags |= MF_HILITE;
-  else menu->items[index].flags &= ~MF_HILITE;
+  const bool was = (menu->items[index].flags & MF_HILITE) != 0;
+  if (on)
+    menu->items[index].flags |= MF_HILITE;
+  else
+    menu->items[index].flags &= ~MF_HILITE;
   DrawMenuBar(window);
+  if (on && !was) NoteSelect(window, menu->handle, static_cast<int>(index), false);
 }
 
 // The bar with no popup open, its item `index` highlighted: the keys move
@@ -360,8 +339,7 @@ bool WaitOnBar(HWND window, size_t& index) {
       return false;
     }
     if (got < 0) return false;
-    if (message.message == WM_LBUTTONDOWN || message.message == WM_NCLBUTTONDOWN ||
-        message.message == WM_RBUTTONDOWN) {
+    if (message.message == WM_LBUTTONDOWN || message.message == WM_NCLBUTTONDOWN || message.message == WM_RBUTTONDOWN) {
       // A tap leaves the keyboard's menu and then does what it does.
       HighlightBarItem(window, index, false);
       DispatchMessageW(&message);
@@ -398,12 +376,13 @@ void RunMenuBar(HWND window, size_t index, bool open, bool byKeyboard) {
   const Window* record = LookUpWindow(window);
   if (record == nullptr || LookUpMenu(record->menu) == nullptr) return;
   const HMENU bar = record->menu;
+  EnterMenuLoop(window, false);
   SendMessageW(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
   UINT chosen = 0;
   for (;;) {
     const Menu* menu = LookUpMenu(bar);
     record = LookUpWindow(window);
-    if (menu == nullptr || record == nullptr || record->menu != bar || index >= menu->items.size()) return;
+    if (menu == nullptr || record == nullptr || record->menu != bar || index >= menu->items.size()) break;
     HighlightBarItem(window, index, true);
     if (!open) {
       if (!WaitOnBar(window, index)) break;
@@ -435,6 +414,7 @@ void RunMenuBar(HWND window, size_t index, bool open, bool byKeyboard) {
     byKeyboard = true;
   }
   if (IsWindow(window)) HighlightBarItem(window, index, false);
+  ExitMenuLoop(window, false);
   if (chosen != 0 && IsWindow(window)) PostMessageW(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
@@ -474,11 +454,17 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND
   if (LookUpWindowOrFail(owner) == nullptr) return FALSE;
   const SIZE size = PopupSize(*LookUpMenu(menu));
   POINT at{x, y};
-  if (flags & TPM_RIGHTALIGN) at.x -= size.cx + 2;
-  else if (flags & TPM_CENTERALIGN) at.x -= (size.cx + 2) / 2;
-  if (flags & TPM_BOTTOMALIGN) at.y -= size.cy + 2;
-  else if (flags & TPM_VCENTERALIGN) at.y -= (size.cy + 2) / 2;
+  if (flags & TPM_RIGHTALIGN)
+    at.x -= size.cx + 2;
+  else if (flags & TPM_CENTERALIGN)
+    at.x -= (size.cx + 2) / 2;
+  if (flags & TPM_BOTTOMALIGN)
+    at.y -= size.cy + 2;
+  else if (flags & TPM_VCENTERALIGN)
+    at.y -= (size.cy + 2) / 2;
+  EnterMenuLoop(owner, true);
   const UINT chosen = TrackPopup(menu, at, owner, flags);
+  ExitMenuLoop(owner, true);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen != 0 && IsWindow(owner)) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
   return TRUE;

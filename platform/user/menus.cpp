@@ -104,9 +104,7 @@ const WORD* ReadLevel(HMENU menu, const WORD* at, int depth) {
 constexpr WORD ExPopup = 0x01;
 constexpr WORD ExLast = 0x80;
 
-const BYTE* AlignFrom(const BYTE* start, const BYTE* at) {
-  return at + ((4 - (at - start) % 4) % 4);
-}
+const BYTE* AlignFrom(const BYTE* start, const BYTE* at) { return at + ((4 - (at - start) % 4) % 4); }
 
 const BYTE* ReadExLevel(HMENU menu, const BYTE* start, const BYTE* at, int depth) {
   for (;;) {
@@ -348,8 +346,7 @@ BOOL SetMenu(HWND window, HMENU menu) {
   Window* record = LookUpWindowOrFail(window);
   if (record == nullptr) return FALSE;
   if ((record->style & WS_CHILD) || (menu != nullptr && LookUpMenu(menu) == nullptr)) {
-    SetLastError(menu != nullptr && LookUpMenu(menu) == nullptr ? ERROR_INVALID_MENU_HANDLE
-                                                                 : ERROR_INVALID_PARAMETER);
+    SetLastError(menu != nullptr && LookUpMenu(menu) == nullptr ? ERROR_INVALID_MENU_HANDLE : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   if (record->menu == menu) return TRUE;

@@ -35,6 +35,8 @@ std::u16string AcceleratorText(const std::u16string& text);
 // The letter after the text's '&', lower case; 0 when it has none.
 char16_t MnemonicOf(const std::u16string& text);
 
+// The width of a menu's text in a DC.
+LONG MenuTextWidth(HDC dc, const std::u16string& text);
 // The menu bar of a window: its height, the rectangle of each item in
 // window coordinates, and its painting into a DC of the window's frame.
 LONG MenuBarHeight(const Window& window);

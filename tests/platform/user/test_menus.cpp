@@ -188,7 +188,7 @@ TEST(MenuBar, TheBarTakesItsHeightFromTheClientAreaAndTapsOnItsPopupsPostCommand
   // its top: New at y bar + 11.
   const int bar = GetSystemMetrics(SM_CYMENU);
   const std::string script = "wait 10\ntap 5 5\ntap 30 " + std::to_string(bar + 11) + "\n" +  // File, New
-                             "tap 5 5\ntap 200 300\n" +                                      // File, away
+                             "tap 5 5\ntap 200 300\n" +                                       // File, away
                              "wait 10\n";
   Script file(script);
   RunEnvironment env(file.path.c_str(), "10");
@@ -275,6 +275,54 @@ TEST(MenuBar, TheKeyboardOpensTheBarAndMovesThroughItsPopups) {
   }
 }
 
+TEST(MenuBar, TheOwnerHearsTheMenuLoopAndEachItemLit) {
+  Script file("wait 10\nkeydown ALT\nkey F\nkeyup ALT\nkey DOWN\nkey ESCAPE\nkey ESCAPE\nwait 10\n");
+  RunEnvironment env(file.path.c_str(), "10");
+  const std::vector<WORD> words = MenuTemplate();
+  const HMENU bar = LoadMenuIndirectW(words.data());
+  RegisterRecordingClass(u"MenuLoop", 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+  const HWND main =
+      CreateWindowExW(0, u"MenuLoop", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, bar, nullptr, nullptr);
+  SetFocus(main);
+  const LPARAM popup = reinterpret_cast<LPARAM>(GetSubMenu(bar, 0));  // before the window takes it along
+  const LPARAM onBar = reinterpret_cast<LPARAM>(bar);
+  struct Heard {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::vector<Heard> heard;
+  CurrentHandler() = [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (window == main && (message == WM_ENTERMENULOOP || message == WM_EXITMENULOOP || message == WM_MENUSELECT ||
+                           message == WM_INITMENU))
+      heard.push_back({message, wParam, lParam});
+    if (window == main && message == WM_DESTROY) PostQuitMessage(0);
+    return std::nullopt;
+  };
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  const Heard expected[] = {
+      {WM_ENTERMENULOOP, FALSE, 0},
+      {WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0},
+      {WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE), onBar},  // File, by its index
+      {WM_MENUSELECT, MAKEWPARAM(11, MF_HILITE), popup},            // New, lit at once
+      {WM_MENUSELECT, MAKEWPARAM(12, MF_HILITE), popup},            // Down: Open
+      {WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE), onBar},  // Escape: back on the bar
+      {WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0},                    // Escape again: closed
+      {WM_EXITMENULOOP, FALSE, 0},
+  };
+  EXPECT_EQ(heard.size(), std::size(expected));
+  for (size_t i = 0; i < heard.size() && i < std::size(expected); ++i) {
+    EXPECT_EQ(heard[i].message, expected[i].message) << "message " << i;
+    EXPECT_EQ(heard[i].wParam, expected[i].wParam) << "message " << i;
+    EXPECT_EQ(heard[i].lParam, expected[i].lParam) << "message " << i;
+  }
+  UnregisterClassW(u"MenuLoop", nullptr);
+}
+
 TEST(MenuBar, AltKeysArriveAsSystemKeysAndAltF4Closes) {
   Script file("wait 10\nkey A\nkeydown ALT\nkey F4\nkeyup ALT\nwait 10\n");
   RunEnvironment env(file.path.c_str(), "1000000");
@@ -321,8 +369,8 @@ TEST(MenuBar, SetMenuResizesTheClientAreaAndAChildHasNoMenu) {
                                      reinterpret_cast<HMENU>(7), nullptr, nullptr);
   EXPECT_FALSE(SetMenu(child, menu));
   EXPECT_EQ(GetMenu(child), nullptr) << "its menu is its id";
-  EXPECT_EQ(CreateWindowExW(0, u"Plain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, reinterpret_cast<HMENU>(0x1234),
-                            nullptr, nullptr),
+  EXPECT_EQ(CreateWindowExW(0, u"Plain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, reinterpret_cast<HMENU>(0x1234), nullptr,
+                            nullptr),
             nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
   DestroyWindow(main);
