@@ -221,4 +221,11 @@ TEST_F(GuestWindows, RectangleArithmeticWritesEmptyResultsAsZeros) {
   // clang-format on
 }
 
+TEST_F(GuestWindows, AcceleratorsTellF10AloneFromAltF10) {
+  const TarnRun run = Run("accel");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectInOrder(run.errors, {"command 1\n", "command 3\n", "command 2\n", "command 4\n", "done\n"});
+}
+
 }  // namespace
