@@ -265,11 +265,7 @@ TEST(MenuBar, TheKeyboardOpensTheBarAndMovesThroughItsPopups) {
       if (window == main && message == WM_DESTROY) PostQuitMessage(0);
       return std::nullopt;
     };
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    RunMessageLoop();
     EXPECT_EQ(commands, c.commands) << c.why;
     UnregisterClassW(u"MenuKeys", nullptr);
   }
@@ -299,11 +295,7 @@ TEST(MenuBar, TheOwnerHearsTheMenuLoopAndEachItemLit) {
     if (window == main && message == WM_DESTROY) PostQuitMessage(0);
     return std::nullopt;
   };
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  RunMessageLoop();
   const Heard expected[] = {
       {WM_ENTERMENULOOP, FALSE, 0},
       {WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0},
@@ -342,8 +334,7 @@ TEST(MenuBar, AltKeysArriveAsSystemKeysAndAltF4Closes) {
     if (message == WM_DESTROY) PostQuitMessage(0);
     return std::nullopt;
   };
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  RunMessageLoop();
   const std::vector<std::pair<UINT, WPARAM>> expected{
       {WM_KEYDOWN, 'A'}, {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_F4}, {WM_SYSCOMMAND, SC_CLOSE}};
   EXPECT_EQ(keys, expected) << "the window closed on Alt+F4, before the run's end could close it";

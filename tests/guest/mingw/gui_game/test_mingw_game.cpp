@@ -6,6 +6,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include "test_gui_run.h"
 
+#include <map>
+#include <utility>
+
 namespace {
 
 using gui_run::ExpectInOrder;
@@ -13,20 +16,10 @@ using gui_run::Screenshot;
 using gui_run::TarnRun;
 using namespace gui_run::colours;
 
+using gui_run::Probe;
+
+// Below the caption and the menu bar.
 constexpr int ClientLeft = 11, ClientTop = 83;
-
-struct Probe {
-  int x, y;  // client coordinates
-  uint32_t rgb;
-  const char* what;
-};
-
-template <size_t N>
-void ExpectProbes(const Screenshot& shot, const Probe (&probes)[N]) {
-  for (const Probe& probe : probes)
-    EXPECT_EQ(shot.At(probe.x + ClientLeft, probe.y + ClientTop), probe.rgb)
-        << probe.what << " at client " << probe.x << "," << probe.y;
-}
 
 // Every import the program calls is provided: none stops it by name.
 void ExpectEveryImportBound(const TarnRun& run) {
@@ -35,40 +28,35 @@ void ExpectEveryImportBound(const TarnRun& run) {
   EXPECT_EQ(run.errors.find("which is not provided"), std::string::npos) << run.errors;
 }
 
-// Each program runs once; its cases read the same run.
-class PlayedProgram : public ::testing::Test {
- protected:
-  struct Played {
-    TarnRun run;
-    Screenshot shot;
-  };
-  static Played Play(const std::string& program) {
-    test_support::TempDir dir{"tarn-game"};
-    Played played;
-    played.run = gui_run::RunTarn(std::string(TARN_GUI_PROGRAMS) + "/" + program + ".exe", dir.path,
-                                  std::string(TARN_GUI_SOURCES) + "/" + program + ".script");
-    played.shot = gui_run::ReadPng(dir.path + "/" + program + ".png");
-    return played;
-  }
+struct Played {
+  TarnRun run;
+  Screenshot shot;
 };
 
-class Sketch : public PlayedProgram {
- protected:
-  static const Played& Run() {
-    static const Played played = Play("sketch");
-    return played;
-  }
-};
-
-TEST_F(Sketch, RunsToItsEndWithEveryImportBound) {
-  const TarnRun& run = Run().run;
-  ASSERT_TRUE(run.finished) << run.errors;
-  EXPECT_EQ(run.status, 0) << run.errors;
-  ExpectEveryImportBound(run);
+// Each program runs once with its script; its cases read the same run.
+const Played& Play(const std::string& program) {
+  static std::map<std::string, Played> runs;
+  auto it = runs.find(program);
+  if (it != runs.end()) return it->second;
+  test_support::TempDir dir{"tarn-game"};
+  Played played;
+  played.run = gui_run::RunTarn(std::string(TARN_GUI_PROGRAMS) + "/" + program + ".exe", dir.path,
+                                std::string(TARN_GUI_SOURCES) + "/" + program + ".script");
+  played.shot = gui_run::ReadPng(dir.path + "/" + program + ".png");
+  return runs.emplace(program, std::move(played)).first->second;
 }
 
-TEST_F(Sketch, StrokesFollowTheCapturedMouseAndTheMenuChangesThePen) {
-  ExpectInOrder(Run().run.errors,
+TEST(MingwGames, EachRunsToItsEndWithEveryImportBound) {
+  for (const char* program : {"sketch", "snake"}) {
+    const TarnRun& run = Play(program).run;
+    ASSERT_TRUE(run.finished) << program << "\n" << run.errors;
+    EXPECT_EQ(run.status, 0) << program << "\n" << run.errors;
+    ExpectEveryImportBound(run);
+  }
+}
+
+TEST(Sketch, StrokesFollowTheCapturedMouseAndTheMenuChangesThePen) {
+  ExpectInOrder(Play("sketch").run.errors,
                 {"client at 11,83, icon 1\n",
                  // down, eight moves, up; the capture is gone when it says so
                  "stroke 1: 10 points, capture 0\n", "pen 1: &Red, radio 1\n", "stroke 2: 10 points, capture 0\n",
@@ -86,48 +74,33 @@ constexpr Probe SketchPixels[] = {
 };
 // clang-format on
 
-TEST_F(Sketch, TheScreenShowsTheBallAndBothStrokes) {
-  const Screenshot& shot = Run().shot;
-  ASSERT_EQ(shot.width, 240) << Run().run.errors;
-  ExpectProbes(shot, SketchPixels);
+TEST(Sketch, TheScreenShowsTheBallAndBothStrokes) {
+  const Screenshot& shot = Play("sketch").shot;
+  ASSERT_EQ(shot.width, 240) << Play("sketch").run.errors;
+  gui_run::ExpectProbes(shot, SketchPixels, ClientLeft, ClientTop);
 }
 
-class Snake : public PlayedProgram {
- protected:
-  static const Played& Run() {
-    static const Played played = Play("snake");
-    return played;
-  }
-};
-
-TEST_F(Snake, RunsToItsExitWithEveryImportBound) {
-  const TarnRun& run = Run().run;
-  ASSERT_TRUE(run.finished) << run.errors;
-  EXPECT_EQ(run.status, 0) << run.errors;
-  ExpectEveryImportBound(run);
-}
-
-TEST_F(Snake, TheGameScoresAsPlannedAndPausingStopsTheSnake) {
-  ExpectInOrder(Run().run.errors, {
-                                      "client 200x180 at 11,83\n",
-                                      "command 101 (accelerator)\n",  // F2
-                                      "new game\n",
-                                      "ate at 4,0: score 10, length 4\n",
-                                      "ate at 16,12: score 20, length 5\n",
-                                      "command 102\n",  // Pause tapped in the Game menu
-                                      "paused at 16,12 after 33 ticks\n",
-                                      "command 102 (accelerator)\n",  // half a second later, P
-                                      "resumed at 16,12 after 33 ticks\n",
-                                      "command 113\n",  // Fast, from the keyboard
-                                      "speed 50 ms\n",
-                                      "ate at 16,15: score 30, length 6\n",
-                                      "command 201\n",  // Help, About
-                                      "[MessageBox] About Snake: Snake 1.0\n",
-                                      "command 102 (accelerator)\n",
-                                      "paused at 9,15 after 43 ticks\n",
-                                      "command 103 (accelerator)\n",  // Ctrl+Q
-                                      "snake done: score 30, head 9,15, length 6\n",
-                                  });
+TEST(Snake, TheGameScoresAsPlannedAndPausingStopsTheSnake) {
+  ExpectInOrder(Play("snake").run.errors, {
+                                              "client 200x180 at 11,83\n",
+                                              "command 101 (accelerator)\n",  // F2
+                                              "new game\n",
+                                              "ate at 4,0: score 10, length 4\n",
+                                              "ate at 16,12: score 20, length 5\n",
+                                              "command 102\n",  // Pause tapped in the Game menu
+                                              "paused at 16,12 after 33 ticks\n",
+                                              "command 102 (accelerator)\n",  // half a second later, P
+                                              "resumed at 16,12 after 33 ticks\n",
+                                              "command 113\n",  // Fast, from the keyboard
+                                              "speed 50 ms\n",
+                                              "ate at 16,15: score 30, length 6\n",
+                                              "command 201\n",  // Help, About
+                                              "[MessageBox] About Snake: Snake 1.0\n",
+                                              "command 102 (accelerator)\n",
+                                              "paused at 9,15 after 43 ticks\n",
+                                              "command 103 (accelerator)\n",  // Ctrl+Q
+                                              "snake done: score 30, head 9,15, length 6\n",
+                                          });
 }
 
 // The field starts at client y 20 in cells of 10 pixels; the food bitmap is
@@ -145,10 +118,10 @@ constexpr Probe SnakePixels[] = {
 };
 // clang-format on
 
-TEST_F(Snake, TheScreenShowsTheSnakeTheFoodAndTheStretchedBitmap) {
-  const Screenshot& shot = Run().shot;
-  ASSERT_EQ(shot.width, 240) << Run().run.errors;
-  ExpectProbes(shot, SnakePixels);
+TEST(Snake, TheScreenShowsTheSnakeTheFoodAndTheStretchedBitmap) {
+  const Screenshot& shot = Play("snake").shot;
+  ASSERT_EQ(shot.width, 240) << Play("snake").run.errors;
+  gui_run::ExpectProbes(shot, SnakePixels, ClientLeft, ClientTop);
 }
 
 }  // namespace
