@@ -54,6 +54,17 @@ uint32_t ServeTrackPopupMenuEx(CpuState& cpu) {
   return FromHost(TrackPopupMenu(ArgHandle(cpu, 1), Arg(cpu, 2), SignedArg(cpu, 3), SignedArg(cpu, 4), 0,
                                  ArgHandle(cpu, 5), nullptr));
 }
+uint32_t ServeGetMenuItemInfo(CpuState& cpu) {
+  return FromHost(GetMenuItemInfoW(ArgHandle(cpu, 1), Arg(cpu, 2), Arg(cpu, 3), ArgPointer<MENUITEMINFOW>(cpu, 4)));
+}
+uint32_t ServeSetMenuItemInfo(CpuState& cpu) {
+  return FromHost(
+      SetMenuItemInfoW(ArgHandle(cpu, 1), Arg(cpu, 2), Arg(cpu, 3), ArgPointer<const MENUITEMINFOW>(cpu, 4)));
+}
+uint32_t ServeInsertMenuItem(CpuState& cpu) {
+  return FromHost(
+      InsertMenuItemW(ArgHandle(cpu, 1), Arg(cpu, 2), Arg(cpu, 3), ArgPointer<const MENUITEMINFOW>(cpu, 4)));
+}
 
 // clang-format off
 constexpr ServiceRow Rows[] = {
@@ -80,6 +91,9 @@ constexpr ServiceRow Rows[] = {
     {Service::DrawMenuBar, ServeDrawMenuBar, Eax::Result},
     {Service::TrackPopupMenu, ServeTrackPopupMenu, Eax::Result},
     {Service::TrackPopupMenuEx, ServeTrackPopupMenuEx, Eax::Result},
+    {Service::GetMenuItemInfoW, ServeGetMenuItemInfo, Eax::Result},
+    {Service::SetMenuItemInfoW, ServeSetMenuItemInfo, Eax::Result},
+    {Service::InsertMenuItemW, ServeInsertMenuItem, Eax::Result},
 };
 // clang-format on
 

@@ -42,6 +42,13 @@ uint32_t ServeGetForegroundWindow(CpuState&) { return FromHost(GetForegroundWind
 uint32_t ServeSetForegroundWindow(CpuState& cpu) { return FromHost(SetForegroundWindow(ArgHandle(cpu, 1))); }
 uint32_t ServeIsChild(CpuState& cpu) { return FromHost(IsChild(ArgHandle(cpu, 1), ArgHandle(cpu, 2))); }
 uint32_t ServeGetWindow(CpuState& cpu) { return FromHost(GetWindow(ArgHandle(cpu, 1), Arg(cpu, 2))); }
+uint32_t ServeRedrawWindow(CpuState& cpu) {
+  return FromHost(RedrawWindow(ArgHandle(cpu, 1), ArgPointer<const RECT>(cpu, 2), ArgHandle(cpu, 3), Arg(cpu, 4)));
+}
+uint32_t ServeInvalidateRgn(CpuState& cpu) {
+  return FromHost(InvalidateRgn(ArgHandle(cpu, 1), ArgHandle(cpu, 2), Arg(cpu, 3)));
+}
+uint32_t ServeValidateRgn(CpuState& cpu) { return FromHost(ValidateRgn(ArgHandle(cpu, 1), ArgHandle(cpu, 2))); }
 uint32_t ServeValidateRect(CpuState& cpu) {
   return FromHost(ValidateRect(ArgHandle(cpu, 1), ArgPointer<const RECT>(cpu, 2)));
 }
@@ -100,6 +107,9 @@ constexpr ServiceRow Rows[] = {
     {Service::IsChild, ServeIsChild, Eax::Result},
     {Service::GetWindow, ServeGetWindow, Eax::Result},
     {Service::ValidateRect, ServeValidateRect, Eax::Result},
+    {Service::RedrawWindow, ServeRedrawWindow, Eax::Result},
+    {Service::InvalidateRgn, ServeInvalidateRgn, Eax::Result},
+    {Service::ValidateRgn, ServeValidateRgn, Eax::Result},
     {Service::GetUpdateRect, ServeGetUpdateRect, Eax::Result},
     {Service::WindowFromPoint, ServeWindowFromPoint, Eax::Result},
     {Service::GetClassInfoW, ServeGetClassInfo, Eax::Result},

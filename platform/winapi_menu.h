@@ -7,6 +7,8 @@
 // item's id to the window, a tap anywhere else closes the popup.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/winapi_user.h"
 
 constexpr UINT MF_INSERT = 0x0000;
@@ -40,7 +42,13 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 constexpr UINT WM_INITMENU = 0x0116;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
+constexpr UINT WM_ENTERMENULOOP = 0x0211;  // wParam TRUE for TrackPopupMenu, FALSE for the bar
+constexpr UINT WM_EXITMENULOOP = 0x0212;
+constexpr UINT MF_MOUSESELECT = 0x8000;  // in WM_MENUSELECT: lit by the stylus
 constexpr LRESULT HTMENU = 5;
+// WM_SYSCOMMAND's commands (the low four bits are the system's own).
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_KEYMENU = 0xF100;
 
 HMENU CreateMenu();       // a menu bar
 HMENU CreatePopupMenu();  // a popup
@@ -70,8 +78,39 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 // A menu template: the header (version 0, offset), then the items, each a
 // flags word, the id unless it is MF_POPUP, and its text; a popup's items
-// follow it up to the one with MF_END.
+// follow it up to the one with MF_END. Version 1 is the extended template.
 HMENU LoadMenuIndirectW(const void* menuTemplate);
+
+// An item described field by field; fMask says which fields count.
+struct MENUITEMINFOW {
+  UINT cbSize;  // 48, or 44 without hbmpItem
+  UINT fMask;
+  UINT fType;   // MFT_*
+  UINT fState;  // MFS_*
+  UINT wID;
+  HMENU hSubMenu;
+  void* hbmpChecked;
+  void* hbmpUnchecked;
+  uint32_t dwItemData;
+  LPWSTR dwTypeData;
+  UINT cch;  // characters, without the terminator
+  void* hbmpItem;
+};
+static_assert(sizeof(MENUITEMINFOW) == 48 && offsetof(MENUITEMINFOW, dwTypeData) == 36);
+constexpr UINT MIIM_STATE = 0x0001;
+constexpr UINT MIIM_ID = 0x0002;
+constexpr UINT MIIM_SUBMENU = 0x0004;
+constexpr UINT MIIM_CHECKMARKS = 0x0008;
+constexpr UINT MIIM_TYPE = 0x0010;  // fType and, for a string item, the text
+constexpr UINT MIIM_DATA = 0x0020;
+constexpr UINT MIIM_STRING = 0x0040;
+constexpr UINT MIIM_BITMAP = 0x0080;
+constexpr UINT MIIM_FTYPE = 0x0100;
+constexpr DWORD ERROR_MENU_ITEM_NOT_FOUND = 1456;
+BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOW* info);
+BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info);
+// Inserts before the item (by position past the end: appends).
+BOOL InsertMenuItemW(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info);
 
 BOOL SetMenu(HWND window, HMENU menu);  // the bar of a top-level window; null removes it
 HMENU GetMenu(HWND window);

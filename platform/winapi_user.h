@@ -305,6 +305,28 @@ BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
 // Sends WM_PAINT at once when the window has an update area.
 BOOL UpdateWindow(HWND window);
+// A region counts by its bounding box, the update area being one
+// rectangle; ValidateRgn takes away only a region that is a rectangle, so a
+// complex one leaves a repaint more rather than one too few.
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);
+BOOL ValidateRgn(HWND window, HRGN region);
+constexpr UINT RDW_INVALIDATE = 0x0001;
+constexpr UINT RDW_INTERNALPAINT = 0x0002;
+constexpr UINT RDW_ERASE = 0x0004;
+constexpr UINT RDW_VALIDATE = 0x0008;
+constexpr UINT RDW_NOINTERNALPAINT = 0x0010;
+constexpr UINT RDW_NOERASE = 0x0020;
+constexpr UINT RDW_NOCHILDREN = 0x0040;
+constexpr UINT RDW_ALLCHILDREN = 0x0080;
+constexpr UINT RDW_UPDATENOW = 0x0100;
+constexpr UINT RDW_ERASENOW = 0x0200;
+constexpr UINT RDW_FRAME = 0x0400;
+constexpr UINT RDW_NOFRAME = 0x0800;
+// The area (the region, else the rectangle, else the client area) of the
+// window and, unless RDW_NOCHILDREN or WS_CLIPCHILDREN says otherwise, of
+// its children; RDW_UPDATENOW paints them before it returns, RDW_ERASENOW
+// erases them.
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 // Validates, sends WM_ERASEBKGND when an erase was asked for, and returns a
 // DC clipped to the update rectangle. What the window paints over (its
 // children, the windows above it) is repainted after it.
@@ -507,6 +529,8 @@ constexpr int VK_SUBTRACT = 0x6D;
 constexpr int VK_DECIMAL = 0x6E;
 constexpr int VK_DIVIDE = 0x6F;
 constexpr int VK_F1 = 0x70;
+constexpr int VK_F4 = 0x73;
+constexpr int VK_F10 = 0x79;
 constexpr int VK_F12 = 0x7B;
 constexpr int VK_F24 = 0x87;
 constexpr int VK_NUMLOCK = 0x90;

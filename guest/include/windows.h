@@ -409,6 +409,13 @@ WINUSERAPI BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bo
 WINUSERAPI BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy);
 WINUSERAPI BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy);
 WINUSERAPI BOOL WINAPI PtInRect(const RECT *rect, POINT point);
+WINUSERAPI BOOL WINAPI IsRectEmpty(const RECT *rect);
+WINUSERAPI BOOL WINAPI SetRectEmpty(LPRECT rect);
+WINUSERAPI BOOL WINAPI CopyRect(LPRECT destination, const RECT *source);
+WINUSERAPI BOOL WINAPI EqualRect(const RECT *a, const RECT *b);
+WINUSERAPI BOOL WINAPI IntersectRect(LPRECT destination, const RECT *a, const RECT *b);
+WINUSERAPI BOOL WINAPI UnionRect(LPRECT destination, const RECT *a, const RECT *b);
+WINUSERAPI BOOL WINAPI SubtractRect(LPRECT destination, const RECT *a, const RECT *b);
 
 /* The module must be a loaded one (no null). LoadStringW cuts the string to
    the buffer and returns its full length; LoadStringA fails (0, an empty

@@ -251,6 +251,24 @@ WINGDIAPI int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int
 WINGDIAPI int WINAPI ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 WINGDIAPI int WINAPI OffsetClipRgn(HDC dc, int x, int y);
 WINGDIAPI HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
+
+/* user32's painting calls that take regions. */
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
+WINUSERAPI BOOL WINAPI RedrawWindow(HWND window, const RECT *rect, HRGN region, UINT flags);
+WINUSERAPI BOOL WINAPI InvalidateRgn(HWND window, HRGN region, BOOL erase);
+WINUSERAPI BOOL WINAPI ValidateRgn(HWND window, HRGN region);
+
 WINGDIAPI HRGN WINAPI CreateRectRgnIndirect(const RECT *rect);
 WINGDIAPI BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 WINGDIAPI int WINAPI GetRgnBox(HRGN region, LPRECT rect);

@@ -270,6 +270,63 @@ typedef struct tagACCEL {
   WORD cmd;
 } ACCEL, *LPACCEL;
 
+#define MFT_STRING 0x0000
+#define MFT_BITMAP 0x0004
+#define MFT_OWNERDRAW 0x0100
+#define MFT_RADIOCHECK 0x0200
+#define MFT_SEPARATOR 0x0800
+#define MFS_ENABLED 0x0000
+#define MFS_GRAYED 0x0003
+#define MFS_CHECKED 0x0008
+#define MFS_DEFAULT 0x1000
+#define MIIM_STATE 0x0001
+#define MIIM_ID 0x0002
+#define MIIM_SUBMENU 0x0004
+#define MIIM_CHECKMARKS 0x0008
+#define MIIM_TYPE 0x0010
+#define MIIM_DATA 0x0020
+#define MIIM_STRING 0x0040
+#define MIIM_BITMAP 0x0080
+#define MIIM_FTYPE 0x0100
+
+typedef struct tagMENUITEMINFOW {
+  UINT cbSize;
+  UINT fMask;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HMENU hSubMenu;
+  HANDLE hbmpChecked;
+  HANDLE hbmpUnchecked;
+  ULONG_PTR dwItemData;
+  LPWSTR dwTypeData;
+  UINT cch;
+  HANDLE hbmpItem;
+} MENUITEMINFOW, *LPMENUITEMINFOW;
+typedef const MENUITEMINFOW *LPCMENUITEMINFOW;
+
+typedef struct tagMENUITEMINFOA {
+  UINT cbSize;
+  UINT fMask;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HMENU hSubMenu;
+  HANDLE hbmpChecked;
+  HANDLE hbmpUnchecked;
+  ULONG_PTR dwItemData;
+  LPSTR dwTypeData;
+  UINT cch;
+  HANDLE hbmpItem;
+} MENUITEMINFOA, *LPMENUITEMINFOA;
+typedef const MENUITEMINFOA *LPCMENUITEMINFOA;
+
+WINUSERAPI BOOL WINAPI GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW info);
+WINUSERAPI BOOL WINAPI GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info);
+WINUSERAPI BOOL WINAPI SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW info);
+WINUSERAPI BOOL WINAPI SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info);
+WINUSERAPI BOOL WINAPI InsertMenuItemW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW info);
+WINUSERAPI BOOL WINAPI InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info);
 WINUSERAPI HMENU WINAPI CreateMenu(void);
 WINUSERAPI HMENU WINAPI CreatePopupMenu(void);
 WINUSERAPI BOOL WINAPI DestroyMenu(HMENU menu);

@@ -97,7 +97,50 @@ const WORD* ReadLevel(HMENU menu, const WORD* at, int depth) {
   }
 }
 
+// The extended template: each item is type, state, id (32 bits each), a
+// 16-bit flags word (1: a popup follows, 0x80: the level's last item) and
+// its text, aligned to 32 bits from the template's start; a popup's items
+// follow its 32-bit help id.
+constexpr WORD ExPopup = 0x01;
+constexpr WORD ExLast = 0x80;
+
+const BYTE* AlignFrom(const BYTE* start, const BYTE* at) { return at + ((4 - (at - start) % 4) % 4); }
+
+const BYTE* ReadExLevel(HMENU menu, const BYTE* start, const BYTE* at, int depth) {
+  for (;;) {
+    DWORD type = 0, state = 0, id = 0;
+    WORD flags = 0;
+    std::memcpy(&type, at, 4);
+    std::memcpy(&state, at + 4, 4);
+    std::memcpy(&id, at + 8, 4);
+    std::memcpy(&flags, at + 12, 2);
+    at += 14;
+    std::u16string text;
+    for (;; at += 2) {
+      char16_t c = 0;
+      std::memcpy(&c, at, 2);
+      if (c == 0) break;
+      text.push_back(c);
+    }
+    at = AlignFrom(start, at + 2);
+    // Type and state bits are the MF_ bits of the same meaning.
+    const UINT itemFlags = (type | state) & ~static_cast<UINT>(MF_POPUP | MF_END);
+    if (flags & ExPopup) {
+      at += 4;  // the popup's help id
+      const HMENU popup = CreatePopupMenu();
+      if (depth < 16) at = ReadExLevel(popup, start, at, depth + 1);
+      AppendMenuW(menu, itemFlags | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), text.c_str());
+    } else {
+      AppendMenuW(menu, itemFlags, id, text.c_str());
+    }
+    if (flags & ExLast) return at;
+  }
+}
+
 }  // namespace
+
+MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags, Menu** owner) { return FindItem(menu, item, flags, owner); }
+void NoteMenuBarChange(HMENU menu) { NoteBarChange(menu); }
 
 Menu* LookUpMenu(HMENU menu) {
   auto it = Menus().menus.find(reinterpret_cast<uintptr_t>(menu));
@@ -116,6 +159,19 @@ std::u16string ShownText(const std::u16string& text) {
 std::u16string AcceleratorText(const std::u16string& text) {
   const size_t tab = text.find(u'\t');
   return tab == std::u16string::npos ? std::u16string() : text.substr(tab + 1);
+}
+
+char16_t MnemonicOf(const std::u16string& text) {
+  for (size_t i = 0; i + 1 < text.size() && text[i] != u'\t'; ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;  // "&&" is a plain '&'
+      continue;
+    }
+    const char16_t c = text[i + 1];
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  }
+  return 0;
 }
 
 HMENU CreateMenu() { return NewMenu(false); }
@@ -230,7 +286,8 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
   MenuItem* found = FindItem(menu, item, check);
   if (found == nullptr) return 0xFFFFFFFF;
   const DWORD previous = found->flags & MF_CHECKED;
-  found->flags = (found->flags & ~(MF_CHECKED | MFT_RADIOCHECK)) | (check & MF_CHECKED);
+  // The item's type (a radio item's dot) stays; only its state changes.
+  found->flags = (found->flags & ~MF_CHECKED) | (check & MF_CHECKED);
   return previous;
 }
 
@@ -270,12 +327,18 @@ HMENU LoadMenuIndirectW(const void* menuTemplate) {
   const WORD* at = static_cast<const WORD*>(menuTemplate);
   const WORD version = at[0];
   const WORD offset = at[1];
-  if (version != 0) {  // the extended format (version 1) is not read
+  if (version > 1) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   const HMENU menu = CreateMenu();
-  ReadLevel(menu, at + 2 + offset / 2, 0);
+  // Either header's offset counts from the end of its own field.
+  if (version == 1) {
+    const BYTE* start = static_cast<const BYTE*>(menuTemplate);
+    ReadExLevel(menu, start, start + 4 + offset, 0);
+  } else {
+    ReadLevel(menu, at + 2 + offset / 2, 0);
+  }
   return menu;
 }
 
@@ -283,8 +346,7 @@ BOOL SetMenu(HWND window, HMENU menu) {
   Window* record = LookUpWindowOrFail(window);
   if (record == nullptr) return FALSE;
   if ((record->style & WS_CHILD) || (menu != nullptr && LookUpMenu(menu) == nullptr)) {
-    SetLastError(menu != nullptr && LookUpMenu(menu) == nullptr ? ERROR_INVALID_MENU_HANDLE
-                                                                 : ERROR_INVALID_PARAMETER);
+    SetLastError(menu != nullptr && LookUpMenu(menu) == nullptr ? ERROR_INVALID_MENU_HANDLE : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   if (record->menu == menu) return TRUE;

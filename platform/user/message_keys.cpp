@@ -84,6 +84,9 @@ void NoteStylusButton(bool down) { SetKey(VK_LBUTTON, down); }
 
 void DeliverKey(int key, bool down) {
   const bool wasDown = key >= 0 && key <= 255 && Keys().down[key];
+  // Keys with Alt held, Alt itself and F10 are the system's keys.
+  const bool altHeld = Keys().down[VK_MENU] || (key == VK_MENU && down);
+  const bool system = (altHeld || key == VK_MENU || key == VK_F10) && !Keys().down[VK_CONTROL];
   SetKey(key, down);
   // SHIFT, CONTROL and MENU are also kept as their left-hand keys.
   if (key == VK_SHIFT) SetKey(VK_LSHIFT, down);
@@ -91,9 +94,10 @@ void DeliverKey(int key, bool down) {
   if (key == VK_MENU) SetKey(VK_LMENU, down);
   const HWND target = KeyboardTarget();
   if (target == nullptr) return;
-  // Repeat count 1; bit 30 the previous state, bit 31 set for a release.
-  const DWORD flags = 1u | (wasDown ? 1u << 30 : 0u) | (down ? 0u : 1u << 31);
-  PostToQueue(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(key), static_cast<LPARAM>(flags));
+  // Repeat count 1; bit 29 Alt held, bit 30 the previous state, bit 31 set for a release.
+  const DWORD flags = 1u | (altHeld ? 1u << 29 : 0u) | (wasDown ? 1u << 30 : 0u) | (down ? 0u : 1u << 31);
+  const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  PostToQueue(target, message, static_cast<WPARAM>(key), static_cast<LPARAM>(flags));
 }
 
 void DeliverCharacter(char16_t character) {

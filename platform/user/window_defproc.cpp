@@ -68,6 +68,12 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     case WM_NCHITTEST: return HTCLIENT;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+    case WM_SYSCOMMAND: return MenuSystemKey(window, message, wParam, lParam);
     case WM_NCLBUTTONDOWN:
       if (wParam == static_cast<WPARAM>(HTMENU))
         TrackMenuBar(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

@@ -79,7 +79,12 @@ const std::map<std::string, int> Signatures = {
     {"GetMenuItemID", 2}, {"GetMenuState", 3}, {"GetMenuStringW", 5}, {"CheckMenuItem", 3},
     {"EnableMenuItem", 3}, {"CheckMenuRadioItem", 5}, {"LoadMenuIndirectW", 1}, {"LoadMenuIndirectA", 1},
     {"SetMenu", 2}, {"GetMenu", 1}, {"DrawMenuBar", 1}, {"TrackPopupMenu", 7}, {"TrackPopupMenuEx", 6},
+    {"GetMenuItemInfoW", 4}, {"SetMenuItemInfoW", 4}, {"InsertMenuItemW", 4}, {"RedrawWindow", 4},
+    {"InvalidateRgn", 3}, {"ValidateRgn", 2},
     // user32.dll's own guest C
+    {"GetMenuItemInfoA", 4}, {"SetMenuItemInfoA", 4}, {"InsertMenuItemA", 4}, {"IsRectEmpty", 1},
+    {"SetRectEmpty", 1}, {"CopyRect", 2}, {"EqualRect", 2}, {"IntersectRect", 3}, {"UnionRect", 3},
+    {"SubtractRect", 3},
     {"SendMessageA", 4}, {"DefWindowProcA", 4}, {"MessageBoxA", 4}, {"SetWindowTextA", 2}, {"GetWindowTextA", 3},
     {"GetWindowTextLengthA", 1}, {"GetClassNameA", 3}, {"SendDlgItemMessageA", 5}, {"CharUpperA", 1},
     {"CharUpperW", 1}, {"CharLowerA", 1}, {"CharLowerW", 1}, {"CharNextA", 1}, {"CharNextW", 1},

@@ -72,7 +72,8 @@ static int Matches(const TableEntry *entry, const MSG *message) {
   const int character = message->message == WM_CHAR || message->message == WM_SYSCHAR;
   if (entry->flags & FVIRTKEY) {
     if (!keyDown || entry->key != (WORD)message->wParam) return 0;
-    const int alt = message->message == WM_SYSKEYDOWN || KeyIsDown(VK_MENU);
+    /* F10 alone is a system key too: Alt counts only when it is held. */
+    const int alt = (message->message == WM_SYSKEYDOWN && (message->lParam & (1 << 29))) || KeyIsDown(VK_MENU);
     return ((entry->flags & FSHIFT) != 0) == KeyIsDown(VK_SHIFT) &&
            ((entry->flags & FCONTROL) != 0) == KeyIsDown(VK_CONTROL) && ((entry->flags & FALT) != 0) == alt;
   }

@@ -3,6 +3,7 @@
 #include "ansi.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 HMENU WINAPI LoadMenuW(HINSTANCE instance, LPCWSTR name) {
   HRSRC resource = FindResourceW(instance, name, RT_MENU);
@@ -50,4 +51,52 @@ int WINAPI GetMenuStringA(HMENU menu, UINT item, LPSTR text, int count, UINT fla
   const int copied = ToAnsi(wide, text, count);
   free(wide);
   return copied;
+}
+
+/* The ANSI item records are the wide ones but for the text pointer. */
+static int SetsText(const MENUITEMINFOA *info) {
+  return (info->fMask & MIIM_STRING) || ((info->fMask & MIIM_TYPE) && HasText(info->fType));
+}
+
+static BOOL WriteItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info, int insert) {
+  if (info == NULL) return FALSE;
+  MENUITEMINFOW wide;
+  memcpy(&wide, info, sizeof wide);
+  LPWSTR text = SetsText(info) ? WideCopy(info->dwTypeData) : NULL;
+  if (SetsText(info)) wide.dwTypeData = text;
+  const BOOL result =
+      insert ? InsertMenuItemW(menu, item, byPosition, &wide) : SetMenuItemInfoW(menu, item, byPosition, &wide);
+  FreeWide(text);
+  return result;
+}
+
+BOOL WINAPI SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
+  return WriteItemA(menu, item, byPosition, info, 0);
+}
+
+BOOL WINAPI InsertMenuItemA(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOA info) {
+  return WriteItemA(menu, item, byPosition, info, 1);
+}
+
+BOOL WINAPI GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA info) {
+  if (info == NULL) return FALSE;
+  MENUITEMINFOW wide;
+  memcpy(&wide, info, sizeof wide);
+  const int copiesText = (info->fMask & (MIIM_STRING | MIIM_TYPE)) && info->dwTypeData != NULL && info->cch > 0;
+  LPWSTR text = copiesText ? malloc((size_t)info->cch * sizeof(WCHAR)) : NULL;
+  if (copiesText && text == NULL) return FALSE;
+  if (copiesText) text[0] = 0;
+  wide.dwTypeData = text;
+  const BOOL result = GetMenuItemInfoW(menu, item, byPosition, &wide);
+  if (result) {
+    LPSTR buffer = info->dwTypeData;
+    const UINT count = info->cch;
+    memcpy(info, &wide, info->cbSize < sizeof wide ? info->cbSize : sizeof wide);
+    info->dwTypeData = buffer;
+    const int readText = (wide.fMask & MIIM_STRING) || ((wide.fMask & MIIM_TYPE) && HasText(wide.fType));
+    /* The ANSI code page has one byte a character, so a length alone agrees. */
+    if (copiesText && readText) info->cch = (UINT)ToAnsi(text, buffer, (int)count);
+  }
+  free(text);
+  return result;
 }

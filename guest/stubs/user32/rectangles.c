@@ -1,9 +1,12 @@
-/* The rectangle calls that are arithmetic alone. A rectangle is empty when
-   its right edge is not past its left or its bottom not below its top. */
+/* The rectangle arithmetic of user32.dll that needs no window. A rectangle
+   is empty when it has no width or no height; results that come out empty
+   are written as all zeros, as Windows writes them. */
 #define WINUSERAPI
 #include <windows.h>
 
-static BOOL Empty(const RECT *r) { return r->right <= r->left || r->bottom <= r->top; }
+BOOL WINAPI IsRectEmpty(const RECT *rect) {
+  return rect == NULL || rect->right <= rect->left || rect->bottom <= rect->top;
+}
 
 BOOL WINAPI SetRectEmpty(LPRECT rect) {
   if (rect == NULL) return FALSE;
@@ -11,80 +14,69 @@ BOOL WINAPI SetRectEmpty(LPRECT rect) {
   return TRUE;
 }
 
-BOOL WINAPI CopyRect(LPRECT to, const RECT *from) {
-  if (to == NULL || from == NULL) return FALSE;
-  *to = *from;
+BOOL WINAPI CopyRect(LPRECT destination, const RECT *source) {
+  if (destination == NULL || source == NULL) return FALSE;
+  *destination = *source;
   return TRUE;
 }
-
-BOOL WINAPI IsRectEmpty(const RECT *rect) { return rect == NULL || Empty(rect); }
 
 BOOL WINAPI EqualRect(const RECT *a, const RECT *b) {
   if (a == NULL || b == NULL) return FALSE;
   return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
-/* No overlap leaves the empty rectangle (0, 0, 0, 0). */
-BOOL WINAPI IntersectRect(LPRECT to, const RECT *a, const RECT *b) {
-  if (to == NULL || a == NULL || b == NULL) return FALSE;
+BOOL WINAPI IntersectRect(LPRECT destination, const RECT *a, const RECT *b) {
+  if (destination == NULL || a == NULL || b == NULL) return FALSE;
   RECT r;
   r.left = a->left > b->left ? a->left : b->left;
   r.top = a->top > b->top ? a->top : b->top;
   r.right = a->right < b->right ? a->right : b->right;
   r.bottom = a->bottom < b->bottom ? a->bottom : b->bottom;
-  if (Empty(a) || Empty(b) || Empty(&r)) {
-    SetRectEmpty(to);
+  if (IsRectEmpty(a) || IsRectEmpty(b) || IsRectEmpty(&r)) {
+    SetRectEmpty(destination);
     return FALSE;
   }
-  *to = r;
+  *destination = r;
   return TRUE;
 }
 
-/* An empty rectangle adds nothing to the other. */
-BOOL WINAPI UnionRect(LPRECT to, const RECT *a, const RECT *b) {
-  if (to == NULL || a == NULL || b == NULL) return FALSE;
-  if (Empty(a) && Empty(b)) {
-    SetRectEmpty(to);
+BOOL WINAPI UnionRect(LPRECT destination, const RECT *a, const RECT *b) {
+  if (destination == NULL || a == NULL || b == NULL) return FALSE;
+  const int aEmpty = IsRectEmpty(a), bEmpty = IsRectEmpty(b);
+  if (aEmpty && bEmpty) {
+    SetRectEmpty(destination);
     return FALSE;
   }
-  if (Empty(a)) {
-    *to = *b;
-  } else if (Empty(b)) {
-    *to = *a;
-  } else {
-    RECT r;
-    r.left = a->left < b->left ? a->left : b->left;
-    r.top = a->top < b->top ? a->top : b->top;
-    r.right = a->right > b->right ? a->right : b->right;
-    r.bottom = a->bottom > b->bottom ? a->bottom : b->bottom;
-    *to = r;
+  if (aEmpty || bEmpty) {
+    *destination = aEmpty ? *b : *a;
+    return TRUE;
   }
+  RECT r;
+  r.left = a->left < b->left ? a->left : b->left;
+  r.top = a->top < b->top ? a->top : b->top;
+  r.right = a->right > b->right ? a->right : b->right;
+  r.bottom = a->bottom > b->bottom ? a->bottom : b->bottom;
+  *destination = r;
   return TRUE;
 }
 
-/* from less what `cut` covers, where that leaves a rectangle: `cut` must
-   span `from` across one whole side; otherwise `from` stays as it is. */
-BOOL WINAPI SubtractRect(LPRECT to, const RECT *from, const RECT *cut) {
-  if (to == NULL || from == NULL || cut == NULL) return FALSE;
-  RECT result = *from;
-  RECT overlap;
-  if (IntersectRect(&overlap, from, cut)) {
-    if (EqualRect(&overlap, from)) {
-      SetRectEmpty(to);
-      return FALSE;
-    }
-    if (overlap.left == from->left && overlap.right == from->right) {
-      if (overlap.top == from->top)
-        result.top = overlap.bottom;
-      else if (overlap.bottom == from->bottom)
-        result.bottom = overlap.top;
-    } else if (overlap.top == from->top && overlap.bottom == from->bottom) {
-      if (overlap.left == from->left)
-        result.left = overlap.right;
-      else if (overlap.right == from->right)
-        result.right = overlap.left;
+/* Only a part that spans the whole width or height of `a` can be taken away. */
+BOOL WINAPI SubtractRect(LPRECT destination, const RECT *a, const RECT *b) {
+  if (destination == NULL || a == NULL || b == NULL) return FALSE;
+  RECT r = *a, cut;
+  if (IntersectRect(&cut, a, b)) {
+    if (cut.left <= a->left && cut.right >= a->right) {
+      if (cut.top <= a->top) r.top = cut.bottom;
+      else if (cut.bottom >= a->bottom) r.bottom = cut.top;
+    } else if (cut.top <= a->top && cut.bottom >= a->bottom) {
+      if (cut.left <= a->left) r.left = cut.right;
+      else if (cut.right >= a->right) r.right = cut.left;
     }
   }
-  *to = result;
-  return !Empty(&result);
+  if (IsRectEmpty(&r)) {
+    SetRectEmpty(destination);
+    return FALSE;
+  }
+  *destination = r;
+  return TRUE;
 }

@@ -1,6 +1,6 @@
 /* Small window calls over the existing services: the minimized and
    maximized states, the owning thread, window properties, children
-   enumerated, RedrawWindow, the double-click time and the key state. */
+   enumerated, the double-click time and the key state. */
 #include "ansi.h"
 #include "window_misc.h"
 
@@ -70,37 +70,6 @@ BOOL WINAPI EnumChildWindows(HWND parent, WindowEnumProc proc, LPARAM data) {
     if (IsWindow(children[i])) all = proc(children[i], data);
   HeapFree(GetProcessHeap(), 0, children);
   return all;
-}
-
-/* ---- RedrawWindow ------------------------------------------------------------ */
-
-#define RDW_INVALIDATE 0x0001
-#define RDW_ERASE 0x0004
-#define RDW_VALIDATE 0x0008
-#define RDW_ALLCHILDREN 0x0080
-#define RDW_UPDATENOW 0x0100
-#define RDW_ERASENOW 0x0200
-
-static void Redraw(HWND window, const RECT *area, UINT flags) {
-  if (flags & RDW_INVALIDATE) InvalidateRect(window, area, (flags & RDW_ERASE) != 0);
-  if (flags & RDW_VALIDATE) ValidateRect(window, area);
-  if (flags & RDW_ALLCHILDREN)
-    for (HWND child = GetWindow(window, GW_CHILD_RELATION); child != NULL; child = GetWindow(child, GW_HWNDNEXT_RELATION))
-      Redraw(child, NULL, flags & ~(RDW_UPDATENOW | RDW_ERASENOW));
-  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateWindow(window);
-}
-
-/* A region counts by its bounding box; the window's own rectangle or
-   region are in client coordinates. */
-BOOL WINAPI RedrawWindow(HWND window, const RECT *area, HRGN region, UINT flags) {
-  if (!IsWindow(window)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  RECT box;
-  if (area == NULL && region != NULL && GetRgnBox(region, &box) != 0) area = &box;
-  Redraw(window, area, flags);
-  return TRUE;
 }
 
 /* ---- Window properties --------------------------------------------------- */

@@ -1,5 +1,4 @@
-/* What the small window calls share: the atom table, and the rectangle
-   calls the others use. */
+/* What the small window calls share: the atom table. */
 #ifndef TARN_USER32_WINDOW_MISC_H
 #define TARN_USER32_WINDOW_MISC_H
 
@@ -12,9 +11,6 @@
 #define ERROR_INVALID_WINDOW_HANDLE 1400
 #endif
 typedef BYTE *PBYTE;
-
-/* rectangles.c */
-BOOL WINAPI IntersectRect(LPRECT to, const RECT *a, const RECT *b);
 
 /* The number of a name, 0xC000 and up; 0 (with the last error set) for an
    empty name or a full table. FindAtom gives 0 for a name never added. */

@@ -202,4 +202,30 @@ TEST_F(GuestWindows, AMessageBoxAnsweredNoByTheScriptKeepsTheProgramGoing) {
   EXPECT_EQ(shot.At(109, 129), 0xC80000u);
 }
 
+TEST_F(GuestWindows, RectangleArithmeticWritesEmptyResultsAsZeros) {
+  const TarnRun run = Run("rects");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  // clang-format off
+  ExpectInOrder(run.errors, {
+      "overlap: and 1 (5,5,10,10) or 1 (0,0,20,20) minus 1 (0,0,10,10) equal 0\n",
+      "apart: and 0 (0,0,0,0) or 1 (0,0,30,30) minus 1 (0,0,10,10) equal 0\n",
+      "touching: and 0 (0,0,0,0) or 1 (0,0,20,10) minus 1 (0,0,10,10) equal 0\n",
+      "empty b: and 0 (0,0,0,0) or 1 (0,0,10,10) minus 1 (0,0,10,10) equal 0\n",  // an empty side gives the other
+      "top strip: and 1 (0,0,10,4) or 1 (-5,-5,15,10) minus 1 (0,4,10,10) equal 0\n",  // a full-width cut shortens
+      "left strip: and 1 (0,0,3,10) or 1 (-1,-1,10,11) minus 1 (3,0,10,10) equal 0\n",
+      "middle: and 1 (2,2,8,8) or 1 (0,0,10,10) minus 1 (0,0,10,10) equal 0\n",  // a hole cannot be cut
+      "all: and 1 (0,0,10,10) or 1 (0,0,10,10) minus 0 (0,0,0,0) equal 1\n",
+      "copy 1 empty 0 cleared 1 empty 1 null 1\n",
+  });
+  // clang-format on
+}
+
+TEST_F(GuestWindows, AcceleratorsTellF10AloneFromAltF10) {
+  const TarnRun run = Run("accel");
+  ASSERT_TRUE(run.finished) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ExpectInOrder(run.errors, {"command 1\n", "command 3\n", "command 2\n", "command 4\n", "done\n"});
+}
+
 }  // namespace

@@ -113,10 +113,12 @@ struct Probe {
   const char* what;
 };
 
+// `left` and `top`: where the client starts on the screen, for a window with
+// more frame (a caption, a menu bar).
 template <size_t N>
-void ExpectProbes(const Screenshot& shot, const Probe (&probes)[N]) {
+void ExpectProbes(const Screenshot& shot, const Probe (&probes)[N], int left = ClientLeft, int top = ClientTop) {
   for (const Probe& probe : probes)
-    EXPECT_EQ(shot.At(probe.x + ClientLeft, probe.y + ClientTop), probe.rgb)
+    EXPECT_EQ(shot.At(probe.x + left, probe.y + top), probe.rgb)
         << probe.what << " at client " << probe.x << "," << probe.y;
 }
 

@@ -1,6 +1,7 @@
 // Menus: templates, the item calls by command and by position, the menu bar
 // in a window's frame, and popups chosen by taps of the input script.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,64 @@ TEST(Menus, ATemplateGivesPopupsSeparatorsAndStatesAndTheCallsFindItemsInThePopu
   EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
 }
 
+// The extended template as resource compilers write it: a 4-byte header
+// with the offset of the first item after a help id, each item aligned to
+// 32 bits from the template's start. Pen (a popup, id 200: Black 211
+// radio and checked, Red 212 radio, a separator, Clear 201 grayed), then
+// Quit 300 on the bar itself.
+std::vector<BYTE> ExtendedTemplate() {
+  std::vector<BYTE> bytes{1, 0, 4, 0, 0, 0, 0, 0};
+  auto dword = [&](DWORD value) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+  };
+  auto item = [&](DWORD type, DWORD state, DWORD id, WORD flags, std::u16string_view text) {
+    dword(type);
+    dword(state);
+    dword(id);
+    bytes.push_back(static_cast<BYTE>(flags));
+    bytes.push_back(static_cast<BYTE>(flags >> 8));
+    for (char16_t c : text) {
+      bytes.push_back(static_cast<BYTE>(c));
+      bytes.push_back(static_cast<BYTE>(c >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    while (bytes.size() % 4 != 0) bytes.push_back(0);
+    if (flags & 1) dword(0);  // a popup's help id
+  };
+  item(0, 0, 200, 0x01, u"&Pen");
+  item(MFT_RADIOCHECK, MF_CHECKED, 211, 0, u"&Black");
+  item(MFT_RADIOCHECK, 0, 212, 0, u"&Red");
+  item(MF_SEPARATOR, 0, 0, 0, u"");
+  item(0, MF_GRAYED, 201, 0x80, u"&Clear");
+  item(0, 0, 300, 0x80, u"&Quit");
+  return bytes;
+}
+
+TEST(Menus, AnExtendedTemplateGivesTypesStatesAndNestedPopups) {
+  const std::vector<BYTE> bytes = ExtendedTemplate();
+  const HMENU bar = LoadMenuIndirectW(bytes.data());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(GetMenuItemCount(bar), 2) << "the popup's last item ends only the popup";
+  const HMENU pen = GetSubMenu(bar, 0);
+  ASSERT_NE(pen, nullptr);
+  EXPECT_EQ(GetMenuItemCount(pen), 4);
+  EXPECT_EQ(GetMenuItemID(pen, 0), 211u);
+  EXPECT_EQ(GetMenuState(pen, 0, MF_BYPOSITION), MF_CHECKED) << "the state word's check";
+  EXPECT_EQ(GetMenuState(pen, 2, MF_BYPOSITION), MF_SEPARATOR);
+  EXPECT_EQ(GetMenuState(bar, 201, MF_BYCOMMAND), MF_GRAYED);
+  EXPECT_EQ(GetMenuItemID(bar, 1), 300u) << "the bar's own command after the popup";
+  WCHAR text[16];
+  EXPECT_EQ(GetMenuStringW(bar, 212, text, 16, MF_BYCOMMAND), 4);
+  EXPECT_EQ(std::u16string(text), u"&Red");
+  DestroyMenu(bar);
+
+  std::vector<BYTE> unknown = bytes;
+  unknown[0] = 2;
+  EXPECT_EQ(LoadMenuIndirectW(unknown.data()), nullptr) << "a template version beyond 1";
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 TEST(Menus, ItemsAreAppendedInsertedModifiedAndDeleted) {
   const HMENU menu = CreatePopupMenu();
   const HMENU inner = CreatePopupMenu();
@@ -129,7 +188,7 @@ TEST(MenuBar, TheBarTakesItsHeightFromTheClientAreaAndTapsOnItsPopupsPostCommand
   // its top: New at y bar + 11.
   const int bar = GetSystemMetrics(SM_CYMENU);
   const std::string script = "wait 10\ntap 5 5\ntap 30 " + std::to_string(bar + 11) + "\n" +  // File, New
-                             "tap 5 5\ntap 200 300\n" +                                      // File, away
+                             "tap 5 5\ntap 200 300\n" +                                       // File, away
                              "wait 10\n";
   Script file(script);
   RunEnvironment env(file.path.c_str(), "10");
@@ -163,6 +222,125 @@ TEST(MenuBar, TheBarTakesItsHeightFromTheClientAreaAndTapsOnItsPopupsPostCommand
   UnregisterClassW(u"MenuMain", nullptr);
 }
 
+// The bar of MenuTemplate from the keyboard: File (&New 11, Open 12, a
+// separator, Recent with 21), View (Big 31, Small 32, Tiny 33 grayed).
+struct MenuKeysCase {
+  const char* keys;  // script lines
+  std::vector<WPARAM> commands;
+  const char* why;
+};
+
+// clang-format off
+const MenuKeysCase MenuKeysCases[] = {
+    {"keydown ALT\nkey F\nkeyup ALT\nkey RETURN\n", {11}, "Alt+F opens File with its first item lit"},
+    {"key F10\nkey DOWN\nkey DOWN\nkey RETURN\n", {12}, "F10 lights the bar, Down opens the popup and moves"},
+    {"key ALT\nkey RIGHT\nkey RETURN\nkey DOWN\nkey RETURN\n", {32}, "Alt alone, then along the bar to View"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey ESCAPE\nkey RIGHT\nkey DOWN\nkey RETURN\n", {31},
+     "Escape closes the popup but keeps the bar lit"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey UP\nkey RIGHT\nkey RETURN\n", {21}, "Up wraps to Recent, Right opens it"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey UP\nkey RIGHT\nkey LEFT\nkey DOWN\nkey RETURN\n", {11},
+     "Left closes the submenu only"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey RIGHT\nkey DOWN\nkey RETURN\n", {32}, "Right on a plain item opens View"},
+    {"keydown ALT\nkey V\nkeyup ALT\nkey UP\nkey RETURN\nkey ESCAPE\nkey ESCAPE\n", {},
+     "a grayed item is lit but not chosen"},
+    {"keydown ALT\nkey F\nkeyup ALT\nkey N\n", {11}, "a mnemonic in the popup chooses"},
+    {"keydown ALT\nkey X\nkeyup ALT\nkey DOWN\n", {}, "no item has that letter: no menu"},
+    {"key ALT\nkey ALT\nkey DOWN\n", {}, "a second Alt leaves the bar"},
+};
+// clang-format on
+
+TEST(MenuBar, TheKeyboardOpensTheBarAndMovesThroughItsPopups) {
+  for (const MenuKeysCase& c : MenuKeysCases) {
+    Script file(std::string("wait 10\n") + c.keys + "wait 10\n");
+    RunEnvironment env(file.path.c_str(), "10");
+    const std::vector<WORD> words = MenuTemplate();
+    RegisterRecordingClass(u"MenuKeys", 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    const HWND main = CreateWindowExW(0, u"MenuKeys", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr,
+                                      LoadMenuIndirectW(words.data()), nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    SetFocus(main);
+    std::vector<WPARAM> commands;
+    CurrentHandler() = [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+      if (window == main && message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+      if (window == main && message == WM_DESTROY) PostQuitMessage(0);
+      return std::nullopt;
+    };
+    RunMessageLoop();
+    EXPECT_EQ(commands, c.commands) << c.why;
+    UnregisterClassW(u"MenuKeys", nullptr);
+  }
+}
+
+TEST(MenuBar, TheOwnerHearsTheMenuLoopAndEachItemLit) {
+  Script file("wait 10\nkeydown ALT\nkey F\nkeyup ALT\nkey DOWN\nkey ESCAPE\nkey ESCAPE\nwait 10\n");
+  RunEnvironment env(file.path.c_str(), "10");
+  const std::vector<WORD> words = MenuTemplate();
+  const HMENU bar = LoadMenuIndirectW(words.data());
+  RegisterRecordingClass(u"MenuLoop", 0, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+  const HWND main =
+      CreateWindowExW(0, u"MenuLoop", u"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, bar, nullptr, nullptr);
+  SetFocus(main);
+  const LPARAM popup = reinterpret_cast<LPARAM>(GetSubMenu(bar, 0));  // before the window takes it along
+  const LPARAM onBar = reinterpret_cast<LPARAM>(bar);
+  struct Heard {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::vector<Heard> heard;
+  CurrentHandler() = [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (window == main && (message == WM_ENTERMENULOOP || message == WM_EXITMENULOOP || message == WM_MENUSELECT ||
+                           message == WM_INITMENU))
+      heard.push_back({message, wParam, lParam});
+    if (window == main && message == WM_DESTROY) PostQuitMessage(0);
+    return std::nullopt;
+  };
+  RunMessageLoop();
+  const Heard expected[] = {
+      {WM_ENTERMENULOOP, FALSE, 0},
+      {WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0},
+      {WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE), onBar},  // File, by its index
+      {WM_MENUSELECT, MAKEWPARAM(11, MF_HILITE), popup},            // New, lit at once
+      {WM_MENUSELECT, MAKEWPARAM(12, MF_HILITE), popup},            // Down: Open
+      {WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE), onBar},  // Escape: back on the bar
+      {WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0},                    // Escape again: closed
+      {WM_EXITMENULOOP, FALSE, 0},
+  };
+  EXPECT_EQ(heard.size(), std::size(expected));
+  for (size_t i = 0; i < heard.size() && i < std::size(expected); ++i) {
+    EXPECT_EQ(heard[i].message, expected[i].message) << "message " << i;
+    EXPECT_EQ(heard[i].wParam, expected[i].wParam) << "message " << i;
+    EXPECT_EQ(heard[i].lParam, expected[i].lParam) << "message " << i;
+  }
+  UnregisterClassW(u"MenuLoop", nullptr);
+}
+
+TEST(MenuBar, AltKeysArriveAsSystemKeysAndAltF4Closes) {
+  Script file("wait 10\nkey A\nkeydown ALT\nkey F4\nkeyup ALT\nwait 10\n");
+  RunEnvironment env(file.path.c_str(), "1000000");
+  RegisterRecordingClass(u"AltKeys");
+  const HWND main =
+      CreateWindowExW(0, u"AltKeys", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  SetFocus(main);
+  std::vector<std::pair<UINT, WPARAM>> keys;
+  CurrentHandler() = [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (window != main) return std::nullopt;
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_SYSCOMMAND) {
+      keys.emplace_back(message, wParam);
+      if (message == WM_SYSKEYDOWN) {
+        EXPECT_NE(lParam & (1 << 29), 0) << "the context bit";
+      }
+    }
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return std::nullopt;
+  };
+  RunMessageLoop();
+  const std::vector<std::pair<UINT, WPARAM>> expected{
+      {WM_KEYDOWN, 'A'}, {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_F4}, {WM_SYSCOMMAND, SC_CLOSE}};
+  EXPECT_EQ(keys, expected) << "the window closed on Alt+F4, before the run's end could close it";
+  UnregisterClassW(u"AltKeys", nullptr);
+}
+
 TEST(MenuBar, SetMenuResizesTheClientAreaAndAChildHasNoMenu) {
   RunEnvironment env;
   RegisterRecordingClass(u"Plain");
@@ -182,8 +360,8 @@ TEST(MenuBar, SetMenuResizesTheClientAreaAndAChildHasNoMenu) {
                                      reinterpret_cast<HMENU>(7), nullptr, nullptr);
   EXPECT_FALSE(SetMenu(child, menu));
   EXPECT_EQ(GetMenu(child), nullptr) << "its menu is its id";
-  EXPECT_EQ(CreateWindowExW(0, u"Plain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, reinterpret_cast<HMENU>(0x1234),
-                            nullptr, nullptr),
+  EXPECT_EQ(CreateWindowExW(0, u"Plain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, reinterpret_cast<HMENU>(0x1234), nullptr,
+                            nullptr),
             nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
   DestroyWindow(main);
