@@ -113,7 +113,7 @@ TEST_F(CommonDialogs, DialogWithCombosAndAnUpDown) {
 }
 
 // Typing into a drop-down combo box goes to its edit field.
-TEST_F(CommonDialogs, DISABLED_DropDownComboTakesTypedText) {
+TEST_F(CommonDialogs, DropDownComboTakesTypedText) {
   const TarnRun run = Run("combo_dialog");
   ExpectInOrder(run.output, {"city \"Bergen\""});
 }
