@@ -56,8 +56,7 @@ void FpuLoadEnvironment(FpuState& fpu, uint32_t address) {
 
 void FpuStoreState(FpuState& fpu, uint32_t address) {
   FpuStoreEnvironment(fpu, address);
-  for (int32_t i = 0; i < 8; ++i)
-    FpuWriteExtendedBits(address + FpuEnvironmentBytes + 10 * i, FpuBits(FpuSt(fpu, i)));
+  for (int32_t i = 0; i < 8; ++i) FpuWriteExtendedBits(address + FpuEnvironmentBytes + 10 * i, FpuBits(FpuSt(fpu, i)));
 }
 
 void FpuLoadState(FpuState& fpu, uint32_t address) {

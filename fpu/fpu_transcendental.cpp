@@ -109,44 +109,27 @@ void PartialArctangent(FpuState& fpu) {
   FpuDiscardTop(fpu);
 }
 
-// FPREM: the remainder of ST0 / ST1 with the quotient truncated, which
-// fmod gives exactly for every exponent difference. C0, C3 and C1 are bits
-// 2, 1 and 0 of the quotient's magnitude, as on the processor; those come
-// from the remainder modulo 8 * |ST1|. The reduction is always reported
-// complete (C2 = 0). Without a quotient (a NaN operand, an infinite ST0, a
-// zero ST1) the remainder is a NaN and the three bits are cleared.
-void PartialRemainder(FpuState& fpu) {
+// FPREM and FPREM1: the remainder of ST0 / ST1 with the quotient truncated
+// (fmod) or rounded to nearest, ties to even (remainder), both exact for
+// every exponent difference. C0, C3 and C1 are bits 2, 1 and 0 of the
+// quotient's magnitude, as on the processor; those come from the remainder
+// of |ST0| modulo 8 |ST1|, whose quotient has the same low bits (and, 8
+// |ST1| being an even multiple, the same parity for the ties). The
+// reduction is always reported complete (C2 = 0). Without a quotient (a
+// NaN operand, an infinite ST0, a zero ST1) the remainder is a NaN and the
+// three bits are cleared.
+template <double (*Reduce)(double, double)>
+void Remainder(FpuState& fpu) {
   double& st0 = FpuTop(fpu);
   const double dividend = st0;
   const double divisor = FpuSt(fpu, 1);
-  const double remainder = std::fmod(dividend, divisor);
+  const double remainder = Reduce(dividend, divisor);
   uint32_t quotientBits = 0;
   if (!std::isnan(remainder)) {
     const double magnitude = std::fabs(divisor);
     const double modEight = std::fmod(std::fabs(dividend), 8.0 * magnitude);
-    // modEight = k * |ST1| + |remainder| exactly, with k in 0..7.
-    quotientBits = static_cast<uint32_t>(std::floor((modEight - std::fabs(remainder)) / magnitude + 0.5)) & 7;
-  }
-  Store(st0, remainder, dividend, divisor);
-  FpuSetFlag(fpu, FpuC0, (quotientBits & 4) != 0);
-  FpuSetFlag(fpu, FpuC3, (quotientBits & 2) != 0);
-  FpuSetFlag(fpu, FpuC1, (quotientBits & 1) != 0);
-  fpu.statusWord &= ~FpuC2;
-}
-
-// FPREM1: the IEEE remainder, the quotient rounded to nearest even. Its
-// parity is that of the quotient of |ST0| mod 8 |ST1|, as 8 |ST1| is an
-// even multiple, so C0, C3 and C1 come from that smaller division.
-void IeeeRemainder(FpuState& fpu) {
-  double& st0 = FpuTop(fpu);
-  const double dividend = st0;
-  const double divisor = FpuSt(fpu, 1);
-  const double remainder = std::remainder(dividend, divisor);
-  uint32_t quotientBits = 0;
-  if (!std::isnan(remainder)) {
-    const double magnitude = std::fabs(divisor);
-    const double modEight = std::fmod(std::fabs(dividend), 8.0 * magnitude);
-    const double rest = std::remainder(modEight, magnitude);
+    // modEight = k * |ST1| + rest exactly, with k in 0..8.
+    const double rest = Reduce(modEight, magnitude);
     quotientBits = static_cast<uint32_t>(std::floor((modEight - rest) / magnitude + 0.5)) & 7;
   }
   Store(st0, remainder, dividend, divisor);
@@ -155,6 +138,9 @@ void IeeeRemainder(FpuState& fpu) {
   FpuSetFlag(fpu, FpuC1, (quotientBits & 1) != 0);
   fpu.statusWord &= ~FpuC2;
 }
+
+double Truncated(double x, double y) { return std::fmod(x, y); }
+double Nearest(double x, double y) { return std::remainder(x, y); }
 
 // FXTRACT: ST0 becomes its exponent and the significand (1 <= |s| < 2,
 // signed) is pushed. A zero has the exponent -infinity and keeps its zero,
@@ -292,7 +278,7 @@ constexpr GroupOp D9F0Group[8] = {
     /* F2 */ PartialTangent,     // FPTAN
     /* F3 */ PartialArctangent,  // FPATAN
     /* F4 */ Extract,            // FXTRACT
-    /* F5 */ IeeeRemainder,      // FPREM1
+    /* F5 */ Remainder<Nearest>, // FPREM1
     /* F6 */ DecrementTop,       // FDECSTP
     /* F7 */ IncrementTop,       // FINCSTP
 };
@@ -300,7 +286,7 @@ constexpr GroupOp D9F0Group[8] = {
 
 // clang-format off
 constexpr GroupOp D9F8Group[8] = {
-    /* F8 */ PartialRemainder,  // FPREM
+    /* F8 */ Remainder<Truncated>,  // FPREM
     /* F9 */ YLog2XPlusOne,     // FYL2XP1
     /* FA */ SquareRoot,        // FSQRT
     /* FB */ SineCosine,        // FSINCOS

@@ -19,7 +19,7 @@ bool IsZero(const Decimal& d) { return d.digits.find_first_not_of('0') == std::s
 
 Decimal SeventeenDigits(double magnitude) {
   if (magnitude == 0.0) return {std::string(SignificantDigits, '0'), 0};
-  char text[40];  // "d.dddddddddddddddde+ddd"
+  char text[40];                                                               // "d.dddddddddddddddde+ddd"
   std::snprintf(text, sizeof text, "%.*e", SignificantDigits - 1, magnitude);  // correctly rounded
   Decimal d;
   d.digits.push_back(text[0]);
@@ -86,9 +86,8 @@ std::string General(const Decimal& d, int precision, bool alternate, char letter
   const int significant = precision == 0 ? 1 : precision;
   const Decimal r = Rounded(d, significant);
   const int exponent = IsZero(r) ? 0 : r.exponent;
-  std::string text = exponent >= -4 && exponent < significant
-                         ? Fixed(r, significant - 1 - exponent, alternate)
-                         : Exponent(r, significant - 1, alternate, letter);
+  std::string text = exponent >= -4 && exponent < significant ? Fixed(r, significant - 1 - exponent, alternate)
+                                                              : Exponent(r, significant - 1, alternate, letter);
   if (alternate) return text;
   const size_t point = text.find('.');
   if (point == std::string::npos) return text;
@@ -106,12 +105,9 @@ std::string FormatFloatDigits(double magnitude, char conversion, int precision, 
   const Decimal d = SeventeenDigits(magnitude);
   switch (conversion) {
     case 'e':
-    case 'E':
-      return Exponent(d, precision, alternate, conversion);
+    case 'E': return Exponent(d, precision, alternate, conversion);
     case 'g':
-    case 'G':
-      return General(d, precision, alternate, conversion == 'g' ? 'e' : 'E');
-    default:
-      return Fixed(d, precision, alternate);
+    case 'G': return General(d, precision, alternate, conversion == 'g' ? 'e' : 'E');
+    default: return Fixed(d, precision, alternate);
   }
 }

@@ -44,11 +44,11 @@ TEST_F(FpuImages, FnsaveWritesTheStateAndInitialises) {
 }
 
 TEST_F(FpuImages, TagWordTellsZeroSpecialAndValid) {
-  PushBits(InfinityBits);  // physical 7: special
-  Push(0.0);               // 6: zero
-  Push(-3.5);              // 5: valid
-  PushBits(QuietNaNBits);  // 4: special
-  ImageForm(0xD9, 6);      // FNSTENV
+  PushBits(InfinityBits);                // physical 7: special
+  Push(0.0);                             // 6: zero
+  Push(-3.5);                            // 5: valid
+  PushBits(QuietNaNBits);                // 4: special
+  ImageForm(0xD9, 6);                    // FNSTENV
   EXPECT_EQ(Word(8) & 0xFFFF, 0x92FFu);  // 7 special, 6 zero, 5 valid, 4 special
   EXPECT_EQ(Word(4) & 0x3800, 4u << 11);
 }
