@@ -52,15 +52,7 @@ void WINAPI GuestTimeEventThunk(UINT id, UINT message, DWORD_PTR user, DWORD_PTR
                  callback);
     return;
   }
-  const uint32_t sentinel = TimeEventSentinel();
-  cpu.Eip = callback;
-  Push32(cpu, reserved2);
-  Push32(cpu, reserved1);
-  Push32(cpu, user);
-  Push32(cpu, message);
-  Push32(cpu, id);
-  Push32(cpu, sentinel);
-  RunToSentinel(cpu, sentinel);
+  CallToSentinel(cpu, callback, TimeEventSentinel(), {id, message, user, reserved1, reserved2});
   ReleaseCpuMemory(cpu);
 }
 

@@ -137,15 +137,8 @@ uint32_t RunGuestProcedure(uint32_t proc, uint32_t window, uint32_t message, uin
     ran = false;
     return 0;
   }
-  const uint32_t sentinel = SentinelOfNestedRuns();
-  cpu.Eip = proc;
-  Push32(cpu, lParam);
-  Push32(cpu, wParam);
-  Push32(cpu, message);
-  Push32(cpu, window);
-  Push32(cpu, sentinel);
   const ProcedureNesting nesting;  // the depth the trace shows
-  RunToSentinel(cpu, sentinel);
+  CallToSentinel(cpu, proc, SentinelOfNestedRuns(), {window, message, wParam, lParam});
   const uint32_t result = cpu.Gpr[EAX];
   if (Tracing(TraceMessages)) TraceMessage(window, message, wParam, lParam, result);
   ReleaseCpuMemory(cpu);

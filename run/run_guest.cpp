@@ -46,13 +46,7 @@ bool CallModuleProcedure(uint32_t proc, uint32_t handle, uint32_t reason, uint32
   } else if (!StartProcedureContext(cpu)) {
     return false;
   }
-  const uint32_t sentinel = ModuleProcedureSentinel();
-  cpu.Eip = proc;
-  Push32(cpu, reserved);
-  Push32(cpu, reason);
-  Push32(cpu, handle);
-  Push32(cpu, sentinel);
-  RunToSentinel(cpu, sentinel);
+  CallToSentinel(cpu, proc, ModuleProcedureSentinel(), {handle, reason, reserved});
   result = cpu.Gpr[EAX];
   ReleaseCpuMemory(cpu);
   return true;
@@ -124,6 +118,13 @@ bool StartProcedureContext(CpuState& cpu) {
     return true;
   }
   return StartThreadContext(cpu, DefaultStackSize);
+}
+
+void CallToSentinel(CpuState& cpu, uint32_t proc, uint32_t sentinel, std::initializer_list<uint32_t> arguments) {
+  for (auto argument = std::rbegin(arguments); argument != std::rend(arguments); ++argument) Push32(cpu, *argument);
+  Push32(cpu, sentinel);
+  cpu.Eip = proc;
+  RunToSentinel(cpu, sentinel);
 }
 
 void RunToSentinel(CpuState& cpu, uint32_t sentinel) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "cpu/cpu_state.h"
 #include "loader/guest_module.h"
@@ -47,3 +48,8 @@ bool StartProcedureContext(CpuState& cpu);
 // context for the fault handler, and counts the steps when counting is on.
 // The main run and every nested run of a window procedure go through it.
 void RunToSentinel(CpuState& cpu, uint32_t sentinel);
+
+// Calls the standard-call procedure at proc with the arguments (the first
+// nearest the return address) and the sentinel as its return address, and
+// runs it until it returns there.
+void CallToSentinel(CpuState& cpu, uint32_t proc, uint32_t sentinel, std::initializer_list<uint32_t> arguments);
