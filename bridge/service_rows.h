@@ -55,6 +55,7 @@ inline const ServiceRow* FindServiceRow(const ServiceIndex& index, uint32_t numb
 const ServiceIndex& WindowServiceIndex();  // 1 to 81
 const ServiceIndex& SystemServiceIndex();  // 0x10001 to 0x1003E
 const ServiceIndex& RuntimeServiceIndex();  // 0x30100 to 0x301FF
+const ServiceIndex& KernelCommonServiceIndex();  // 0x37000 to 0x370FF
 
 // ---- Reading the slots -------------------------------------------------------
 

@@ -26,6 +26,10 @@ void UserServices(CpuState& cpu, uint32_t serviceNumber);     // more windows, i
 // Tarn's own drawing services: curves, brushes, clipping, bitmaps, icons.
 void TarnDrawingServices(CpuState& cpu, uint32_t serviceNumber);
 
+// The everyday kernel32 calls of small programs that the host serves:
+// locale compares, heap sizes, the time zone, date text, profile files.
+void KernelCommonServices(CpuState& cpu, uint32_t serviceNumber);
+
 // Structured exceptions: RaiseException and the dispatcher's two ends.
 void ExceptionServices(CpuState& cpu, uint32_t serviceNumber);
 
@@ -45,6 +49,7 @@ inline constexpr ServiceNumbers DrawingServiceNumbers{0x20000, 0x2001B};
 inline constexpr ServiceNumbers RuntimeServiceNumbers{0x30100, 0x301FF};
 inline constexpr ServiceNumbers UserServiceNumbers{0x31000, 0x310FF};
 inline constexpr ServiceNumbers TarnDrawingServiceNumbers{0x32000, 0x320FF};
+inline constexpr ServiceNumbers KernelCommonServiceNumbers{0x37000, 0x370FF};
 
 struct ServiceRange {
   uint32_t first;
@@ -63,6 +68,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x30100-0x301FF */ {RuntimeServiceNumbers.first, RuntimeServiceNumbers.last, RuntimeServices},
     /* 0x31000-0x310FF */ {UserServiceNumbers.first, UserServiceNumbers.last, UserServices},
     /* 0x32000-0x320FF */ {TarnDrawingServiceNumbers.first, TarnDrawingServiceNumbers.last, TarnDrawingServices},
+    /* 0x37000-0x370FF */ {KernelCommonServiceNumbers.first, KernelCommonServiceNumbers.last, KernelCommonServices},
     /* 0x3F000-0x3F002 */ {Service::RaiseException, Service::TarnUnhandledException, ExceptionServices},
     /* 0x3FFFF         */ {UnboundImportNumber, UnboundImportNumber, UnboundImportService},
 };

@@ -25,13 +25,13 @@ void Record(CpuState&, uint32_t number) {
 }
 
 constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>, Record<4>,
-                                       Record<5>, Record<6>, Record<7>, Record<8>};
+                                       Record<5>, Record<6>, Record<7>, Record<8>, Record<9>};
 static_assert(std::size(Recorders) == std::size(ServiceRanges));
 
 TEST(ServiceRouting, EachRowServesItsGroup) {
   const ServiceGroup groups[] = {WindowServices,  ExitService,  SystemServices,      DrawingServices,
-                                 RuntimeServices, UserServices, TarnDrawingServices, ExceptionServices,
-                                 UnboundImportService};
+                                 RuntimeServices, UserServices, TarnDrawingServices, KernelCommonServices,
+                                 ExceptionServices, UnboundImportService};
   for (size_t i = 0; i < std::size(ServiceRanges); ++i) EXPECT_EQ(ServiceRanges[i].serve, groups[i]) << "row " << i;
 }
 
@@ -69,12 +69,16 @@ const RouteCase Routes[] = {
     {0x32000, 6, "the first of Tarn's drawing services"},
     {0x320FF, 6, "the last number of their range"},
     {0x32100, NoGroup, "the number above them"},
+    {0x36FFF, NoGroup, "the number below the everyday kernel32 services"},
+    {0x37000, 7, "CompareStringW, the first of them"},
+    {0x370FF, 7, "the last number of their range"},
+    {0x37100, NoGroup, "the number above them"},
     {0x3EFFF, NoGroup, "the number below the exception services"},
-    {0x3F000, 7, "RaiseException"},
-    {0x3F002, 7, "the dispatcher's report of an unhandled exception"},
+    {0x3F000, 8, "RaiseException"},
+    {0x3F002, 8, "the dispatcher's report of an unhandled exception"},
     {0x3F003, NoGroup, "the number above the exception services"},
     {0x3FFFE, NoGroup, "the number below the unbound imports' thunks"},
-    {0x3FFFF, 8, "the unbound imports' thunks"},
+    {0x3FFFF, 9, "the unbound imports' thunks"},
     {0x40000, NoGroup, "the number above them"},
     {0x7FFFFFFF, NoGroup, "largest positive number"},
     {0x80000001, NoGroup, "negative read signed, and 1 in its low bits"},

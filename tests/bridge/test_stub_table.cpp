@@ -79,6 +79,7 @@ std::string DllOfNumber(uint32_t number) {
   if (number >= 0x10000 && number < 0x20000) return "kernel32.dll";
   if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return "kernel32.dll";
   if (number >= RuntimeServiceNumbers.first && number <= RuntimeServiceNumbers.last) return "kernel32.dll";
+  if (number >= KernelCommonServiceNumbers.first && number <= KernelCommonServiceNumbers.last) return "kernel32.dll";
   if (number >= 0x20000 && number < 0x30000) return "gdi32.dll";
   return "user32.dll";
 }
@@ -93,6 +94,8 @@ bool Served(uint32_t number) {
   }
   if (number >= UserServiceNumbers.first && number <= UserServiceNumbers.last)
     return FindServiceRow(UserServiceIndex(), number) != nullptr;
+  if (number >= KernelCommonServiceNumbers.first && number <= KernelCommonServiceNumbers.last)
+    return FindServiceRow(KernelCommonServiceIndex(), number) != nullptr;
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                               : number < 0x30000 ? DrawingServiceIndex()
