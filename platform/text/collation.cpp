@@ -126,21 +126,30 @@ std::u16string_view TextOf(LPCWSTR text, int count) {
   return std::u16string_view(text, static_cast<size_t>(count));
 }
 
-void AppendBytes(std::vector<uint8_t>& key, uint32_t value, int bytes) {
-  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) key.push_back(static_cast<uint8_t>(value >> shift));
+// `value` as `digits` digits of base 254, each stored plus 2, so that no
+// byte of a key is 0 (its end) or 1 (the end of a level) and the bytes
+// order as the values.
+void AppendDigits(std::vector<uint8_t>& key, uint64_t value, int digits) {
+  uint8_t out[8];
+  for (int i = digits - 1; i >= 0; --i) {
+    out[i] = static_cast<uint8_t>(value % 254 + 2);
+    value /= 254;
+  }
+  key.insert(key.end(), out, out + digits);
 }
 
-// Each level's weights as bytes of 2 or more, the levels parted by 1 and
-// the key ended by 0, so that a key that is a prefix of another sorts first.
+// Each level's weights, the levels parted by 1 and the key ended by 0, so
+// that a key that is a prefix of another sorts first under memcmp and
+// strcmp alike.
 std::vector<uint8_t> SortKey(const SortLevels& levels) {
   std::vector<uint8_t> key;
-  for (const uint32_t p : levels.primary) AppendBytes(key, p + 0x020000, 3);
+  for (const uint32_t p : levels.primary) AppendDigits(key, p, 3);
   key.push_back(1);
   for (const uint8_t a : levels.accents) key.push_back(static_cast<uint8_t>(a + 2));
   key.push_back(1);
   for (const uint8_t c : levels.cases) key.push_back(static_cast<uint8_t>(c + 2));
   key.push_back(1);
-  for (const uint32_t s : levels.specials) AppendBytes(key, s + 0x02020202, 4);
+  for (const uint32_t s : levels.specials) AppendDigits(key, s, 5);
   key.push_back(0);
   return key;
 }
