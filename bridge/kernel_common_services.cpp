@@ -17,7 +17,8 @@ uint32_t ServeCompareString(CpuState& cpu) {
 
 uint32_t ServeLCMapString(CpuState& cpu) {
   return FromHost(LCMapStringW(ArgLocale(cpu), Arg(cpu, 2), ArgPointer<const WCHAR>(cpu, 3),
-                               static_cast<int>(Arg(cpu, 4)), ArgPointer<WCHAR>(cpu, 5), static_cast<int>(Arg(cpu, 6))));
+                               static_cast<int>(Arg(cpu, 4)), ArgPointer<WCHAR>(cpu, 5),
+                               static_cast<int>(Arg(cpu, 6))));
 }
 
 uint32_t ServeHeapReAlloc(CpuState& cpu) {

@@ -34,8 +34,10 @@ int64_t FindChange(int64_t from, int64_t to) {
   const int64_t before = LocalOffsetAt(from);
   while (to - from > MinuteMs) {
     const int64_t middle = from + FloorDiv((to - from) / MinuteMs, 2) * MinuteMs;
-    if (LocalOffsetAt(middle) == before) from = middle;
-    else to = middle;
+    if (LocalOffsetAt(middle) == before)
+      from = middle;
+    else
+      to = middle;
   }
   return to;
 }

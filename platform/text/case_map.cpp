@@ -39,7 +39,7 @@ WCHAR UpperCaseWide(WCHAR c) {
   if (const AlternatingBlock* block = FindAlternating(c)) {
     return ((c - block->first) % 2 == 1) == block->upperFirst ? static_cast<WCHAR>(c - 1) : c;
   }
-  if (c == 0x0131) return u'I';  // dotless i
+  if (c == 0x0131) return u'I';    // dotless i
   if (c == 0x03C2) return 0x03A3;  // final sigma
   if (c >= 0x03B1 && c <= 0x03C9) return static_cast<WCHAR>(c - 0x20);
   if (c >= 0x0430 && c <= 0x044F) return static_cast<WCHAR>(c - 0x20);

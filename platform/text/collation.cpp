@@ -169,7 +169,8 @@ int CompareStringW(LCID, DWORD flags, LPCWSTR first, int firstCount, LPCWSTR sec
 }
 
 int LCMapStringW(LCID, DWORD flags, LPCWSTR source, int sourceCount, LPWSTR destination, int destinationCount) {
-  if (source == nullptr || sourceCount == 0 || destinationCount < 0 || (destinationCount > 0 && destination == nullptr)) {
+  if (source == nullptr || sourceCount == 0 || destinationCount < 0 ||
+      (destinationCount > 0 && destination == nullptr)) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
   const DWORD map = flags & (LCMAP_LOWERCASE | LCMAP_UPPERCASE | LCMAP_SORTKEY);

@@ -29,9 +29,14 @@ void AppendNumber(std::u16string& out, unsigned value, unsigned digits) {
   out += text;
 }
 
-// Copies quoted text ('...', with '' for a quote) starting after the opening
-// quote at `at`; returns the index after the closing one.
+// Copies quoted text ('...', with '' for a quote) from the opening quote
+// at `at`; returns the index after the closing one. Two quotes outside
+// quoted text are a quote too.
 size_t AppendQuoted(std::u16string& out, std::u16string_view picture, size_t at) {
+  if (at + 1 < picture.size() && picture[at + 1] == u'\'') {
+    out += u'\'';
+    return at + 2;
+  }
   size_t i = at + 1;
   while (i < picture.size()) {
     if (picture[i] == u'\'') {
@@ -72,14 +77,20 @@ std::u16string FormatDate(const SYSTEMTIME& date, std::u16string_view picture) {
     }
     const size_t n = RunLength(picture, i);
     if (c == u'd') {
-      if (n <= 2) AppendNumber(out, date.wDay, static_cast<unsigned>(n));
-      else out += LocaleText((n == 3 ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1) + monday);
+      if (n <= 2)
+        AppendNumber(out, date.wDay, static_cast<unsigned>(n));
+      else
+        out += LocaleText((n == 3 ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1) + monday);
     } else if (c == u'M') {
-      if (n <= 2) AppendNumber(out, date.wMonth, static_cast<unsigned>(n));
-      else out += LocaleText((n == 3 ? LOCALE_SABBREVMONTHNAME1 : LOCALE_SMONTHNAME1) + date.wMonth - 1u);
+      if (n <= 2)
+        AppendNumber(out, date.wMonth, static_cast<unsigned>(n));
+      else
+        out += LocaleText((n == 3 ? LOCALE_SABBREVMONTHNAME1 : LOCALE_SMONTHNAME1) + date.wMonth - 1u);
     } else if (c == u'y') {
-      if (n <= 2) AppendNumber(out, date.wYear % 100, static_cast<unsigned>(n));
-      else AppendNumber(out, date.wYear, 4);
+      if (n <= 2)
+        AppendNumber(out, date.wYear % 100, static_cast<unsigned>(n));
+      else
+        AppendNumber(out, date.wYear, 4);
     } else if (c == u'g') {
       out += u"A.D.";
     } else {
@@ -106,8 +117,8 @@ std::u16string FormatTime(const SYSTEMTIME& time, std::u16string_view picture, D
     }
     const size_t n = RunLength(picture, i);
     const unsigned digits = n >= 2 ? 2 : 1;
-    const bool dropped = (c == u'm' && noMinutes) || (c == u's' && noSeconds) ||
-                         (c == u't' && (flags & TIME_NOTIMEMARKER) != 0);
+    const bool dropped =
+        (c == u'm' && noMinutes) || (c == u's' && noSeconds) || (c == u't' && (flags & TIME_NOTIMEMARKER) != 0);
     if (dropped) {
       out.resize(lastField);
     } else if (c == u'h' || c == u'H') {
@@ -161,10 +172,14 @@ int GetDateFormatW(LCID, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LP
   }
   if (!ValidDate(*date)) return Fail(ERROR_INVALID_PARAMETER);
   std::u16string picture;
-  if (format != nullptr) picture = format;
-  else if (kind == DATE_LONGDATE) picture = LocaleText(LOCALE_SLONGDATE);
-  else if (kind == DATE_YEARMONTH) picture = u"MMMM yyyy";
-  else picture = LocaleText(LOCALE_SSHORTDATE);
+  if (format != nullptr)
+    picture = format;
+  else if (kind == DATE_LONGDATE)
+    picture = LocaleText(LOCALE_SLONGDATE);
+  else if (kind == DATE_YEARMONTH)
+    picture = u"MMMM yyyy";
+  else
+    picture = LocaleText(LOCALE_SSHORTDATE);
   return Deliver(FormatDate(*date, picture), out, count);
 }
 

@@ -5,7 +5,7 @@
 #include "common_calls.h"
 
 typedef struct {
-  LPWSTR name;  /* "NAME=VALUE" in one block */
+  LPWSTR name; /* "NAME=VALUE" in one block */
   int nameLength;
 } Variable;
 
@@ -81,8 +81,10 @@ BOOL WINAPI SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value) {
   for (int i = 0; i < length; ++i) entry[i] = name[i];
   entry[length] = '=';
   for (int i = 0; i <= valueLength; ++i) entry[length + 1 + i] = value[i];
-  if (at >= 0) TarnFree(Variables[at].name);
-  else at = VariableCount++;
+  if (at >= 0)
+    TarnFree(Variables[at].name);
+  else
+    at = VariableCount++;
   Variables[at].name = entry;
   Variables[at].nameLength = length;
   return TRUE;
@@ -139,8 +141,10 @@ DWORD WINAPI ExpandEnvironmentStringsW(LPCWSTR text, LPWSTR out, DWORD size) {
       if (out != NULL && n < size) out[n] = piece[k];
     }
   }
-  if (out != NULL && n < size) out[n] = 0;
-  else if (out != NULL && size > 0) out[size - 1] = 0;
+  if (out != NULL && n < size)
+    out[n] = 0;
+  else if (out != NULL && size > 0)
+    out[size - 1] = 0;
   return n + 1;
 }
 

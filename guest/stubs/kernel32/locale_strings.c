@@ -81,8 +81,10 @@ int WINAPI CompareStringA(LCID locale, DWORD flags, LPCSTR a, int aCount, LPCSTR
   LPWSTR wa = TarnWideCopy(a, aCount < 0 ? -1 : aCount, &na);
   LPWSTR wb = TarnWideCopy(b, bCount < 0 ? -1 : bCount, &nb);
   int result = 0;
-  if (wa == NULL || wb == NULL) SetLastError(ERROR_NOT_ENOUGH_MEMORY_CODE);
-  else result = CompareStringW(locale, flags, wa, na, wb, nb);
+  if (wa == NULL || wb == NULL)
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY_CODE);
+  else
+    result = CompareStringW(locale, flags, wa, na, wb, nb);
   TarnFree(wa);
   TarnFree(wb);
   return result;
@@ -108,11 +110,13 @@ int WINAPI LCMapStringA(LCID locale, DWORD flags, LPCSTR source, int sourceCount
     result = LCMapStringW(locale, flags, wide, count, wide, count);
     if (result > 0) {
       int bytes = TarnNarrowInto(wide, count, NULL, 0);
-      if (outCount == 0) result = bytes;
+      if (outCount == 0)
+        result = bytes;
       else if (outCount < bytes) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER_CODE);
         result = 0;
-      } else result = TarnNarrowInto(wide, count, out, outCount);
+      } else
+        result = TarnNarrowInto(wide, count, out, outCount);
     }
   }
   TarnFree(wide);

@@ -103,13 +103,13 @@ static DWORD CpuidFeatures(void) {
 BOOL WINAPI IsProcessorFeaturePresent(DWORD feature) {
   DWORD edx = CpuidFeatures();
   switch (feature) {
-    case 2: return (edx >> 8) & 1;                    /* PF_COMPARE_EXCHANGE_DOUBLE: CX8 */
-    case 3: return (edx >> 23) & 1;                   /* PF_MMX_INSTRUCTIONS_AVAILABLE */
-    case 6: return (edx >> 25) & 1;                   /* PF_XMMI_INSTRUCTIONS_AVAILABLE: SSE */
-    case 8: return (edx >> 4) & 1;                    /* PF_RDTSC_INSTRUCTION_AVAILABLE */
-    case 10: return (edx >> 26) & 1;                  /* PF_XMMI64_INSTRUCTIONS_AVAILABLE: SSE2 */
-    case 0: return FALSE;                             /* PF_FLOATING_POINT_PRECISION_ERRATA */
-    case 1: return !(edx & 1);                        /* PF_FLOATING_POINT_EMULATED: no FPU bit */
+    case 2: return (edx >> 8) & 1;   /* PF_COMPARE_EXCHANGE_DOUBLE: CX8 */
+    case 3: return (edx >> 23) & 1;  /* PF_MMX_INSTRUCTIONS_AVAILABLE */
+    case 6: return (edx >> 25) & 1;  /* PF_XMMI_INSTRUCTIONS_AVAILABLE: SSE */
+    case 8: return (edx >> 4) & 1;   /* PF_RDTSC_INSTRUCTION_AVAILABLE */
+    case 10: return (edx >> 26) & 1; /* PF_XMMI64_INSTRUCTIONS_AVAILABLE: SSE2 */
+    case 0: return FALSE;            /* PF_FLOATING_POINT_PRECISION_ERRATA */
+    case 1: return !(edx & 1);       /* PF_FLOATING_POINT_EMULATED: no FPU bit */
     default: return FALSE;
   }
 }

@@ -51,8 +51,7 @@ static DWORD WINAPI ReadSection(LPCWSTR section, LPCWSTR unused1, LPCWSTR unused
   return GetPrivateProfileSectionW(section, out, size, file);
 }
 
-DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallback, LPSTR out, DWORD size,
-                                      LPCSTR file) {
+DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallback, LPSTR out, DWORD size, LPCSTR file) {
   return ReadNarrow(ReadString, section, key, fallback, out, size, file);
 }
 
@@ -104,7 +103,9 @@ UINT WINAPI GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT fallback, LP
   unsigned value = 0;
   if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
     for (p += 2;; ++p) {
-      unsigned digit = *p >= '0' && *p <= '9' ? *p - '0' : (*p | 0x20) >= 'a' && (*p | 0x20) <= 'f' ? (*p | 0x20) - 'a' + 10 : 16;
+      unsigned digit = *p >= '0' && *p <= '9'                     ? *p - '0'
+                       : (*p | 0x20) >= 'a' && (*p | 0x20) <= 'f' ? (*p | 0x20) - 'a' + 10
+                                                                  : 16;
       if (digit == 16) break;
       value = value * 16 + digit;
     }

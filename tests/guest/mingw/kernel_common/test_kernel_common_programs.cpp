@@ -167,8 +167,8 @@ constexpr const char* SettingsRead =
     "Left = \"120\" (3)\n"
     "Top = \"45\"\n"
     "File1 = \"C:\\notes.txt\"\n"
-    "File9 = \"default\" (7)\n"        // the default loses its trailing blanks
-    "File2 in 5 = \"repo\" (4)\n"       // cut short: size - 1
+    "File9 = \"default\" (7)\n"                   // the default loses its trailing blanks
+    "File2 in 5 = \"repo\" (4)\n"                 // cut short: size - 1
     "sections in 10: 8, ends in two NULs: yes\n"  // a list cut short: size - 2
     "ints: Left 120 Top 45 Maximized 1 missing 640\n"
     "Colors (22): [Back=white] [Fore=black]\n"
