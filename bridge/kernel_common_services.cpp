@@ -1,7 +1,10 @@
 // Services 0x37000 to 0x370FF: the everyday kernel32 calls whose work the
 // host does (locale compares and case maps, heap block sizes, the time
-// zone, date and time text, profile files, file types). Their ANSI twins
-// and everything else of the family are guest C in kernel32.dll.
+// zone, date and time text, profile files, file types, disk space, the
+// per-user Windows folder). Their ANSI twins and everything else of the
+// family are guest C in kernel32.dll.
+#include <cstring>
+
 #include "bridge/service_rows.h"
 #include "platform/winapi.h"
 
@@ -98,6 +101,31 @@ uint32_t ServeWritePrivateProfileSection(CpuState& cpu) {
 
 uint32_t ServeGetFileType(CpuState& cpu) { return GetFileType(ArgHandle(cpu, 1)); }
 
+// The guest's ULARGE_INTEGERs need not be 8-byte aligned.
+void StoreLarge(const CpuState& cpu, uint32_t k, uint64_t value) {
+  if (Arg(cpu, k) != 0) std::memcpy(ArgPointer<void>(cpu, k), &value, sizeof value);
+}
+
+uint32_t ServeGetDiskFreeSpaceEx(CpuState& cpu) {
+  uint64_t freeToCaller = 0, total = 0, free = 0;
+  if (!GetDiskFreeSpaceExW(ArgPointer<const WCHAR>(cpu, 1), &freeToCaller, &total, &free)) return FALSE;
+  StoreLarge(cpu, 2, freeToCaller);
+  StoreLarge(cpu, 3, total);
+  StoreLarge(cpu, 4, free);
+  return TRUE;
+}
+
+uint32_t ServeGetDiskFreeSpace(CpuState& cpu) {
+  return FromHost(GetDiskFreeSpaceW(ArgPointer<const WCHAR>(cpu, 1), ArgPointer<DWORD>(cpu, 2),
+                                    ArgPointer<DWORD>(cpu, 3), ArgPointer<DWORD>(cpu, 4), ArgPointer<DWORD>(cpu, 5)));
+}
+
+uint32_t ServeGetDriveType(CpuState& cpu) { return GetDriveTypeW(ArgPointer<const WCHAR>(cpu, 1)); }
+
+uint32_t ServeGetWindowsDirectory(CpuState& cpu) {
+  return GetWindowsDirectoryW(ArgPointer<WCHAR>(cpu, 1), Arg(cpu, 2));
+}
+
 // clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::CompareStringW, ServeCompareString, Eax::Result},
@@ -114,6 +142,10 @@ constexpr ServiceRow Rows[] = {
     {Service::GetPrivateProfileSectionW, ServeGetPrivateProfileSection, Eax::Result},
     {Service::WritePrivateProfileSectionW, ServeWritePrivateProfileSection, Eax::Result},
     {Service::GetFileType, ServeGetFileType, Eax::Result},
+    {Service::GetDiskFreeSpaceExW, ServeGetDiskFreeSpaceEx, Eax::Result},
+    {Service::GetDiskFreeSpaceW, ServeGetDiskFreeSpace, Eax::Result},
+    {Service::GetDriveTypeW, ServeGetDriveType, Eax::Result},
+    {Service::GetWindowsDirectoryW, ServeGetWindowsDirectory, Eax::Result},
 };
 // clang-format on
 

@@ -101,3 +101,25 @@ constexpr DWORD FILE_TYPE_PIPE = 3;
 
 // What the host's file behind a file or standard handle is.
 DWORD GetFileType(HANDLE file);
+
+// ---- Disks and folders ------------------------------------------------------------
+
+constexpr UINT DRIVE_NO_ROOT_DIR = 1;
+constexpr UINT DRIVE_FIXED = 3;
+
+// The file system holding a CE path (null: the current directory), as the
+// host's statvfs reports it; the path must name a folder or file that exists.
+BOOL GetDiskFreeSpaceExW(LPCWSTR path, uint64_t* freeToCaller, uint64_t* total, uint64_t* free);
+// In 512-byte sectors of clusters of the file system's block size, the
+// counts capped at 0xFFFFFFFF.
+BOOL GetDiskFreeSpaceW(LPCWSTR root, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector, LPDWORD freeClusters,
+                       LPDWORD totalClusters);
+// DRIVE_FIXED for a folder that exists (null: the current one), else
+// DRIVE_NO_ROOT_DIR: CE has one tree and no drive letters.
+UINT GetDriveTypeW(LPCWSTR root);
+
+// The per-user Windows folder, where profile files named without a folder
+// live (ProfileFolder(), as a CE path), as Windows gives each user of a
+// shared machine a private one; never \Windows, which holds the stub DLLs.
+// The length without the terminator, or the size needed with it.
+UINT GetWindowsDirectoryW(LPWSTR out, UINT size);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/kernel/ce_paths.h"
+#include "platform/kernel/utf.h"
 #include "platform/text/profile_files.h"
 #include "platform/winapi.h"
 
@@ -94,11 +95,7 @@ bool HasFolder(std::u16string_view name) { return name.find_first_of(u"\\/:") !=
 std::string HostPath(LPCWSTR fileName) {
   if (HasFolder(fileName)) return MapCePath(fileName);
   std::string name;
-  for (const WCHAR* c = fileName; *c != 0; ++c) {
-    char utf8[4];
-    const int n = WideCharToMultiByte(CP_UTF8, 0, c, 1, utf8, 4, nullptr, nullptr);
-    name.append(utf8, static_cast<size_t>(n > 0 ? n : 0));
-  }
+  Utf16ToUtf8(fileName, name);
   return ProfileFolder() + "/" + name;
 }
 
@@ -365,4 +362,16 @@ BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR lines, LPCWSTR fileNam
     file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(at++), std::u16string(p));
   }
   return Save(file);
+}
+
+UINT GetWindowsDirectoryW(LPWSTR out, UINT size) {
+  const std::string folder = ProfileFolder();  // UTF-8, as host paths are
+  const int n = MultiByteToWideChar(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0);
+  std::u16string path(static_cast<size_t>(n > 0 ? n : 0), u'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), path.data(), n);
+  for (char16_t& c : path) c = c == u'/' ? u'\\' : c;
+  if (out == nullptr || size <= path.size()) return static_cast<UINT>(path.size() + 1);
+  std::copy(path.begin(), path.end(), out);
+  out[path.size()] = 0;
+  return static_cast<UINT>(path.size());
 }

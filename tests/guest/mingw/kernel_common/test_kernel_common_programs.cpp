@@ -120,6 +120,9 @@ constexpr const char* MiscCalls =
     "heap: size 100, zeroed 1, block valid 1, heap valid 1\n"
     "after free: valid 0\n"
     "module of main is the program: yes; kernel32 found\n"
+    "disk space: 1, total above available 1\n"
+    "clusters: 1, 512-byte sectors\n"
+    "drive types: current 3, a folder that is not there 1\n"  // DRIVE_FIXED, DRIVE_NO_ROOT_DIR
     "LoadLibraryEx: same module\n";
 
 // clang-format off
@@ -174,6 +177,8 @@ constexpr const char* SettingsRead =
     "Colors (22): [Back=white] [Fore=black]\n"
     "wide name ends in 00e9\n"
     "win.ini: hello\n"
+    "by the Windows folder's path: in the Windows folder\n"
+    "system folder: \\Windows\n"
     "sections now (14): [Window] [Colors]\n"
     "Window now (23): [Left=200] [Maximized=0x1]\n"
     "missing file: \"fallback\" (8), error 2\n";

@@ -74,6 +74,15 @@ int main(void) {
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, "kernel32.dll", &byName);
   printf("module of main is the program: %s; kernel32 %s\n", self == GetModuleHandleA(NULL) ? "yes" : "no",
          byName == GetModuleHandleA("kernel32.dll") && byName != NULL ? "found" : "missing");
+  ULARGE_INTEGER available, total, free;
+  BOOL spaced = GetDiskFreeSpaceExA(NULL, &available, &total, &free);
+  printf("disk space: %d, total above available %d\n", spaced,
+         total.QuadPart > 0 && available.QuadPart <= total.QuadPart && free.QuadPart <= total.QuadPart);
+  DWORD sectors, bytes, freeClusters, clusters;
+  spaced = GetDiskFreeSpaceA("\\", &sectors, &bytes, &freeClusters, &clusters);
+  printf("clusters: %d, %lu-byte sectors\n", spaced, bytes);
+  printf("drive types: current %u, a folder that is not there %u\n", GetDriveTypeA(NULL),
+         GetDriveTypeA("\\no such folder\\"));
   HMODULE loaded = LoadLibraryExA("kernel32.dll", NULL, 0);
   printf("LoadLibraryEx: %s\n", loaded == byName ? "same module" : "other");
   return 0;

@@ -21,6 +21,7 @@ static int Write(void) {
   ok &= WritePrivateProfileSectionA("Colors", "Back=white\0Fore=black\0", "settings.ini");
   ok &= WritePrivateProfileStringW(L"Wide", L"Name", L"caf\x00e9", L".\\local.ini");
   ok &= WriteProfileStringA("TarnTest", "Greeting", "hello");
+  ok &= WritePrivateProfileStringA("Where", "Bare", "in the Windows folder", "where.ini");
   printf("written: %s\n", ok ? "all" : "not all");
   return 0;
 }
@@ -55,6 +56,14 @@ static int Read(void) {
   printf("wide name ends in %04x\n", wide[3]);
   GetProfileStringA("TarnTest", "Greeting", "", text, sizeof text);
   printf("win.ini: %s\n", text);
+
+  char path[MAX_PATH];
+  GetWindowsDirectoryA(path, MAX_PATH);
+  strcat(path, "\\where.ini");
+  GetPrivateProfileStringA("Where", "Bare", "", text, sizeof text, path);
+  printf("by the Windows folder's path: %s\n", text);
+  GetSystemDirectoryA(path, MAX_PATH);
+  printf("system folder: %s\n", path);
 
   WritePrivateProfileStringA("Window", "Left", "200", "settings.ini");
   WritePrivateProfileStringA("Window", "Top", NULL, "settings.ini");
