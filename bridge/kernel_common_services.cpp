@@ -126,6 +126,11 @@ uint32_t ServeGetWindowsDirectory(CpuState& cpu) {
   return GetWindowsDirectoryW(ArgPointer<WCHAR>(cpu, 1), Arg(cpu, 2));
 }
 
+uint32_t ServeDuplicateHandle(CpuState& cpu) {
+  return FromHost(DuplicateHandle(ArgHandle(cpu, 1), ArgHandle(cpu, 2), ArgHandle(cpu, 3), ArgPointer<HANDLE>(cpu, 4),
+                                  Arg(cpu, 5), static_cast<BOOL>(Arg(cpu, 6)), Arg(cpu, 7)));
+}
+
 // clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::CompareStringW, ServeCompareString, Eax::Result},
@@ -146,6 +151,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetDiskFreeSpaceW, ServeGetDiskFreeSpace, Eax::Result},
     {Service::GetDriveTypeW, ServeGetDriveType, Eax::Result},
     {Service::GetWindowsDirectoryW, ServeGetWindowsDirectory, Eax::Result},
+    {Service::DuplicateHandle, ServeDuplicateHandle, Eax::Result},
 };
 // clang-format on
 

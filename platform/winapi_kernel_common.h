@@ -123,3 +123,13 @@ UINT GetDriveTypeW(LPCWSTR root);
 // shared machine a private one; never \Windows, which holds the stub DLLs.
 // The length without the terminator, or the size needed with it.
 UINT GetWindowsDirectoryW(LPWSTR out, UINT size);
+
+constexpr DWORD DUPLICATE_CLOSE_SOURCE = 0x00000001;
+constexpr DWORD DUPLICATE_SAME_ACCESS = 0x00000002;
+
+// Within this process only: a file handle gets a handle of its own to the
+// same open file (a duplicate descriptor, sharing its position), and the
+// process pseudo handle stays itself. The thread pseudo handle is refused:
+// no other thread could use it.
+BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, HANDLE* target, DWORD access,
+                     BOOL inherit, DWORD options);

@@ -258,3 +258,48 @@ BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE *out) {
   HMODULE module = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS_VALUE) ? ModuleAt(name) : GetModuleHandleA(name);
   return ModuleHandleEx(flags, module, out);
 }
+
+/* The interlocked singly linked lists, on one thread: a plain stack whose
+   header counts its entries and changes. */
+typedef struct ListEntry {
+  struct ListEntry *Next;
+} ListEntry;
+
+typedef struct {
+  ListEntry *Next;
+  WORD Depth;
+  WORD Sequence;
+} ListHeader;
+
+void WINAPI InitializeSListHead(ListHeader *head) {
+  head->Next = NULL;
+  head->Depth = 0;
+  head->Sequence = 0;
+}
+
+ListEntry *WINAPI InterlockedPushEntrySList(ListHeader *head, ListEntry *entry) {
+  ListEntry *first = head->Next;
+  entry->Next = first;
+  head->Next = entry;
+  ++head->Depth;
+  ++head->Sequence;
+  return first;
+}
+
+ListEntry *WINAPI InterlockedPopEntrySList(ListHeader *head) {
+  ListEntry *first = head->Next;
+  if (first == NULL) return NULL;
+  head->Next = first->Next;
+  --head->Depth;
+  ++head->Sequence;
+  return first;
+}
+
+ListEntry *WINAPI InterlockedFlushSList(ListHeader *head) {
+  ListEntry *first = head->Next;
+  head->Next = NULL;
+  head->Depth = 0;
+  return first;
+}
+
+WORD WINAPI QueryDepthSList(ListHeader *head) { return head->Depth; }

@@ -113,6 +113,7 @@ constexpr const char* MiscCalls =
     "breakpoint: exception 80000003\n"
     "after the breakpoint\n"
     "file type: disk file 1, bad handle 0\n"
+    "DuplicateHandle: 1, other handle 1, writes after the first closed: 4\n"
     "exit code: 1 259\n"  // STILL_ACTIVE
     "affinity 1 1, Beep 1, handles 40, console handler 1, SleepEx 0\n"
     "CreateProcess: 0, error 5\n"  // ERROR_ACCESS_DENIED
@@ -123,6 +124,8 @@ constexpr const char* MiscCalls =
     "disk space: 1, total above available 1\n"
     "clusters: 1, 512-byte sectors\n"
     "drive types: current 3, a folder that is not there 1\n"  // DRIVE_FIXED, DRIVE_NO_ROOT_DIR
+    "SList: depth 2, popped the last pushed 1\n"
+    "flushed: depth 0\n"
     "LoadLibraryEx: same module\n";
 
 // clang-format off

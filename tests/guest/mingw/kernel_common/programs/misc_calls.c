@@ -41,7 +41,15 @@ int main(void) {
 
   HANDLE file = CreateFileA("probe.txt", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
   printf("file type: disk file %lu, bad handle %lu\n", GetFileType(file), GetFileType((HANDLE)0x1234));
+  HANDLE twin = NULL;
+  BOOL duplicated = DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &twin, 0, FALSE,
+                                    DUPLICATE_SAME_ACCESS);
+  DWORD written = 0;
   CloseHandle(file);
+  WriteFile(twin, "kept", 4, &written, NULL);
+  printf("DuplicateHandle: %d, other handle %d, writes after the first closed: %lu\n", duplicated, twin != file,
+         written);
+  CloseHandle(twin);
 
   DWORD code = 0;
   BOOL got = GetExitCodeProcess(GetCurrentProcess(), &code);
@@ -83,6 +91,14 @@ int main(void) {
   printf("clusters: %d, %lu-byte sectors\n", spaced, bytes);
   printf("drive types: current %u, a folder that is not there %u\n", GetDriveTypeA(NULL),
          GetDriveTypeA("\\no such folder\\"));
+  SLIST_HEADER list;
+  InitializeSListHead(&list);
+  static SLIST_ENTRY entries[3];
+  for (int i = 0; i < 3; ++i) InterlockedPushEntrySList(&list, &entries[i]);
+  SLIST_ENTRY *top = InterlockedPopEntrySList(&list);
+  printf("SList: depth %u, popped the last pushed %d\n", QueryDepthSList(&list), top == &entries[2]);
+  InterlockedFlushSList(&list);
+  printf("flushed: depth %u\n", QueryDepthSList(&list));
   HMODULE loaded = LoadLibraryExA("kernel32.dll", NULL, 0);
   printf("LoadLibraryEx: %s\n", loaded == byName ? "same module" : "other");
   return 0;
