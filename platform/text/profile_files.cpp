@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ enum class Encoding : uint8_t { Ansi, Utf16, Utf8 };
 
 struct ProfileFile {
   std::string path;  // on the host
+  bool inProfileFolder = false;  // a bare name: the folder is made when missing
   bool existed = false;
   Encoding encoding = Encoding::Ansi;
   std::vector<std::u16string> lines;
@@ -128,6 +130,7 @@ std::u16string Decode(const std::string& bytes, Encoding& encoding) {
 ProfileFile Load(LPCWSTR fileName) {
   ProfileFile file;
   file.path = HostPath(fileName);
+  file.inProfileFolder = !HasFolder(fileName);
   const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return file;
   std::string bytes;
@@ -177,7 +180,7 @@ void MakeFolders(const std::string& path) {
 
 // The whole file goes to a new file beside it, which then replaces it.
 BOOL Save(const ProfileFile& file) {
-  MakeFolders(file.path);
+  if (file.inProfileFolder) MakeFolders(file.path);
   const std::string fresh = file.path + ".tarn-new";
   const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {

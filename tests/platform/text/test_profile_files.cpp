@@ -95,6 +95,10 @@ TEST(ProfileFiles, BareNamesLiveInTheProfileFolderAndAMissingFileGivesTheDefault
   EXPECT_EQ(std::u16string(out), u"dflt");
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, u"bare.ini")) << "a flush answers FALSE";
+  const std::u16string nowhere = CePath(dir / "no-folder/app.ini");
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"v", nowhere.c_str())) << "a path's folder is not made";
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
   unsetenv("TARN_PROFILE_DIR");
 }
 
