@@ -64,18 +64,28 @@ bool ValidDate(const SYSTEMTIME& date) {
   return next.month == date.wMonth && next.day == date.wDay;
 }
 
-std::u16string FormatDate(const SYSTEMTIME& date, std::u16string_view picture) {
-  const int64_t days = DaysFromCivil({date.wYear, date.wMonth, date.wDay});
-  const unsigned sinceSunday = static_cast<unsigned>((days + 4) - FloorDiv(days + 4, 7) * 7);
-  const unsigned monday = (sinceSunday + 6) % 7;  // the locale's day names start on Monday
+// Walks a picture: quoted text is copied, and each run of one letter goes
+// to `field` (out, letter, run length), which writes it or copies it.
+template <typename Field>
+std::u16string FormatPicture(std::u16string_view picture, Field field) {
   std::u16string out;
   for (size_t i = 0; i < picture.size();) {
-    const char16_t c = picture[i];
-    if (c == u'\'') {
+    if (picture[i] == u'\'') {
       i = AppendQuoted(out, picture, i);
       continue;
     }
     const size_t n = RunLength(picture, i);
+    field(out, picture[i], n);
+    i += n;
+  }
+  return out;
+}
+
+std::u16string FormatDate(const SYSTEMTIME& date, std::u16string_view picture) {
+  const int64_t days = DaysFromCivil({date.wYear, date.wMonth, date.wDay});
+  const unsigned sinceSunday = static_cast<unsigned>((days + 4) - FloorDiv(days + 4, 7) * 7);
+  const unsigned monday = (sinceSunday + 6) % 7;  // the locale's day names start on Monday
+  return FormatPicture(picture, [&](std::u16string& out, char16_t c, size_t n) {
     if (c == u'd') {
       if (n <= 2)
         AppendNumber(out, date.wDay, static_cast<unsigned>(n));
@@ -96,9 +106,7 @@ std::u16string FormatDate(const SYSTEMTIME& date, std::u16string_view picture) {
     } else {
       out.append(n, c);
     }
-    i += n;
-  }
-  return out;
+  });
 }
 
 // Leaves out the minutes or seconds a flag drops, with the separator and
@@ -107,40 +115,31 @@ std::u16string FormatTime(const SYSTEMTIME& time, std::u16string_view picture, D
   const bool noMinutes = (flags & TIME_NOMINUTESORSECONDS) != 0;
   const bool noSeconds = noMinutes || (flags & TIME_NOSECONDS) != 0;
   const bool force24 = (flags & TIME_FORCE24HOURFORMAT) != 0;
-  std::u16string out;
-  size_t lastField = 0;  // where `out` stood after the last field written
-  for (size_t i = 0; i < picture.size();) {
-    const char16_t c = picture[i];
-    if (c == u'\'') {
-      i = AppendQuoted(out, picture, i);
-      continue;
-    }
-    const size_t n = RunLength(picture, i);
+  size_t lastField = 0;  // where the text stood after the last field written
+  std::u16string out = FormatPicture(picture, [&](std::u16string& text, char16_t c, size_t n) {
     const unsigned digits = n >= 2 ? 2 : 1;
     const bool dropped =
         (c == u'm' && noMinutes) || (c == u's' && noSeconds) || (c == u't' && (flags & TIME_NOTIMEMARKER) != 0);
     if (dropped) {
-      out.resize(lastField);
+      text.resize(lastField);
     } else if (c == u'h' || c == u'H') {
       const unsigned hour = (c == u'H' || force24) ? time.wHour : (time.wHour % 12 == 0 ? 12 : time.wHour % 12);
-      AppendNumber(out, hour, digits);
+      AppendNumber(text, hour, digits);
     } else if (c == u'm') {
-      AppendNumber(out, time.wMinute, digits);
+      AppendNumber(text, time.wMinute, digits);
     } else if (c == u's') {
-      AppendNumber(out, time.wSecond, digits);
+      AppendNumber(text, time.wSecond, digits);
     } else if (c == u't') {
       if (!force24) {
         const std::u16string marker = LocaleText(time.wHour < 12 ? LOCALE_S1159 : LOCALE_S2359);
-        out += n == 1 ? marker.substr(0, 1) : marker;
+        text += n == 1 ? marker.substr(0, 1) : marker;
       }
     } else {
-      out.append(n, c);
-      i += n;
-      continue;
+      text.append(n, c);
+      return;
     }
-    lastField = out.size();
-    i += n;
-  }
+    lastField = text.size();
+  });
   // A marker left out leaves no blank behind.
   while (!out.empty() && out.back() == u' ') out.pop_back();
   return out;

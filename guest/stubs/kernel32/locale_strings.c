@@ -172,20 +172,24 @@ static int NarrowResult(LPWSTR wide, int wideCount, LPSTR out, int count) {
   return TarnNarrowInto(wide, wideCount, out, count);
 }
 
-int WINAPI GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME *date, LPCSTR format, LPSTR out, int count) {
+/* GetDateFormatW and GetTimeFormatW take the same arguments. */
+typedef int(WINAPI *WideFormat)(LCID locale, DWORD flags, const SYSTEMTIME *when, LPCWSTR format, LPWSTR out,
+                                int count);
+
+static int FormatNarrow(WideFormat format, LCID locale, DWORD flags, const SYSTEMTIME *when, LPCSTR picture, LPSTR out,
+                        int count) {
   int n;
-  LPWSTR picture = TarnWideCopy(format, -1, &n);
+  LPWSTR widePicture = TarnWideCopy(picture, -1, &n);
   WCHAR wide[256];
-  int result = NarrowResult(wide, GetDateFormatW(locale, flags, date, picture, wide, 256), out, count);
-  TarnFree(picture);
+  int result = NarrowResult(wide, format(locale, flags, when, widePicture, wide, 256), out, count);
+  TarnFree(widePicture);
   return result;
 }
 
+int WINAPI GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME *date, LPCSTR format, LPSTR out, int count) {
+  return FormatNarrow(GetDateFormatW, locale, flags, date, format, out, count);
+}
+
 int WINAPI GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME *time, LPCSTR format, LPSTR out, int count) {
-  int n;
-  LPWSTR picture = TarnWideCopy(format, -1, &n);
-  WCHAR wide[256];
-  int result = NarrowResult(wide, GetTimeFormatW(locale, flags, time, picture, wide, 256), out, count);
-  TarnFree(picture);
-  return result;
+  return FormatNarrow(GetTimeFormatW, locale, flags, time, format, out, count);
 }
