@@ -131,6 +131,12 @@ uint32_t ServeDuplicateHandle(CpuState& cpu) {
                                   Arg(cpu, 5), static_cast<BOOL>(Arg(cpu, 6)), Arg(cpu, 7)));
 }
 
+uint32_t ServeGetNumberFormat(CpuState& cpu) {
+  return FromHost(GetNumberFormatW(ArgLocale(cpu), Arg(cpu, 2), ArgPointer<const WCHAR>(cpu, 3),
+                                   ArgPointer<const NUMBERFMTW>(cpu, 4), ArgPointer<WCHAR>(cpu, 5),
+                                   static_cast<int>(Arg(cpu, 6))));
+}
+
 // clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::CompareStringW, ServeCompareString, Eax::Result},
@@ -152,6 +158,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetDriveTypeW, ServeGetDriveType, Eax::Result},
     {Service::GetWindowsDirectoryW, ServeGetWindowsDirectory, Eax::Result},
     {Service::DuplicateHandle, ServeDuplicateHandle, Eax::Result},
+    {Service::GetNumberFormatW, ServeGetNumberFormat, Eax::Result},
 };
 // clang-format on
 

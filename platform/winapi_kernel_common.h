@@ -133,3 +133,19 @@ constexpr DWORD DUPLICATE_SAME_ACCESS = 0x00000002;
 // no other thread could use it.
 BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, HANDLE* target, DWORD access,
                      BOOL inherit, DWORD options);
+
+// ---- Numbers as text ----------------------------------------------------------------
+
+struct NUMBERFMTW {
+  UINT NumDigits;
+  UINT LeadingZero;
+  UINT Grouping;  // 3: groups of three; 32: three, then twos; 30: three, then no more
+  LPWSTR lpDecimalSep;
+  LPWSTR lpThousandSep;
+  UINT NegativeOrder;  // 0 (1.1), 1 -1.1, 2 - 1.1, 3 1.1-, 4 1.1 -
+};
+static_assert(sizeof(NUMBERFMTW) == 24);
+
+// `value` is digits with an optional leading '-' and one '.'; rounded half
+// away from zero to the format's digits (the user locale's when null).
+int GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NUMBERFMTW* format, LPWSTR out, int count);

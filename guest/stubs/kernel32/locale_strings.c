@@ -193,3 +193,49 @@ int WINAPI GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME *date, LPCS
 int WINAPI GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME *time, LPCSTR format, LPSTR out, int count) {
   return FormatNarrow(GetTimeFormatW, locale, flags, time, format, out, count);
 }
+
+typedef struct {
+  UINT NumDigits;
+  UINT LeadingZero;
+  UINT Grouping;
+  LPWSTR lpDecimalSep;
+  LPWSTR lpThousandSep;
+  UINT NegativeOrder;
+} NumberFormatW;
+
+typedef struct {
+  UINT NumDigits;
+  UINT LeadingZero;
+  UINT Grouping;
+  LPSTR lpDecimalSep;
+  LPSTR lpThousandSep;
+  UINT NegativeOrder;
+} NumberFormatA;
+
+int WINAPI GetNumberFormatW(LCID locale, DWORD flags, LPCWSTR value, const NumberFormatW *format, LPWSTR out,
+                            int count);
+
+/* The separators of a format convert with the value. */
+int WINAPI GetNumberFormatA(LCID locale, DWORD flags, LPCSTR value, const NumberFormatA *format, LPSTR out, int count) {
+  int n;
+  LPWSTR wideValue = TarnWideCopy(value, -1, &n);
+  NumberFormatW wide;
+  LPWSTR decimal = NULL, thousand = NULL;
+  if (format != NULL) {
+    decimal = TarnWideCopy(format->lpDecimalSep, -1, &n);
+    thousand = TarnWideCopy(format->lpThousandSep, -1, &n);
+    wide.NumDigits = format->NumDigits;
+    wide.LeadingZero = format->LeadingZero;
+    wide.Grouping = format->Grouping;
+    wide.lpDecimalSep = decimal;
+    wide.lpThousandSep = thousand;
+    wide.NegativeOrder = format->NegativeOrder;
+  }
+  WCHAR text[256];
+  int result = NarrowResult(text, GetNumberFormatW(locale, flags, wideValue, format != NULL ? &wide : NULL, text, 256),
+                            out, count);
+  TarnFree(wideValue);
+  TarnFree(decimal);
+  TarnFree(thousand);
+  return result;
+}

@@ -101,6 +101,8 @@ constexpr const char* Times =
     "24 hours: 13:05:09\n"
     "size asked: 10\n"
     "format and flag: 0, error 1004\n"
+    "number: -1,234,567.89\n"
+    "number of its own form: (,3)\n"
     "tick count 64 moved by 1500\n";
 
 constexpr const char* MiscCalls =

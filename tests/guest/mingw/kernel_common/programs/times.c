@@ -1,6 +1,6 @@
 /* Time as programs show and store it: file times to calendar times and
-   back, local file times, the time zone, and dates and times as text in
-   the user's formats and in pictures of the program's own. */
+   back, local file times, the time zone, dates, times and numbers as text
+   in the user's formats and in forms of the program's own. */
 #include <stdio.h>
 #include <windows.h>
 
@@ -60,6 +60,11 @@ int main(void) {
   SetLastError(0);
   int refused = GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, &t, "yyyy", text, sizeof text);
   printf("format and flag: %d, error %lu\n", refused, GetLastError());
+  GetNumberFormatA(LOCALE_USER_DEFAULT, 0, "-1234567.891", NULL, text, sizeof text);
+  printf("number: %s\n", text);
+  NUMBERFMTA european = {1, 0, 3, ",", ".", 0};
+  GetNumberFormatA(LOCALE_USER_DEFAULT, 0, "-0.25", &european, text, sizeof text);
+  printf("number of its own form: %s\n", text);
   ULONGLONG ticks = GetTickCount64();
   Sleep(1500);
   printf("tick count 64 moved by %llu\n", GetTickCount64() - ticks);
