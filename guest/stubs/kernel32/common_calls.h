@@ -30,6 +30,17 @@ typedef struct {
   LONG DaylightBias;
 } TimeZoneRecord;
 
+/* What VirtualQuery reports of a region. */
+typedef struct {
+  void *BaseAddress;
+  void *AllocationBase;
+  DWORD AllocationProtect;
+  SIZE_T RegionSize;
+  DWORD State;
+  DWORD Protect;
+  DWORD Type;
+} RegionInfo;
+
 int WINAPI CompareStringW(LCID locale, DWORD flags, LPCWSTR a, int aCount, LPCWSTR b, int bCount);
 int WINAPI LCMapStringW(LCID locale, DWORD flags, LPCWSTR source, int sourceCount, LPWSTR out, int outCount);
 DWORD WINAPI GetTimeZoneInformation(TimeZoneRecord *zone);
