@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/kernel/calendar.h"
+#include "platform/text/locale_text.h"
 #include "platform/winapi.h"
 
 namespace {
@@ -11,12 +12,6 @@ namespace {
 int Fail(DWORD error) {
   SetLastError(error);
   return 0;
-}
-
-std::u16string LocaleText(LCTYPE type) {
-  WCHAR text[80];
-  const int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, 80);
-  return n > 0 ? std::u16string(text, static_cast<size_t>(n - 1)) : std::u16string();
 }
 
 void AppendNumber(std::u16string& out, unsigned value, unsigned digits) {

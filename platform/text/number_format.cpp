@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/text/locale_text.h"
 #include "platform/winapi.h"
 
 namespace {
@@ -10,12 +11,6 @@ namespace {
 int Fail(DWORD error) {
   SetLastError(error);
   return 0;
-}
-
-std::u16string LocaleText(LCTYPE type) {
-  WCHAR text[16];
-  const int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, 16);
-  return n > 0 ? std::u16string(text, static_cast<size_t>(n - 1)) : std::u16string();
 }
 
 UINT LocaleNumber(LCTYPE type) {
