@@ -1,8 +1,8 @@
 // Services 0x34000 to 0x340FF: the kernel32 calls of small programs that
-// need the host: reservations of guest memory, heap blocks that grow, the
-// wait for queued input, and files and folders by name. Their ANSI forms,
-// the global and local memory handles and the synchronisation objects are
-// guest C in kernel32.dll over these.
+// need the host: reservations of guest memory, the wait for queued input,
+// and files and folders by name. Their ANSI forms, the global and local
+// memory handles and the synchronisation objects are guest C in
+// kernel32.dll over these.
 #include "bridge/service_rows.h"
 #include "platform/winapi.h"
 
@@ -13,12 +13,6 @@ uint32_t ServeVirtualAlloc(CpuState& cpu) {
 }
 
 uint32_t ServeVirtualFree(CpuState& cpu) { return FromHost(VirtualFree(ArgHandle(cpu, 1), Arg(cpu, 2), Arg(cpu, 3))); }
-
-uint32_t ServeHeapReAlloc(CpuState& cpu) {
-  return FromHost(HeapReAlloc(ArgHandle(cpu, 1), Arg(cpu, 2), ArgHandle(cpu, 3), Arg(cpu, 4)));
-}
-
-uint32_t ServeHeapSize(CpuState& cpu) { return FromHost(HeapSize(ArgHandle(cpu, 1), Arg(cpu, 2), ArgHandle(cpu, 3))); }
 
 uint32_t ServeWaitForInput(CpuState& cpu) { return FromHost(WaitForQueuedInput(Arg(cpu, 1), Arg(cpu, 2))); }
 
@@ -79,8 +73,6 @@ uint32_t ServeGetTempPath(CpuState& cpu) { return FromHost(GetTempPathW(Arg(cpu,
 constexpr ServiceRow Rows[] = {
     {Service::VirtualAlloc,         ServeVirtualAlloc,        Eax::Result},
     {Service::VirtualFree,          ServeVirtualFree,         Eax::Result},
-    {Service::HeapReAlloc,          ServeHeapReAlloc,         Eax::Result},
-    {Service::HeapSize,             ServeHeapSize,            Eax::Result},
     {Service::TarnWaitForInput,     ServeWaitForInput,        Eax::Result},
     {Service::FindFirstFileW,       ServeFindFirstFile,       Eax::Result},
     {Service::FindNextFileW,        ServeFindNextFile,        Eax::Result},

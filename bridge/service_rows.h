@@ -58,6 +58,7 @@ const ServiceIndex& RuntimeServiceIndex();  // 0x30100 to 0x301FF
 const ServiceIndex& KernelServiceIndex();   // 0x34000 to 0x340FF
 const ServiceIndex& ShellServiceIndex();    // 0x35000 to 0x350FF
 const ServiceIndex& CommonDialogServiceIndex();  // 0x36000 to 0x360FF
+const ServiceIndex& KernelCommonServiceIndex();  // 0x37000 to 0x370FF
 
 // ---- Reading the slots -------------------------------------------------------
 

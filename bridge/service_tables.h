@@ -36,6 +36,10 @@ void RegistryServices(CpuState& cpu, uint32_t serviceNumber);
 // Guest memory reservations, queued-input waits, files and folders by name.
 void KernelServices(CpuState& cpu, uint32_t serviceNumber);
 
+// The everyday kernel32 calls of small programs that the host serves:
+// locale compares, heap sizes, the time zone, date text, profile files.
+void KernelCommonServices(CpuState& cpu, uint32_t serviceNumber);
+
 // Structured exceptions: RaiseException and the dispatcher's two ends.
 void ExceptionServices(CpuState& cpu, uint32_t serviceNumber);
 
@@ -59,6 +63,7 @@ inline constexpr ServiceNumbers RegistryServiceNumbers{0x33000, 0x330FF};
 inline constexpr ServiceNumbers KernelServiceNumbers{0x34000, 0x340FF};
 inline constexpr ServiceNumbers ShellServiceNumbers{0x35000, 0x350FF};
 inline constexpr ServiceNumbers CommonDialogServiceNumbers{0x36000, 0x360FF};
+inline constexpr ServiceNumbers KernelCommonServiceNumbers{0x37000, 0x370FF};
 
 struct ServiceRange {
   uint32_t first;
@@ -81,6 +86,7 @@ inline constexpr ServiceRange ServiceRanges[] = {
     /* 0x34000-0x340FF */ {KernelServiceNumbers.first, KernelServiceNumbers.last, KernelServices},
     /* 0x35000-0x350FF */ {ShellServiceNumbers.first, ShellServiceNumbers.last, ShellServices},
     /* 0x36000-0x360FF */ {CommonDialogServiceNumbers.first, CommonDialogServiceNumbers.last, CommonDialogServices},
+    /* 0x37000-0x370FF */ {KernelCommonServiceNumbers.first, KernelCommonServiceNumbers.last, KernelCommonServices},
     /* 0x3F000-0x3F002 */ {Service::RaiseException, Service::TarnUnhandledException, ExceptionServices},
     /* 0x3FFFF         */ {UnboundImportNumber, UnboundImportNumber, UnboundImportService},
 };

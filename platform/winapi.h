@@ -555,3 +555,6 @@ BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
 BOOL OffsetRect(RECT* rect, int dx, int dy);
 BOOL InflateRect(RECT* rect, int dx, int dy);  // left and right move out by dx, top and bottom by dy
 BOOL PtInRect(const RECT* rect, POINT point);  // left <= x < right and top <= y < bottom
+
+// ---- Everyday kernel32 calls: compares, date pictures, zone, profiles -------
+#include "platform/winapi_kernel_common.h"

@@ -5,6 +5,7 @@
 
 #include "platform/kernel/calendar.h"
 #include "platform/kernel/event_timers.h"
+#include "platform/kernel/time_zone.h"
 #include "platform/kernel/virtual_clock.h"
 #include "platform/winapi.h"
 
@@ -27,8 +28,10 @@ void ToSystemTime(int64_t milliseconds, SYSTEMTIME* time) {
   time->wMilliseconds = static_cast<WORD>(ofDay % 1000);
 }
 
+}  // namespace
+
 // The zone's offset from UTC at `utc`, in milliseconds: 0 unless TZ is set.
-int64_t LocalOffset(int64_t utc) {
+int64_t LocalOffsetAt(int64_t utc) {
   const char* zone = std::getenv("TZ");
   if (zone == nullptr || zone[0] == 0) return 0;
   tzset();  // TZ may have changed since the last call
@@ -38,8 +41,6 @@ int64_t LocalOffset(int64_t utc) {
   return static_cast<int64_t>(local.tm_gmtoff) * 1000;
 }
 
-}  // namespace
-
 void GetSystemTime(SYSTEMTIME* time) {
   if (time != nullptr) ToSystemTime(VirtualClockNow(), time);
 }
@@ -47,7 +48,7 @@ void GetSystemTime(SYSTEMTIME* time) {
 void GetLocalTime(SYSTEMTIME* time) {
   if (time == nullptr) return;
   const int64_t utc = VirtualClockNow();
-  ToSystemTime(utc + LocalOffset(utc), time);
+  ToSystemTime(utc + LocalOffsetAt(utc), time);
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(VirtualClockElapsed()); }

@@ -26,14 +26,14 @@ void Record(CpuState&, uint32_t number) {
 
 constexpr ServiceGroup Recorders[] = {Record<0>, Record<1>, Record<2>, Record<3>, Record<4>,
                                        Record<5>, Record<6>, Record<7>, Record<8>, Record<9>,
-                                       Record<10>, Record<11>, Record<12>};
+                                       Record<10>, Record<11>, Record<12>, Record<13>};
 static_assert(std::size(Recorders) == std::size(ServiceRanges));
 
 TEST(ServiceRouting, EachRowServesItsGroup) {
   const ServiceGroup groups[] = {WindowServices,   ExitService,      SystemServices,       DrawingServices,
                                  RuntimeServices,  UserServices,     TarnDrawingServices,  RegistryServices,
-                                 KernelServices,   ShellServices,    CommonDialogServices, ExceptionServices,
-                                 UnboundImportService};
+                                 KernelServices,   ShellServices,    CommonDialogServices, KernelCommonServices,
+                                 ExceptionServices, UnboundImportService};
   for (size_t i = 0; i < std::size(ServiceRanges); ++i) EXPECT_EQ(ServiceRanges[i].serve, groups[i]) << "row " << i;
 }
 
@@ -89,12 +89,16 @@ const RouteCase Routes[] = {
     {0x36000, 10, "the folder listing of the file dialogs"},
     {0x360FF, 10, "the last number of comdlg32's range"},
     {0x36100, NoGroup, "the number above it"},
+    {0x36FFF, NoGroup, "the number below the everyday kernel32 services"},
+    {0x37000, 11, "CompareStringW, the first of them"},
+    {0x370FF, 11, "the last number of their range"},
+    {0x37100, NoGroup, "the number above them"},
     {0x3EFFF, NoGroup, "the number below the exception services"},
-    {0x3F000, 11, "RaiseException"},
-    {0x3F002, 11, "the dispatcher's report of an unhandled exception"},
+    {0x3F000, 12, "RaiseException"},
+    {0x3F002, 12, "the dispatcher's report of an unhandled exception"},
     {0x3F003, NoGroup, "the number above the exception services"},
     {0x3FFFE, NoGroup, "the number below the unbound imports' thunks"},
-    {0x3FFFF, 12, "the unbound imports' thunks"},
+    {0x3FFFF, 13, "the unbound imports' thunks"},
     {0x40000, NoGroup, "the number above them"},
     {0x7FFFFFFF, NoGroup, "largest positive number"},
     {0x80000001, NoGroup, "negative read signed, and 1 in its low bits"},

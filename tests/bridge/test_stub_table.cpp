@@ -117,6 +117,7 @@ std::string DllOfNumber(uint32_t number) {
   if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return "kernel32.dll";
   if (number >= RuntimeServiceNumbers.first && number <= RuntimeServiceNumbers.last) return "kernel32.dll";
   if (number >= KernelServiceNumbers.first && number <= KernelServiceNumbers.last) return "kernel32.dll";
+  if (number >= KernelCommonServiceNumbers.first && number <= KernelCommonServiceNumbers.last) return "kernel32.dll";
   if (number >= 0x20000 && number < 0x30000) return "gdi32.dll";
   if (number >= CommonDialogServiceNumbers.first && number <= CommonDialogServiceNumbers.last) return "comdlg32.dll";
   if (number >= RegistryServiceNumbers.first && number <= RegistryServiceNumbers.last) return "advapi32.dll";
@@ -141,6 +142,8 @@ bool Served(uint32_t number) {
     return FindServiceRow(CommonDialogServiceIndex(), number) != nullptr;
   if (number >= RegistryServiceNumbers.first && number <= RegistryServiceNumbers.last)
     return FindServiceRow(RegistryServiceIndex(), number) != nullptr;
+  if (number >= KernelCommonServiceNumbers.first && number <= KernelCommonServiceNumbers.last)
+    return FindServiceRow(KernelCommonServiceIndex(), number) != nullptr;
   const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
                               : number < 0x20000 ? SystemServiceIndex()
                               : number < 0x30000 ? DrawingServiceIndex()

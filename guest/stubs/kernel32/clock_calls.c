@@ -34,22 +34,10 @@ BOOL WINAPI QueryPerformanceFrequency(LargeInteger *frequency) {
   return TRUE;
 }
 
-/* Days from 1601-01-01 to a date of the Gregorian calendar. */
-static long long DaysSince1601(unsigned year, unsigned month, unsigned day) {
-  long long y = (long long)year - (month <= 2);
-  long long era = y / 400;
-  unsigned yoe = (unsigned)(y - era * 400);
-  unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + (long long)doe - 584694; /* the count of days at 1601-01-01 */
-}
+BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME *system, FileTime *file);
 
 void WINAPI GetSystemTimeAsFileTime(FileTime *time) {
   SYSTEMTIME t;
   GetSystemTime(&t);
-  long long ms = DaysSince1601(t.wYear, t.wMonth, t.wDay) * 86400000ll + t.wHour * 3600000ll + t.wMinute * 60000ll +
-                 t.wSecond * 1000ll + t.wMilliseconds;
-  unsigned long long ticks = (unsigned long long)ms * 10000ull;
-  time->dwLowDateTime = (DWORD)ticks;
-  time->dwHighDateTime = (DWORD)(ticks >> 32);
+  SystemTimeToFileTime(&t, time);
 }
