@@ -83,6 +83,22 @@ bool StartsWithWindowsFolder(const std::string& path, std::string& rest) {
 
 }  // namespace
 
+std::string ProfileFolder() {
+  if (const char* folder = std::getenv("TARN_PROFILE_DIR"); folder != nullptr && folder[0] != 0) return folder;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] != 0) {
+    return std::string(config) + "/tarn";
+  }
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : ".") + "/.config/tarn";
+}
+
+std::u16string ProfileCePath() {
+  std::u16string path;
+  Utf8ToUtf16(ProfileFolder(), path);
+  std::replace(path.begin(), path.end(), u'/', u'\\');
+  return path;
+}
+
 std::string WindowsFolder() {
   std::string folder;
   if (const char* configured = std::getenv("TARN_WINDOWS_DIR"); configured && *configured) {

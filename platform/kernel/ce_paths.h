@@ -10,6 +10,15 @@
 // else "windows" next to the running executable. No trailing '/'.
 std::string WindowsFolder();
 
+// The user's own folder for what a program keeps of its settings: INI files
+// named without a folder, the Windows folder GetWindowsDirectory gives, and
+// the special folders below it. $TARN_PROFILE_DIR, else
+// $XDG_CONFIG_HOME/tarn, else $HOME/.config/tarn; never the \Windows folder
+// of the stub DLLs. No trailing '/'.
+std::string ProfileFolder();
+// The same folder as a CE path: the host path with '\' for '/'.
+std::u16string ProfileCePath();
+
 // The host path of a CE path. Both '\' and '/' separate components; a
 // leading separator starts at the host root, except that \Windows names
 // WindowsFolder(). A relative path stays relative to the current directory,

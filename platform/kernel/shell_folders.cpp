@@ -1,6 +1,7 @@
-// SHGetFolderPathW: the special folders as guest paths. The guest's file
-// system keeps one folder for the system, \Windows, so the user's folders
-// live below it, under the names Windows gives them.
+// SHGetFolderPathW: the special folders as guest paths. The user's folders
+// live in the user's own profile folder (the one GetWindowsDirectory gives),
+// under the names Windows gives them; only the system's, where the DLLs and
+// fonts are, are in \Windows.
 #include <errno.h>
 #include <sys/stat.h>
 
@@ -11,33 +12,36 @@
 
 namespace {
 
+enum class Base { Profile, System };
+
 struct SpecialFolder {
   int csidl;
-  const char16_t* path;
+  Base base;
+  const char16_t* below;  // the rest of the path, from its backslash
 };
 
 // clang-format off
 constexpr SpecialFolder SpecialFolders[] = {
-    /* CSIDL_DESKTOP             */ {0x00, u"\\Windows\\Desktop"},
-    /* CSIDL_PROGRAMS            */ {0x02, u"\\Windows\\Start Menu\\Programs"},
-    /* CSIDL_PERSONAL            */ {0x05, u"\\Windows\\My Documents"},
-    /* CSIDL_FAVORITES           */ {0x06, u"\\Windows\\Favorites"},
-    /* CSIDL_STARTUP             */ {0x07, u"\\Windows\\Start Menu\\Programs\\Startup"},
-    /* CSIDL_RECENT              */ {0x08, u"\\Windows\\Recent"},
-    /* CSIDL_STARTMENU           */ {0x0B, u"\\Windows\\Start Menu"},
-    /* CSIDL_DESKTOPDIRECTORY    */ {0x10, u"\\Windows\\Desktop"},
-    /* CSIDL_FONTS               */ {0x14, u"\\Windows\\Fonts"},
-    /* CSIDL_TEMPLATES           */ {0x15, u"\\Windows\\Templates"},
-    /* CSIDL_APPDATA             */ {0x1A, u"\\Windows\\Application Data"},
-    /* CSIDL_LOCAL_APPDATA       */ {0x1C, u"\\Windows\\Local Settings\\Application Data"},
-    /* CSIDL_INTERNET_CACHE      */ {0x20, u"\\Windows\\Local Settings\\Temporary Internet Files"},
-    /* CSIDL_COMMON_APPDATA      */ {0x23, u"\\Windows\\All Users\\Application Data"},
-    /* CSIDL_WINDOWS             */ {0x24, u"\\Windows"},
-    /* CSIDL_SYSTEM              */ {0x25, u"\\Windows"},  // the system's DLLs are in \Windows
-    /* CSIDL_PROGRAM_FILES       */ {0x26, u"\\Windows\\Program Files"},
-    /* CSIDL_MYPICTURES          */ {0x27, u"\\Windows\\My Documents\\My Pictures"},
-    /* CSIDL_PROFILE             */ {0x28, u"\\Windows\\Profile"},
-    /* CSIDL_COMMON_DOCUMENTS    */ {0x2E, u"\\Windows\\All Users\\Documents"},
+    /* CSIDL_DESKTOP             */ {0x00, Base::Profile, u"\\Desktop"},
+    /* CSIDL_PROGRAMS            */ {0x02, Base::Profile, u"\\Start Menu\\Programs"},
+    /* CSIDL_PERSONAL            */ {0x05, Base::Profile, u"\\My Documents"},
+    /* CSIDL_FAVORITES           */ {0x06, Base::Profile, u"\\Favorites"},
+    /* CSIDL_STARTUP             */ {0x07, Base::Profile, u"\\Start Menu\\Programs\\Startup"},
+    /* CSIDL_RECENT              */ {0x08, Base::Profile, u"\\Recent"},
+    /* CSIDL_STARTMENU           */ {0x0B, Base::Profile, u"\\Start Menu"},
+    /* CSIDL_DESKTOPDIRECTORY    */ {0x10, Base::Profile, u"\\Desktop"},
+    /* CSIDL_FONTS               */ {0x14, Base::System, u"\\Fonts"},
+    /* CSIDL_TEMPLATES           */ {0x15, Base::Profile, u"\\Templates"},
+    /* CSIDL_APPDATA             */ {0x1A, Base::Profile, u"\\Application Data"},
+    /* CSIDL_LOCAL_APPDATA       */ {0x1C, Base::Profile, u"\\Local Settings\\Application Data"},
+    /* CSIDL_INTERNET_CACHE      */ {0x20, Base::Profile, u"\\Local Settings\\Temporary Internet Files"},
+    /* CSIDL_COMMON_APPDATA      */ {0x23, Base::Profile, u"\\All Users\\Application Data"},
+    /* CSIDL_WINDOWS             */ {0x24, Base::Profile, u""},  // as GetWindowsDirectory
+    /* CSIDL_SYSTEM              */ {0x25, Base::System, u""},   // the system's DLLs are in \Windows
+    /* CSIDL_PROGRAM_FILES       */ {0x26, Base::Profile, u"\\Program Files"},
+    /* CSIDL_MYPICTURES          */ {0x27, Base::Profile, u"\\My Documents\\My Pictures"},
+    /* CSIDL_PROFILE             */ {0x28, Base::Profile, u""},
+    /* CSIDL_COMMON_DOCUMENTS    */ {0x2E, Base::Profile, u"\\All Users\\Documents"},
 };
 // clang-format on
 
@@ -68,12 +72,16 @@ HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path) {
   path[0] = 0;
   const SpecialFolder* special = FindSpecialFolder(folder & CSIDL_FOLDER_MASK);
   if (special == nullptr) return E_INVALIDARG;
-  std::u16string guest = special->path;
+  const bool profile = special->base == Base::Profile;
+  const std::u16string guest = (profile ? ProfileCePath() : std::u16string(u"\\Windows")) + special->below;
+  if (guest.size() >= MAX_PATH) return E_FAIL;
   guest.copy(path, guest.size());
   path[guest.size()] = 0;
   if ((folder & CSIDL_FLAG_DONT_VERIFY) != 0) return S_OK;
   const std::string host = MapCePath(path);
   if (IsFolder(host)) return S_OK;
-  if ((folder & CSIDL_FLAG_CREATE) != 0) return MakeFolders(host) ? S_OK : E_FAIL;
+  // The profile folder itself is the Windows folder, which is always there.
+  const bool always = profile && special->below[0] == 0;
+  if (always || (folder & CSIDL_FLAG_CREATE) != 0) return MakeFolders(host) ? S_OK : E_FAIL;
   return E_FAIL;
 }

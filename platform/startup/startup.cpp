@@ -34,7 +34,7 @@ constexpr Setting Settings[] = {
     {"TARN_LINGER",             "ms the program may run after the script before WM_CLOSE (default 3000)"},
     {"TARN_WINDOWS_DIR",        "the \\Windows folder of the stub DLLs (default: windows next to tarn)"},
     {"TARN_FONTS",              "folder of the DejaVu fonts"},
-    {"TARN_PROFILE_DIR",        "the per-user Windows folder of INI files (default ~/.config/tarn)"},
+    {"TARN_PROFILE_DIR",        "the per-user Windows folder: INI files, special folders (default ~/.config/tarn)"},
     {"TARN_COUNT_INSTRUCTIONS", "1: print the number of guest instructions at the end"},
     {"TARN_REGISTRY",           "the registry's file (default ~/.tarn/registry)"},
 };

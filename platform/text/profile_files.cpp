@@ -14,7 +14,6 @@
 
 #include "platform/kernel/ce_paths.h"
 #include "platform/kernel/utf.h"
-#include "platform/text/profile_files.h"
 #include "platform/winapi.h"
 
 namespace {
@@ -264,15 +263,6 @@ void EraseSection(ProfileFile& file, SectionSpan span) {
 
 }  // namespace
 
-std::string ProfileFolder() {
-  if (const char* folder = std::getenv("TARN_PROFILE_DIR"); folder != nullptr && folder[0] != 0) return folder;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] != 0) {
-    return std::string(config) + "/tarn";
-  }
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : ".") + "/.config/tarn";
-}
-
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR out, DWORD size,
                                LPCWSTR fileName) {
   if (out == nullptr || size == 0 || fileName == nullptr) return 0;
@@ -368,11 +358,7 @@ BOOL WritePrivateProfileSectionW(LPCWSTR section, LPCWSTR lines, LPCWSTR fileNam
 }
 
 UINT GetWindowsDirectoryW(LPWSTR out, UINT size) {
-  const std::string folder = ProfileFolder();  // UTF-8, as host paths are
-  const int n = MultiByteToWideChar(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0);
-  std::u16string path(static_cast<size_t>(n > 0 ? n : 0), u'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), path.data(), n);
-  for (char16_t& c : path) c = c == u'/' ? u'\\' : c;
+  const std::u16string path = ProfileCePath();
   if (out == nullptr || size <= path.size()) return static_cast<UINT>(path.size() + 1);
   std::copy(path.begin(), path.end(), out);
   out[path.size()] = 0;

@@ -49,9 +49,13 @@ ChildOptions IsolatedTarnRun(const std::string& folder, const std::string& windo
   ChildOptions options;
   options.folder = folder;
   options.unset = {"TARN_COUNT_INSTRUCTIONS", "TARN_SCREENSHOT", "TARN_SCREEN", "TARN_LINGER", "TARN_INPUT"};
-  // The registry of the folder, never the user's own.
-  const std::string registry = folder.empty() ? "registry" : folder + "/registry";
-  options.set = {{"TARN_CLOCK_FROZEN", "1"}, {"TARN_WINDOWS_DIR", windowsFolder}, {"TARN_REGISTRY", registry}};
+  // The registry and the profile folder of the run's folder, never the
+  // user's own.
+  const std::string base = folder.empty() ? "" : folder + "/";
+  options.set = {{"TARN_CLOCK_FROZEN", "1"},
+                 {"TARN_WINDOWS_DIR", windowsFolder},
+                 {"TARN_REGISTRY", base + "registry"},
+                 {"TARN_PROFILE_DIR", base + "profile"}};
   options.timeout = std::chrono::seconds(60);
   return options;
 }

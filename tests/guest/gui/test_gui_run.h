@@ -39,6 +39,9 @@ inline TarnRun RunTarn(const std::string& image, const std::string& folder, cons
       {"TARN_CLOCK", "2024-03-01T12:00:00Z"},
       {"TARN_WINDOWS_DIR", TARN_STUB_FOLDER},
       {"TARN_INPUT", script},
+      // What a program keeps goes to its own folder, never the user's.
+      {"TARN_REGISTRY", folder + "/registry"},
+      {"TARN_PROFILE_DIR", folder + "/profile"},
   };
   // clang-format on
   options.timeout = std::chrono::seconds(TimeLimitSeconds);

@@ -16,47 +16,66 @@ std::u16string Path(const WCHAR* path) { return path; }
 
 struct Folder {
   int csidl;
-  const char16_t* path;
+  bool system;           // in \Windows, else in the profile folder
+  const char16_t* below;
 };
 
 // clang-format off
 const Folder Folders[] = {
-    {0x24, u"\\Windows"},                                   // CSIDL_WINDOWS
-    {0x25, u"\\Windows"},                                   // CSIDL_SYSTEM: the DLLs are in \Windows
-    {0x1A, u"\\Windows\\Application Data"},                 // CSIDL_APPDATA
-    {0x1C, u"\\Windows\\Local Settings\\Application Data"}, // CSIDL_LOCAL_APPDATA
-    {0x23, u"\\Windows\\All Users\\Application Data"},      // CSIDL_COMMON_APPDATA
-    {0x05, u"\\Windows\\My Documents"},                     // CSIDL_PERSONAL
-    {0x10, u"\\Windows\\Desktop"},                          // CSIDL_DESKTOPDIRECTORY
-    {0x26, u"\\Windows\\Program Files"},                    // CSIDL_PROGRAM_FILES
-    {0x14, u"\\Windows\\Fonts"},                            // CSIDL_FONTS
+    {0x24, false, u""},                                    // CSIDL_WINDOWS: the profile folder, as GetWindowsDirectory
+    {0x25, true,  u""},                                    // CSIDL_SYSTEM: the DLLs are in \Windows
+    {0x1A, false, u"\\Application Data"},                  // CSIDL_APPDATA
+    {0x1C, false, u"\\Local Settings\\Application Data"},  // CSIDL_LOCAL_APPDATA
+    {0x23, false, u"\\All Users\\Application Data"},       // CSIDL_COMMON_APPDATA
+    {0x05, false, u"\\My Documents"},                      // CSIDL_PERSONAL
+    {0x10, false, u"\\Desktop"},                           // CSIDL_DESKTOPDIRECTORY
+    {0x26, false, u"\\Program Files"},                     // CSIDL_PROGRAM_FILES
+    {0x14, true,  u"\\Fonts"},                             // CSIDL_FONTS
 };
 // clang-format on
 
+// The user's folders are made in a profile folder of the test's own, and
+// nothing in the \Windows folder of the DLLs.
 class ShellFolders : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("TARN_WINDOWS_DIR", windows.path.c_str(), 1); }
-  void TearDown() override { unsetenv("TARN_WINDOWS_DIR"); }
+  void SetUp() override {
+    setenv("TARN_WINDOWS_DIR", windows.path.c_str(), 1);
+    setenv("TARN_PROFILE_DIR", (profile.path + "/profile").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("TARN_WINDOWS_DIR");
+    unsetenv("TARN_PROFILE_DIR");
+  }
+  std::u16string ProfilePath() {
+    std::u16string path(profile.path.begin(), profile.path.end());
+    for (char16_t& c : path) c = c == u'/' ? u'\\' : c;
+    return path + u"\\profile";
+  }
   platform_test::TempDir windows;
+  platform_test::TempDir profile;
 };
 
-TEST_F(ShellFolders, EachKnownFolderHasItsGuestPathBelowWindows) {
+TEST_F(ShellFolders, EachKnownFolderHasItsGuestPath) {
   for (const Folder& folder : Folders) {
     WCHAR path[MAX_PATH] = u"x";
     EXPECT_EQ(SHGetFolderPathW(nullptr, folder.csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, 0, path), S_OK);
-    EXPECT_EQ(Path(path), folder.path) << "CSIDL 0x" << std::hex << folder.csidl;
+    EXPECT_EQ(Path(path), (folder.system ? std::u16string(u"\\Windows") : ProfilePath()) + folder.below)
+        << "CSIDL 0x" << std::hex << folder.csidl;
   }
 }
 
 TEST_F(ShellFolders, AMissingFolderFailsUntilAskedToBeMadeAndAnUnknownOneIsInvalid) {
   WCHAR path[MAX_PATH];
-  EXPECT_EQ(SHGetFolderPathW(nullptr, 0x24, nullptr, 0, path), S_OK) << "\\Windows is there";
+  EXPECT_EQ(SHGetFolderPathW(nullptr, 0x25, nullptr, 0, path), S_OK) << "\\Windows is there";
+  EXPECT_EQ(SHGetFolderPathW(nullptr, 0x24, nullptr, 0, path), S_OK) << "the Windows folder is made when asked for";
+  EXPECT_TRUE(std::filesystem::is_directory(profile / "profile"));
   EXPECT_EQ(SHGetFolderPathW(nullptr, 0x1C, nullptr, 0, path), E_FAIL);
-  EXPECT_EQ(Path(path), u"\\Windows\\Local Settings\\Application Data") << "the path even so";
-  EXPECT_FALSE(std::filesystem::exists(windows / "Local Settings")) << "nothing made unasked";
+  EXPECT_EQ(Path(path), ProfilePath() + u"\\Local Settings\\Application Data") << "the path even so";
+  EXPECT_FALSE(std::filesystem::exists(profile / "profile/Local Settings")) << "nothing made unasked";
   EXPECT_EQ(SHGetFolderPathW(nullptr, 0x1C | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
-  EXPECT_TRUE(std::filesystem::is_directory(windows / "Local Settings/Application Data"));
+  EXPECT_TRUE(std::filesystem::is_directory(profile / "profile/Local Settings/Application Data"));
   EXPECT_EQ(SHGetFolderPathW(nullptr, 0x1C, nullptr, 0, path), S_OK);
+  EXPECT_TRUE(std::filesystem::is_empty(windows.path)) << "nothing in the DLLs' folder";
 
   EXPECT_EQ(SHGetFolderPathW(nullptr, 0x7E, nullptr, 0, path), E_INVALIDARG);
   EXPECT_EQ(Path(path), u"");
@@ -64,7 +83,8 @@ TEST_F(ShellFolders, AMissingFolderFailsUntilAskedToBeMadeAndAnUnknownOneIsInval
 }
 
 TEST_F(ShellFolders, AFileInTheWayOfAFolderToMakeIsAFailure) {
-  platform_test::WriteHostFile(windows / "Application Data", "not a folder");
+  std::filesystem::create_directory(profile / "profile");
+  platform_test::WriteHostFile(profile / "profile/Application Data", "not a folder");
   WCHAR path[MAX_PATH];
   EXPECT_EQ(SHGetFolderPathW(nullptr, 0x1A | CSIDL_FLAG_CREATE, nullptr, 0, path), E_FAIL);
   EXPECT_EQ(SHGetFolderPathW(nullptr, 0x1A, nullptr, 0, path), E_FAIL);

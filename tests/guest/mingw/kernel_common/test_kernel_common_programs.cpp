@@ -19,7 +19,6 @@ test_support::ChildRun RunProgram(const std::string& name, const std::string& fo
                                   const std::vector<std::pair<std::string, std::string>>& settings = {}) {
   test_support::ChildOptions options = test_support::IsolatedTarnRun(folder, TARN_STUB_FOLDER);
   options.unset.push_back("TZ");
-  options.set.emplace_back("TARN_PROFILE_DIR", folder + "/profiles");
   options.set.emplace_back("TARN_CLOCK", "2026-07-01T12:00Z");
   for (const auto& setting : settings) options.set.push_back(setting);
   return test_support::RunChild(TARN_BINARY, {std::string(TARN_MINGW_PROGRAMS) + "/" + name + ".exe"}, options);
@@ -200,11 +199,11 @@ TEST(KernelCommonSettings, WrittenByOneRunAndReadByTheNext) {
   ExpectCleanRun(second);
   EXPECT_EQ(second.output, SettingsRead);
 
-  EXPECT_EQ(ReadWhole(dir.path + "/profiles/settings.ini"),
+  EXPECT_EQ(ReadWhole(dir.path + "/profile/settings.ini"),
             "[Window]\r\nLeft=200\r\nMaximized=0x1\r\n[Colors]\r\nBack=white\r\nFore=black\r\n");
-  EXPECT_EQ(ReadWhole(dir.path + "/profiles/win.ini"), "[TarnTest]\r\nGreeting=hello\r\n");
+  EXPECT_EQ(ReadWhole(dir.path + "/profile/win.ini"), "[TarnTest]\r\nGreeting=hello\r\n");
   EXPECT_EQ(ReadWhole(dir.path + "/local.ini"), "[Wide]\r\nName=caf\xe9\r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path + "/profiles/settings.ini.tarn-new"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/profile/settings.ini.tarn-new"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // MinGW-w64 programs that import winmm.dll and shell32.dll under the real
 // tarn binary, on the frozen clock: what they print, what Tarn reports, the
 // files and folders they leave, and an animation's last frame.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,9 +128,10 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// The special folders are made in the \Windows folder of the run, a copy
-// of the stub folder's DLLs, so that the build's own stays as it is.
-TEST(SystemDlls, SpecialFoldersAreGuestPathsBelowWindowsMadeOnRequest) {
+// The user's special folders are made in the run's own profile folder
+// (shown as PROFILE below), the system's are in \Windows, and nothing is
+// made in the \Windows folder, a copy of the stub folder's DLLs.
+TEST(SystemDlls, SpecialFoldersAreGuestPathsInTheProfileFolderMadeOnRequest) {
   test_support::TempDir dir{"tarn-system-dlls"};
   test_support::TempDir windows{"tarn-system-windows"};
   for (const auto& entry : std::filesystem::directory_iterator(TARN_STUB_FOLDER))
@@ -139,27 +141,34 @@ TEST(SystemDlls, SpecialFoldersAreGuestPathsBelowWindowsMadeOnRequest) {
   ASSERT_TRUE(run.finished) << run.errors;
   ExpectEveryImportBound(run);
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.output,
-            "windows: 0x00000000 \"\\Windows\"\n"
+  std::string profile = dir.path + "/profile";
+  std::replace(profile.begin(), profile.end(), '/', '\\');
+  std::string output = run.output;
+  for (size_t at = output.find(profile); at != std::string::npos; at = output.find(profile, at))
+    output.replace(at, profile.size(), "PROFILE");
+  EXPECT_EQ(output,
+            "windows: 0x00000000 \"PROFILE\"\n"
             "system: 0x00000000 \"\\Windows\"\n"
-            "appdata, not there yet: 0x00000001 \"\\Windows\\Application Data\"\n"
-            "appdata wide, not there yet: 0x80004005 \"\\Windows\\Application Data\"\n"
-            "appdata, made: 0x00000000 \"\\Windows\\Application Data\"\n"
-            "appdata, there now: 0x00000000 \"\\Windows\\Application Data\"\n"
-            "local appdata, made: 0x00000000 \"\\Windows\\Local Settings\\Application Data\"\n"
-            "common appdata: 0x00000001 \"\\Windows\\All Users\\Application Data\"\n"
-            "program files: 0x00000001 \"\\Windows\\Program Files\"\n"
+            "appdata, not there yet: 0x00000001 \"PROFILE\\Application Data\"\n"
+            "appdata wide, not there yet: 0x80004005 \"PROFILE\\Application Data\"\n"
+            "appdata, made: 0x00000000 \"PROFILE\\Application Data\"\n"
+            "appdata, there now: 0x00000000 \"PROFILE\\Application Data\"\n"
+            "local appdata, made: 0x00000000 \"PROFILE\\Local Settings\\Application Data\"\n"
+            "common appdata: 0x00000001 \"PROFILE\\All Users\\Application Data\"\n"
+            "program files: 0x00000001 \"PROFILE\\Program Files\"\n"
             "fonts: 0x00000001 \"\\Windows\\Fonts\"\n"
-            "desktop directory: 0x00000001 \"\\Windows\\Desktop\"\n"
+            "desktop directory: 0x00000001 \"PROFILE\\Desktop\"\n"
             "unknown: 0x80070057 \"\"\n"
-            "personal, made: 1 \"\\Windows\\My Documents\"\n"
-            "wrote 8 bytes to \\Windows\\My Documents\\settings.ini\n"
+            "personal, made: 1 \"PROFILE\\My Documents\"\n"
+            "wrote 8 bytes to PROFILE\\My Documents\\settings.ini\n"
             "favorites, not made: 0\n")
       << run.errors;
-  EXPECT_TRUE(std::filesystem::is_directory(windows / "Application Data"));
-  EXPECT_TRUE(std::filesystem::is_directory(windows / "Local Settings/Application Data"));
-  EXPECT_FALSE(std::filesystem::exists(windows / "Favorites")) << "made without being asked";
-  EXPECT_EQ(ReadFile(windows / "My Documents/settings.ini"), "[tarn]\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "profile/Application Data"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "profile/Local Settings/Application Data"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "profile/Favorites")) << "made without being asked";
+  EXPECT_EQ(ReadFile(dir / "profile/My Documents/settings.ini"), "[tarn]\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(windows.path))
+    EXPECT_TRUE(std::filesystem::is_symlink(entry.path())) << entry.path() << " made in the DLLs' folder";
 }
 
 }  // namespace
