@@ -10,7 +10,7 @@ constexpr ServiceRow SystemRows[] = {
     {Service::GetCurrentThread, nullptr, Eax::Fixed, 0x41},  // the current-thread pseudo handle
     {Service::IsDebuggerPresent, nullptr, Eax::Fixed, 0},
     {Service::Unexported1001F, nullptr, Eax::Fixed, 0xFFFFFFFF},
-    {Service::FreeEnvironmentStringsA, nullptr, Eax::Fixed, 1},  // and FreeEnvironmentStringsW
+    {Service::Unexported10023, nullptr, Eax::Fixed, 1},  // once FreeEnvironmentStrings
     {Service::Unexported10031, nullptr, Eax::Fixed, 0},
     {Service::Unexported10032, nullptr, Eax::Fixed, 0},
     {Service::Unexported10033, nullptr, Eax::Unchanged},

@@ -66,7 +66,7 @@ constexpr ServiceRow Rows[] = {
     {Service::GetLastError, ServeGetLastError, Eax::Result},
     {Service::TerminateProcess, ServeTerminateProcess, Eax::Result},
     {Service::GetCommandLineA, ServeCommandLine, Eax::Result},
-    {Service::GetEnvironmentStrings, ServeEnvironment, Eax::Result},  // and GetEnvironmentStringsW
+    {Service::Unexported10014, ServeEnvironment, Eax::Result},  // once GetEnvironmentStrings
     {Service::GetCommandLineW, ServeCommandLine, Eax::Result},
     {Service::GetStartupInfoA, ServeStartupInfo, Eax::Unchanged},
     {Service::GetStartupInfoW, ServeStartupInfo, Eax::Unchanged},

@@ -16,7 +16,7 @@ struct NameCase {
 const NameCase ServiceCases[] = {
     {0x10000, "ExitProcess"},        // the exit service
     {36,      "CreateWindowExW"},    // a window service
-    {0x10014, "GetEnvironmentStrings"}, // two exports share it: the first row's name
+    {0x20005, "GetTextExtentPoint32W"}, // two exports share it: the first row's name
     {0x1001F, "service 0x1001F"},    // a number that no export carries
     {0x2FFFF, "service 0x2FFFF"},    // a number outside every table
 };

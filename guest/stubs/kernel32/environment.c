@@ -167,3 +167,58 @@ DWORD WINAPI ExpandEnvironmentStringsA(LPCSTR text, LPSTR out, DWORD size) {
   TarnFree(expanded);
   return result;
 }
+
+/* ---- The block of all variables --------------------------------------------- */
+
+/* "NAME=VALUE" strings one after another, each with its terminator, and one
+   more terminator after the last; a copy in the process heap, which
+   FreeEnvironmentStrings gives back. With no variables it is two zero
+   characters, the block of an empty environment. */
+LPWSTR WINAPI GetEnvironmentStringsW(void) {
+  int count = 2;
+  for (int i = 0; i < VariableCount; ++i) count += WideLength(Variables[i].name) + 1;
+  LPWSTR block = HeapAlloc(GetProcessHeap(), 0, count * sizeof(WCHAR));
+  if (block == NULL) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY_CODE);
+    return NULL;
+  }
+  int at = 0;
+  for (int i = 0; i < VariableCount; ++i) {
+    for (LPCWSTR c = Variables[i].name; *c != 0; ++c) block[at++] = *c;
+    block[at++] = 0;
+  }
+  block[at++] = 0;
+  if (at == 1) block[at] = 0;
+  return block;
+}
+
+/* The same block in the ANSI code page. */
+LPSTR WINAPI GetEnvironmentStringsA(void) {
+  LPWSTR wide = GetEnvironmentStringsW();
+  if (wide == NULL) return NULL;
+  int count = 1;
+  while (wide[count - 1] != 0 || wide[count] != 0) ++count;
+  ++count; /* both final terminators */
+  int bytes = TarnNarrowInto(wide, count, NULL, 0);
+  LPSTR block = HeapAlloc(GetProcessHeap(), 0, bytes > 2 ? bytes : 2);
+  if (block != NULL) {
+    block[0] = block[1] = 0;
+    TarnNarrowInto(wide, count, block, bytes);
+  } else {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY_CODE);
+  }
+  TarnFree(wide);
+  return block;
+}
+
+LPSTR WINAPI GetEnvironmentStrings(void) { return GetEnvironmentStringsA(); }
+
+BOOL WINAPI FreeEnvironmentStringsW(LPWSTR block) {
+  if (block == NULL) {
+    SetLastError(ERROR_INVALID_PARAMETER_CODE);
+    return FALSE;
+  }
+  return HeapFree(GetProcessHeap(), 0, block);
+}
+
+BOOL WINAPI FreeEnvironmentStringsA(LPSTR block) { return FreeEnvironmentStringsW((LPWSTR)block); }

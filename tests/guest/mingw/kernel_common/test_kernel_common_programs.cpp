@@ -79,7 +79,9 @@ constexpr const char* Environment =
     "size asked: 14\n"
     "wide: 2, 00e9\n"
     "bad name: 0, error 87\n"
-    "deleted: 0\n";
+    "block: [AppHome=C:\\Apps\\Notes] [Wide=w\xE9], freed 1\n"  // the ANSI block in Windows-1252
+    "deleted: 0\n"
+    "empty block: 0 0, freed 1\n";
 
 constexpr const char* Times =
     "file time of 2024-02-29 13:05:09.250: 01da6b0fec361620\n"

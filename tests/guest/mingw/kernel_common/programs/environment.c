@@ -1,6 +1,7 @@
 /* Environment variables as programs use them: set, read back in any case,
    expanded in text, deleted; a buffer too small asks for the size. */
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 int main(void) {
@@ -22,7 +23,15 @@ int main(void) {
   SetLastError(0);
   BOOL refused = SetEnvironmentVariableA("A=B", "x");
   printf("bad name: %d, error %lu\n", refused, GetLastError());
+  /* The block lists what was set, each "NAME=VALUE" ending in a zero. */
+  LPCH block = GetEnvironmentStringsA();
+  printf("block:");
+  for (LPCH entry = block; *entry != 0; entry += strlen(entry) + 1) printf(" [%s]", entry);
+  printf(", freed %d\n", FreeEnvironmentStringsA(block));
   SetEnvironmentVariableA("AppHome", NULL);
   printf("deleted: %lu\n", GetEnvironmentVariableA("AppHome", text, sizeof text));
+  SetEnvironmentVariableW(L"Wide", NULL);
+  LPWCH empty = GetEnvironmentStringsW();
+  printf("empty block: %d %d, freed %d\n", empty[0], empty[1], FreeEnvironmentStringsW(empty));
   return 0;
 }
