@@ -1,5 +1,6 @@
-// Services 0x33000 to 0x330FF: the registry, kept by the platform in a file
-// of the host's that outlives the program.
+// Services 0x33000 to 0x330FF: advapi32's calls that need the host: the
+// registry, kept by the platform in a file of the host's that outlives the
+// program, and the user's name.
 #include "bridge/registry_rows.h"
 #include "platform/winapi.h"
 
@@ -63,6 +64,10 @@ uint32_t ServeRegQueryInfoKeyW(CpuState& cpu) {
                                  ArgPointer<FILETIME>(cpu, 12)));
 }
 
+uint32_t ServeGetUserNameW(CpuState& cpu) {
+  return FromHost(GetUserNameW(ArgPointer<WCHAR>(cpu, 1), ArgPointer<DWORD>(cpu, 2)));
+}
+
 // clang-format off
 constexpr ServiceRow Rows[] = {
     {Service::RegOpenKeyExW,    ServeRegOpenKeyExW,    Eax::Result},
@@ -76,6 +81,7 @@ constexpr ServiceRow Rows[] = {
     {Service::RegEnumKeyExW,    ServeRegEnumKeyExW,    Eax::Result},
     {Service::RegEnumValueW,    ServeRegEnumValueW,    Eax::Result},
     {Service::RegQueryInfoKeyW, ServeRegQueryInfoKeyW, Eax::Result},
+    {Service::GetUserNameW,     ServeGetUserNameW,     Eax::Result},
 };
 // clang-format on
 

@@ -67,3 +67,7 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD re
 
 // Writes the registry file when it changed: the process's end calls it.
 void SaveRegistryAtExit();
+
+// The host user's name and its length with the terminator into *size;
+// ERROR_INSUFFICIENT_BUFFER, with the size needed, when it does not fit.
+BOOL GetUserNameW(LPWSTR buffer, LPDWORD size);

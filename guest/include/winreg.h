@@ -96,4 +96,6 @@ WINADVAPI LONG WINAPI RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLe
                                        LPDWORD maxValueNameLength, LPDWORD maxValueLength,
                                        LPDWORD securityDescriptorSize, PFILETIME lastWrite);
 
+WINADVAPI BOOL WINAPI GetUserNameW(LPWSTR buffer, LPDWORD size);
+
 #endif

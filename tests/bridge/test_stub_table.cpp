@@ -108,7 +108,8 @@ const std::map<std::string, int> Signatures = {
     {"RegSetValueExW", 6}, {"RegSetValueExA", 6}, {"RegSetValueW", 5}, {"RegSetValueA", 5},
     {"RegDeleteValueW", 2}, {"RegDeleteValueA", 2}, {"RegDeleteKeyW", 2}, {"RegDeleteKeyA", 2},
     {"RegEnumKeyExW", 8}, {"RegEnumKeyExA", 8}, {"RegEnumKeyW", 4}, {"RegEnumKeyA", 4}, {"RegEnumValueW", 8},
-    {"RegEnumValueA", 8}, {"RegQueryInfoKeyW", 12}, {"RegQueryInfoKeyA", 12},
+    {"RegEnumValueA", 8}, {"RegQueryInfoKeyW", 12}, {"RegQueryInfoKeyA", 12}, {"GetUserNameW", 2},
+    {"GetUserNameA", 2},
 };
 
 // The DLL of a row, by its service number's range.

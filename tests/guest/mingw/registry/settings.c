@@ -115,6 +115,13 @@ int main(void) {
   RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\TARN TESTS\\settings", 0, KEY_READ, &reading);
   ReadBack(reading, key);
   Version();
+  char user[32];
+  DWORD size = 2;
+  BOOL fits = GetUserNameA(user, &size);
+  printf("user name in 2 bytes: %d, error %lu, needs %lu\n", fits, GetLastError(), size);
+  size = sizeof user;
+  fits = GetUserNameA(user, &size);
+  printf("user name: %d \"%s\" (%lu)\n", fits, user, size);
   const LONG closed = RegCloseKey(reading);
   printf("close: %ld, again: %ld\n", closed, RegCloseKey(reading));
   RegCloseKey(key);

@@ -18,6 +18,7 @@ namespace {
 test_support::ChildRun RunProgram(const std::string& name, const std::string& folder,
                                   std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
   test_support::ChildOptions options = test_support::IsolatedTarnRun(folder, TARN_STUB_FOLDER);
+  options.set.emplace_back("USER", "tester");  // the name GetUserName gives
   options.timeout = timeout;
   return test_support::RunChild(TARN_BINARY, {std::string(TARN_REGISTRY_PROGRAMS) + "/mingw_registry_" + name + ".exe"},
                                 options);
@@ -60,6 +61,8 @@ std::string ReadBack(int run) {
          std::to_string(run) +
          "\n"
          "Microsoft Windows XP 5.1 2600, as GetVersionEx says: yes\n"
+         "user name in 2 bytes: 0, error 122, needs 7\n"  // ERROR_INSUFFICIENT_BUFFER, the terminator counted
+         "user name: 1 \"tester\" (7)\n"
          "close: 0, again: 6\n";
 }
 
