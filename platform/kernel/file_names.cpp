@@ -1,5 +1,6 @@
-// DeleteFileW and MoveFileW: files by name. MoveFileW never replaces a file
-// that exists, as on Windows (ERROR_ALREADY_EXISTS); a folder moves too.
+// DeleteFileW and MoveFileW: files by name. DeleteFileW refuses a read-only
+// file and MoveFileW never replaces a file that exists, as on Windows
+// (ERROR_ACCESS_DENIED, ERROR_ALREADY_EXISTS); a folder moves too.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -33,6 +34,12 @@ BOOL DeleteFileW(LPCWSTR fileName) {
   const std::string path = fileName == nullptr ? std::string() : MapCePath(fileName);
   if (path.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  // The host would unlink it from a writable folder; Windows does not.
+  struct stat64 info;
+  if (lstat64(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
   if (unlink(path.c_str()) != 0) {

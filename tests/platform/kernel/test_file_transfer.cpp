@@ -76,6 +76,21 @@ TEST(FileTransfer, FoldersAreMadeOnceAndRemovedOnlyWhenEmpty) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// The host would unlink a read-only file from a writable folder.
+TEST(FileTransfer, DeleteFileRefusesAReadOnlyFileUntilItIsWritable) {
+  TempDir dir;
+  const std::u16string file = CePath(dir / "f");
+  WriteHostFile(dir / "f", "12345");
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  SetLastError(0);
+  EXPECT_FALSE(DeleteFileW(file.c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES) << "still there";
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(DeleteFileW(file.c_str()));
+  EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(FileTransfer, AttributesReadOnlyReachesTheDiskAndTheOthersAreKept) {
   TempDir dir;
   const std::u16string file = CePath(dir / "f");
