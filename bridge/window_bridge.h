@@ -52,14 +52,16 @@ HWND CreateGuestWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWO
 
 LRESULT WINAPI BridgeWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The property on every window of a guest class that holds its guest procedure.
-inline constexpr WCHAR GuestProcProperty[] = u"TarnWndProc";
+// The bridge's own window properties are integer atoms, which every message
+// looks up without comparing names; the guest's SetProp keeps a table of
+// its own (user32's guest C), so no program's property meets these.
+inline const LPCWSTR GuestProcProperty = reinterpret_cast<LPCWSTR>(0xB001);  // the guest procedure of a guest class's window
 // Set (to 1) on a window whose guest procedure takes 8-bit text.
-inline constexpr WCHAR AnsiProcProperty[] = u"TarnAnsiProc";
+inline const LPCWSTR AnsiProcProperty = reinterpret_cast<LPCWSTR>(0xB002);
 // The instance the guest created a window or dialog with: the host's window
 // belongs to HostInstance, but GWL_HINSTANCE gives the program its own
 // module back, which it hands to DialogBoxParam, LoadIcon and the like.
-inline constexpr WCHAR GuestInstanceProperty[] = u"TarnInstance";
+inline const LPCWSTR GuestInstanceProperty = reinterpret_cast<LPCWSTR>(0xB003);
 
 // Runs a guest window or dialog procedure for one message; an `ansi` one
 // gets the message's text in the ANSI code page (WM_SETTEXT, WM_GETTEXT,
@@ -69,7 +71,7 @@ uint32_t RunProcedureForMessage(uint32_t proc, bool ansi, HWND window, UINT mess
                                 bool& ran);
 
 // The host procedure of every dialog whose procedure is guest code: it runs
-// the guest procedure of the dialog (the property "TarnDlgProc"). A dialog
+// the guest procedure of the dialog (the property GuestDialogProcProperty). A dialog
 // takes the procedure of PendingGuestDialog at the first message it gets.
 INT_PTR WINAPI BridgeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 struct PendingDialog {
@@ -82,7 +84,7 @@ extern PendingDialog PendingGuestDialog;
 // that the host makes (an item of the template) finds its procedure by its
 // class at WM_CREATE, since no creation block comes with it.
 extern int MakingTemplateDialogs;
-inline constexpr WCHAR GuestDialogProcProperty[] = u"TarnDlgProc";
+inline const LPCWSTR GuestDialogProcProperty = reinterpret_cast<LPCWSTR>(0xB004);
 
 // Runs the guest standard-call procedure at `proc` with the four arguments
 // of a window procedure until it returns; its EAX. The procedure has
