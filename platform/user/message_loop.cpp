@@ -33,13 +33,7 @@ void NoteRepaint(HWND window) {
 
 // One look at everything that may be waiting, in Windows' order.
 bool LookOnce(MSG& message, HWND filter, UINT first, UINT last, bool remove) {
-  RunDueTimeEvents();
-  // A live run ends when its user closes it; a headless one by its script.
-  if (LiveDisplay()) {
-    PumpLiveInput();
-  } else {
-    CheckRunEnd();
-  }
+  BeforeLooking();
   MessageQueue& queue = TheMessageQueue();
   for (;;) {
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
@@ -85,6 +79,16 @@ BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
     // Nothing now: the clock moves on to whatever comes next.
     uint64_t due = 0;
     IdleUntil(NextTimerDue(window, first, last, due) ? due : UINT64_MAX);
+  }
+}
+
+void BeforeLooking() {
+  RunDueTimeEvents();
+  // A live run ends when its user closes it; a headless one by its script.
+  if (LiveDisplay()) {
+    PumpLiveInput();
+  } else {
+    CheckRunEnd();
   }
 }
 

@@ -33,3 +33,7 @@ void RemovePostedMessagesFor(HWND window);
 // sleeps until then or until input comes. When nothing can ever come, the
 // run end acts at once.
 void IdleUntil(uint64_t next);
+// What every look at the queue does first: the due timer events' callbacks
+// run, and the live window's input is taken in or the script's run end is
+// checked.
+void BeforeLooking();

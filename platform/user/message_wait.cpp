@@ -26,11 +26,7 @@ DWORD StatusOf(UINT message) {
 }
 
 bool InputQueued(DWORD wakeMask) {
-  if (LiveDisplay()) {
-    PumpLiveInput();
-  } else {
-    CheckRunEnd();
-  }
+  BeforeLooking();
   MessageQueue& queue = TheMessageQueue();
   for (;;) {
     for (const MSG& message : queue.posted)

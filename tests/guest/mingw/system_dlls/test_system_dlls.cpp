@@ -44,7 +44,8 @@ const Printing PrintingPrograms[] = {
      "refused: delay 0 0, event to set 0, event to pulse 0, no callback 0\n"
      "caps 0: 1 to 1000000; periods: 1 0, 0 97, end 0 97; system time 0 type 1, short record 129\n"
      "sounds: 1 1 1 1, 0 output devices\n"
-     "an idle GetMessage woke for the event at 700, the message came at 700\n",
+     "an idle GetMessage woke for the event at 700, the message came at 700\n"
+     "MsgWaitForMultipleObjects: 0 at 120\n",  // WAIT_OBJECT_0 + 0: the posted message, at the event's time
      ""},
     // Every form refused with SE_ERR_ACCESSDENIED and one line naming what was asked.
     {"shell_execute", 0,

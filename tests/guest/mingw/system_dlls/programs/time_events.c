@@ -67,6 +67,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int sh
     }
     DispatchMessageA(&message);
   }
+  /* A frame loop's wait: the event's callback runs inside it, and posts the
+     message that ends it. */
+  Start = timeGetTime();
+  timeSetEvent(120, 10, Wake, 0, TIME_ONESHOT);
+  DWORD woke = MsgWaitForMultipleObjects(0, NULL, FALSE, 1000, QS_POSTMESSAGE);
+  printf("MsgWaitForMultipleObjects: %lu at %lu\n", woke, timeGetTime() - Start);
   DestroyWindow(Window);
   return 0;
 }
