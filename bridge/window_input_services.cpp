@@ -42,6 +42,8 @@ uint32_t ServeGetForegroundWindow(CpuState&) { return FromHost(GetForegroundWind
 uint32_t ServeSetForegroundWindow(CpuState& cpu) { return FromHost(SetForegroundWindow(ArgHandle(cpu, 1))); }
 uint32_t ServeIsChild(CpuState& cpu) { return FromHost(IsChild(ArgHandle(cpu, 1), ArgHandle(cpu, 2))); }
 uint32_t ServeGetWindow(CpuState& cpu) { return FromHost(GetWindow(ArgHandle(cpu, 1), Arg(cpu, 2))); }
+
+uint32_t ServeGetDesktopWindow(CpuState&) { return FromHost(GetDesktopWindow()); }
 uint32_t ServeRedrawWindow(CpuState& cpu) {
   return FromHost(RedrawWindow(ArgHandle(cpu, 1), ArgPointer<const RECT>(cpu, 2), ArgHandle(cpu, 3), Arg(cpu, 4)));
 }
@@ -106,6 +108,7 @@ constexpr ServiceRow Rows[] = {
     {Service::SetForegroundWindow, ServeSetForegroundWindow, Eax::Result},
     {Service::IsChild, ServeIsChild, Eax::Result},
     {Service::GetWindow, ServeGetWindow, Eax::Result},
+    {Service::GetDesktopWindow, ServeGetDesktopWindow, Eax::Result},
     {Service::ValidateRect, ServeValidateRect, Eax::Result},
     {Service::RedrawWindow, ServeRedrawWindow, Eax::Result},
     {Service::InvalidateRgn, ServeInvalidateRgn, Eax::Result},

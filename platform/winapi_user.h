@@ -201,6 +201,12 @@ constexpr UINT GW_OWNER = 4;
 constexpr UINT GW_CHILD = 5;
 // Z-order from top to bottom: GW_CHILD is the topmost child.
 HWND GetWindow(HWND window, UINT relation);
+// The desktop: the screen as a window. It has no record of its own: the
+// calls programs make of it (its rectangle, a DC of the screen, points
+// mapped, the owner or parent of a top-level window, its top child) know it
+// by this handle, which no created window gets.
+HWND GetDesktopWindow();
+bool IsDesktopWindow(HWND window);
 
 using WNDENUMPROC = BOOL(WINAPI*)(HWND window, LPARAM lParam);
 // Every top-level window, topmost first, until the procedure says FALSE.

@@ -164,6 +164,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTem
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC proc,
                                 LPARAM parameter) {
+  if (IsDesktopWindow(owner)) owner = nullptr;  // nothing to disable
   // A child is never the owner: its top-level window is.
   while (owner != nullptr && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
   const bool disabledOwner = owner != nullptr && IsWindowEnabled(owner);

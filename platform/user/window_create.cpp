@@ -79,6 +79,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
+  // A top-level window with the desktop for its parent has no owner.
+  if (IsDesktopWindow(parent) && !(style & WS_CHILD)) parent = nullptr;
   if (parent != nullptr && LookUpWindowOrFail(parent) == nullptr) return nullptr;
   if ((style & WS_CHILD) && parent == nullptr) {
     SetLastError(ERROR_TLW_WITH_WSCHILD);

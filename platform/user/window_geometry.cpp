@@ -124,7 +124,21 @@ HWND MainTopLevelWindow() {
   return nullptr;
 }
 
+namespace {
+
+RECT ScreenRect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+// The desktop's rectangle, window and client alike, is the screen.
+bool DesktopRect(HWND window, RECT* rect) {
+  if (!IsDesktopWindow(window) || rect == nullptr) return false;
+  *rect = ScreenRect();
+  return true;
+}
+
+}  // namespace
+
 BOOL GetWindowRect(HWND window, RECT* rect) {
+  if (DesktopRect(window, rect)) return TRUE;
   const Window* record = LookUpWindowOrFail(window);
   if (record == nullptr) return FALSE;
   if (rect == nullptr) {
@@ -136,6 +150,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {
+  if (DesktopRect(window, rect)) return TRUE;
   const Window* record = LookUpWindowOrFail(window);
   if (record == nullptr) return FALSE;
   if (rect == nullptr) {
@@ -147,6 +162,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 }
 
 BOOL ClientToScreen(HWND window, POINT* point) {
+  if (IsDesktopWindow(window)) return point != nullptr;
   const Window* record = LookUpWindowOrFail(window);
   if (record == nullptr || point == nullptr) return FALSE;
   const POINT origin = ClientOriginOnScreen(*record);
@@ -156,6 +172,7 @@ BOOL ClientToScreen(HWND window, POINT* point) {
 }
 
 BOOL ScreenToClient(HWND window, POINT* point) {
+  if (IsDesktopWindow(window)) return point != nullptr;
   const Window* record = LookUpWindowOrFail(window);
   if (record == nullptr || point == nullptr) return FALSE;
   const POINT origin = ClientOriginOnScreen(*record);
@@ -167,6 +184,8 @@ BOOL ScreenToClient(HWND window, POINT* point) {
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
   POINT fromOrigin{0, 0};
   POINT toOrigin{0, 0};
+  if (IsDesktopWindow(from)) from = nullptr;  // screen coordinates, as null means
+  if (IsDesktopWindow(to)) to = nullptr;
   if (from != nullptr) {
     const Window* record = LookUpWindowOrFail(from);
     if (record == nullptr) return 0;

@@ -288,7 +288,7 @@ BOOL EndPaint(HWND /*window*/, const PAINTSTRUCT* paint) {
 }
 
 HDC GetDC(HWND window) {
-  if (window == nullptr) return MakeDC(nullptr, POINT{0, 0}, ScreenArea());
+  if (window == nullptr || IsDesktopWindow(window)) return MakeDC(nullptr, POINT{0, 0}, ScreenArea());
   const Window* record = LookUpWindowOrFail(window);
   if (record == nullptr) return nullptr;
   return MakeDC(window, ClientOriginOnScreen(*record), IsShown(*record) ? VisibleClientOnScreen(*record) : RECT{});

@@ -20,14 +20,19 @@ Window* LookUpWindowOrFail(HWND window) {
   return record;
 }
 
-BOOL IsWindow(HWND window) { return LookUpWindow(window) != nullptr; }
+HWND GetDesktopWindow() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x00010010)); }
+bool IsDesktopWindow(HWND window) { return window == GetDesktopWindow(); }
+
+BOOL IsWindow(HWND window) { return IsDesktopWindow(window) || LookUpWindow(window) != nullptr; }
 
 BOOL IsWindowVisible(HWND window) {
+  if (IsDesktopWindow(window)) return TRUE;
   const Window* record = LookUpWindow(window);
   return record != nullptr && IsShown(*record);
 }
 
 BOOL IsWindowEnabled(HWND window) {
+  if (IsDesktopWindow(window)) return TRUE;
   const Window* record = LookUpWindow(window);
   return record != nullptr && (record->style & WS_DISABLED) == 0;
 }
@@ -79,6 +84,11 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 HWND GetWindow(HWND window, UINT relation) {
+  if (IsDesktopWindow(window)) {
+    // The top-level windows are the desktop's children.
+    const std::vector<HWND>& topLevels = TheWindowSystem().topLevels;
+    return relation == GW_CHILD && !topLevels.empty() ? topLevels.back() : nullptr;
+  }
   const Window* record = LookUpWindowOrFail(window);
   if (record == nullptr) return nullptr;
   WindowSystem& system = TheWindowSystem();

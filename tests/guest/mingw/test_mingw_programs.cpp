@@ -111,6 +111,7 @@ constexpr const char* UserCalls =
     "property 42, by wide name 42\n"
     "removed 42, then 0\n"
     "thread matches 1, process matches 1, iconic 0, zoomed 0\n"
+    "desktop: 240x320, a window's parent 1\n"
     "work area is the screen: 1\n"
     "non-client metrics 1, caption 1, message font Tahoma\n"
     "mode 1: 240x320, the screen's 1; a second mode 0\n"

@@ -169,3 +169,40 @@ TEST(WindowGeometry, WindowFromPointSkipsWhatTheStylusPassesThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop is the screen: its rectangles, mapped points, a DC of the
+// screen, the parent that makes a window top-level, and its top child.
+TEST(WindowGeometry, TheDesktopIsTheScreen) {
+  RunEnvironment env;
+  RegisterRecordingClass(u"Desktop");
+  const HWND desktop = GetDesktopWindow();
+  EXPECT_TRUE(IsWindow(desktop));
+  EXPECT_TRUE(IsWindowVisible(desktop));
+  RECT rect;
+  ASSERT_TRUE(GetWindowRect(desktop, &rect));
+  EXPECT_RECT(rect, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  ASSERT_TRUE(GetClientRect(desktop, &rect));
+  EXPECT_RECT(rect, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+
+  const HWND main = CreateWindowExW(0, u"Desktop", u"main", WS_VISIBLE | WS_CAPTION, 10, 20, 100, 200, desktop,
+                                    nullptr, nullptr, nullptr);
+  ASSERT_NE(main, nullptr) << "the desktop as the parent of a top-level window";
+  EXPECT_EQ(GetParent(main), nullptr) << "which then has no owner";
+  EXPECT_EQ(GetWindow(desktop, GW_CHILD), main) << "the top window is the desktop's top child";
+
+  POINT point{15, 50};
+  MapWindowPoints(main, desktop, &point, 1);
+  EXPECT_EQ(point.x, 15 + 11);
+  EXPECT_EQ(point.y, 50 + 47);
+  ASSERT_TRUE(ScreenToClient(desktop, &point));
+  EXPECT_EQ(point.x, 26) << "screen and desktop coordinates are one";
+
+  const HDC dc = GetDC(desktop);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(WindowFromDC(dc), nullptr) << "a DC of the screen, as GetDC(NULL)";
+  EXPECT_EQ(ReleaseDC(desktop, dc), 1);
+}
+
+}  // namespace

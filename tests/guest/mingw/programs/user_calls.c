@@ -49,6 +49,10 @@ int main(void) {
   printf("thread matches %d, process matches %d, iconic %d, zoomed %d\n", thread == GetCurrentThreadId(),
          process == GetCurrentProcessId(), IsIconic(window), IsZoomed(window));
 
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  printf("desktop: %ldx%ld, a window's parent %d\n", desktop.right - desktop.left, desktop.bottom - desktop.top,
+         GetParent(window) == NULL);
   RECT work;
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   printf("work area is the screen: %d\n", work.right == GetSystemMetrics(SM_CXSCREEN) && work.bottom == GetSystemMetrics(SM_CYSCREEN));
