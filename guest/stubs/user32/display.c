@@ -75,9 +75,9 @@ typedef struct {
 } NumberSetting;
 
 static const NumberSetting Numbers[] = {
-    {SPI_GETKEYBOARDSPEED, 31},   {SPI_GETSCREENSAVEACTIVE, FALSE}, {SPI_GETKEYBOARDDELAY, 1},
-    {SPI_GETMENUDROPALIGNMENT, 0}, {SPI_GETDRAGFULLWINDOWS, FALSE}, {SPI_GETSHOWSOUNDS, FALSE},
-    {SPI_GETSCREENREADER, FALSE}, {SPI_GETFONTSMOOTHING, FALSE},   {SPI_GETWHEELSCROLLLINES, 3},
+    {SPI_GETKEYBOARDSPEED, 31},    {SPI_GETSCREENSAVEACTIVE, FALSE}, {SPI_GETKEYBOARDDELAY, 1},
+    {SPI_GETMENUDROPALIGNMENT, 0}, {SPI_GETDRAGFULLWINDOWS, FALSE},  {SPI_GETSHOWSOUNDS, FALSE},
+    {SPI_GETSCREENREADER, FALSE},  {SPI_GETFONTSMOOTHING, FALSE},    {SPI_GETWHEELSCROLLLINES, 3},
 };
 
 /* wide: whether the font records are the W forms. */
@@ -89,8 +89,7 @@ static BOOL Parameters(UINT action, UINT number, void *data, BOOL wide) {
     return TRUE;
   }
   switch (action) {
-    case SPI_SETSCREENSAVEACTIVE: /* there is no screen saver to turn on or off */
-      return TRUE;
+    case SPI_SETSCREENSAVEACTIVE: /* there is no screen saver to turn on or off */ return TRUE;
     case SPI_GETWORKAREA:
       if (data == NULL) break;
       *(RECT *)data = Screen();
@@ -179,7 +178,8 @@ static BOOL FillMode(BYTE *mode, BOOL wide, DWORD size) {
   memset(mode + nameBytes, 0, size - nameBytes);
   *(WORD *)(mode + nameBytes) = 0x0401; /* dmSpecVersion */
   *(WORD *)(mode + nameBytes + 4) = (WORD)size;
-  *(DWORD *)(mode + nameBytes + 8) = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFLAGS | DM_DISPLAYFREQUENCY;
+  *(DWORD *)(mode + nameBytes + 8) =
+      DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFLAGS | DM_DISPLAYFREQUENCY;
   HDC screen = GetDC(NULL);
   *(WORD *)tail = (WORD)GetDeviceCaps(screen, LOGPIXELSX);
   *(DWORD *)(tail + 2) = GetDeviceCaps(screen, BITSPIXEL);

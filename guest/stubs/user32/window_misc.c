@@ -50,7 +50,8 @@ BOOL WINAPI GetKeyboardState(PBYTE state) {
    gathered before any is called back: the procedure may destroy windows. */
 static int GatherChildren(HWND parent, HWND *into, int room) {
   int count = 0;
-  for (HWND child = GetWindow(parent, GW_CHILD_RELATION); child != NULL; child = GetWindow(child, GW_HWNDNEXT_RELATION)) {
+  for (HWND child = GetWindow(parent, GW_CHILD_RELATION); child != NULL;
+       child = GetWindow(child, GW_HWNDNEXT_RELATION)) {
     if (into != NULL && count < room) into[count] = child;
     ++count;
     count += GatherChildren(child, into != NULL && count < room ? into + count : NULL, room > count ? room - count : 0);
