@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int NoGroup = -1;
-
 struct Call {
   int group;
   uint32_t number;
@@ -39,71 +37,71 @@ TEST(ServiceRouting, EachRowServesItsGroup) {
 
 struct RouteCase {
   uint32_t number;
-  int group;  // row of ServiceRanges, or NoGroup
+  ServiceGroup group;  // the group of the row it reaches, or null for none
   const char* why;
 };
 
 // clang-format off
 const RouteCase Routes[] = {
-    {0, NoGroup, "below the first window service"},
-    {1, 0, "first window service"},
-    {81, 0, "last window service"},
-    {82, NoGroup, "hole after the window services"},
-    {0xFFFF, NoGroup, "last number of the hole"},
-    {0x10000, 1, "the exit service"},
-    {0x10001, 2, "first system service"},
-    {0x1003E, 2, "last system service"},
-    {0x1003F, NoGroup, "hole after the system services"},
-    {0x1FFFF, NoGroup, "end of that hole"},
-    {0x20000, 3, "first drawing service"},
-    {0x2001B, 3, "last drawing service"},
-    {0x2001C, NoGroup, "first number after the drawing services"},
-    {0x30000, NoGroup, "first number of Tarn's own range"},
-    {0x300FF, NoGroup, "the number below the C runtime's services"},
-    {0x30100, 4, "first of the C runtime's services"},
-    {0x301FF, 4, "last of the C runtime's services"},
-    {0x30200, NoGroup, "the number above them"},
-    {0x30FFF, NoGroup, "the number below the user32 calls beyond the first table"},
-    {0x31000, 5, "DestroyWindow, the first of them"},
-    {0x310FF, 5, "the last number of their range"},
-    {0x31100, NoGroup, "the number above it"},
-    {0x31FFF, NoGroup, "the number below Tarn's drawing services"},
-    {0x32000, 6, "the first of Tarn's drawing services"},
-    {0x320FF, 6, "the last number of their first block"},
-    {0x32100, 6, "the first of their second block"},
-    {0x321FF, 6, "the last number of their range"},
-    {0x32200, NoGroup, "the number above them"},
-    {0x32FFF, NoGroup, "the number below the registry's services"},
-    {0x33000, 7, "RegOpenKeyExW, the first of them"},
-    {0x330FF, 7, "the last number of their range"},
-    {0x33100, NoGroup, "the number above it"},
-    {0x33FFF, NoGroup, "the number below the kernel32 calls of small programs"},
-    {0x34000, 8, "VirtualAlloc, the first of them"},
-    {0x340FF, 8, "the last number of their range"},
-    {0x34100, NoGroup, "the number above it"},
-    {0x34FFF, NoGroup, "the number below the services of winmm.dll and shell32.dll"},
-    {0x35000, 9, "timeSetEvent, the first of them"},
-    {0x350FF, 9, "the last number of their range"},
-    {0x35100, NoGroup, "the number above it"},
-    {0x35FFF, NoGroup, "the number below comdlg32's host services"},
-    {0x36000, 10, "the folder listing of the file dialogs"},
-    {0x360FF, 10, "the last number of comdlg32's range"},
-    {0x36100, NoGroup, "the number above it"},
-    {0x36FFF, NoGroup, "the number below the everyday kernel32 services"},
-    {0x37000, 11, "CompareStringW, the first of them"},
-    {0x370FF, 11, "the last number of their range"},
-    {0x37100, NoGroup, "the number above them"},
-    {0x3EFFF, NoGroup, "the number below the exception services"},
-    {0x3F000, 12, "RaiseException"},
-    {0x3F002, 12, "the dispatcher's report of an unhandled exception"},
-    {0x3F003, NoGroup, "the number above the exception services"},
-    {0x3FFFE, NoGroup, "the number below the unbound imports' thunks"},
-    {0x3FFFF, 13, "the unbound imports' thunks"},
-    {0x40000, NoGroup, "the number above them"},
-    {0x7FFFFFFF, NoGroup, "largest positive number"},
-    {0x80000001, NoGroup, "negative read signed, and 1 in its low bits"},
-    {0x80010000, NoGroup, "negative read signed, and the exit number in its low bits"},
-    {0xFFFFFFFF, NoGroup, "-1 read signed"},
+    {0, nullptr, "below the first window service"},
+    {1, WindowServices, "first window service"},
+    {81, WindowServices, "last window service"},
+    {82, nullptr, "hole after the window services"},
+    {0xFFFF, nullptr, "last number of the hole"},
+    {0x10000, ExitService, "the exit service"},
+    {0x10001, SystemServices, "first system service"},
+    {0x1003E, SystemServices, "last system service"},
+    {0x1003F, nullptr, "hole after the system services"},
+    {0x1FFFF, nullptr, "end of that hole"},
+    {0x20000, DrawingServices, "first drawing service"},
+    {0x2001B, DrawingServices, "last drawing service"},
+    {0x2001C, nullptr, "first number after the drawing services"},
+    {0x30000, nullptr, "first number of Tarn's own range"},
+    {0x300FF, nullptr, "the number below the C runtime's services"},
+    {0x30100, RuntimeServices, "first of the C runtime's services"},
+    {0x301FF, RuntimeServices, "last of the C runtime's services"},
+    {0x30200, nullptr, "the number above them"},
+    {0x30FFF, nullptr, "the number below the user32 calls beyond the first table"},
+    {0x31000, UserServices, "DestroyWindow, the first of them"},
+    {0x310FF, UserServices, "the last number of their range"},
+    {0x31100, nullptr, "the number above it"},
+    {0x31FFF, nullptr, "the number below Tarn's drawing services"},
+    {0x32000, TarnDrawingServices, "the first of Tarn's drawing services"},
+    {0x320FF, TarnDrawingServices, "the last number of their first block"},
+    {0x32100, TarnDrawingServices, "the first of their second block"},
+    {0x321FF, TarnDrawingServices, "the last number of their range"},
+    {0x32200, nullptr, "the number above them"},
+    {0x32FFF, nullptr, "the number below the registry's services"},
+    {0x33000, RegistryServices, "RegOpenKeyExW, the first of them"},
+    {0x330FF, RegistryServices, "the last number of their range"},
+    {0x33100, nullptr, "the number above it"},
+    {0x33FFF, nullptr, "the number below the kernel32 calls of small programs"},
+    {0x34000, KernelServices, "VirtualAlloc, the first of them"},
+    {0x340FF, KernelServices, "the last number of their range"},
+    {0x34100, nullptr, "the number above it"},
+    {0x34FFF, nullptr, "the number below the services of winmm.dll and shell32.dll"},
+    {0x35000, ShellServices, "timeSetEvent, the first of them"},
+    {0x350FF, ShellServices, "the last number of their range"},
+    {0x35100, nullptr, "the number above it"},
+    {0x35FFF, nullptr, "the number below comdlg32's host services"},
+    {0x36000, CommonDialogServices, "the folder listing of the file dialogs"},
+    {0x360FF, CommonDialogServices, "the last number of comdlg32's range"},
+    {0x36100, nullptr, "the number above it"},
+    {0x36FFF, nullptr, "the number below the everyday kernel32 services"},
+    {0x37000, KernelCommonServices, "CompareStringW, the first of them"},
+    {0x370FF, KernelCommonServices, "the last number of their range"},
+    {0x37100, nullptr, "the number above them"},
+    {0x3EFFF, nullptr, "the number below the exception services"},
+    {0x3F000, ExceptionServices, "RaiseException"},
+    {0x3F002, ExceptionServices, "the dispatcher's report of an unhandled exception"},
+    {0x3F003, nullptr, "the number above the exception services"},
+    {0x3FFFE, nullptr, "the number below the unbound imports' thunks"},
+    {0x3FFFF, UnboundImportService, "the unbound imports' thunks"},
+    {0x40000, nullptr, "the number above them"},
+    {0x7FFFFFFF, nullptr, "largest positive number"},
+    {0x80000001, nullptr, "negative read signed, and 1 in its low bits"},
+    {0x80010000, nullptr, "negative read signed, and the exit number in its low bits"},
+    {0xFFFFFFFF, nullptr, "-1 read signed"},
 };
 // clang-format on
 
@@ -115,11 +113,11 @@ TEST(ServiceRouting, NumbersReachTheirGroupOrNone) {
     SCOPED_TRACE(row.why);
     Calls.clear();
     RouteService(cpu, row.number, ranges);
-    if (row.group == NoGroup) {
-      EXPECT_TRUE(Calls.empty()) << std::hex << row.number << " reached group " << Calls[0].group;
+    if (row.group == nullptr) {
+      EXPECT_TRUE(Calls.empty()) << std::hex << row.number << " reached row " << Calls[0].group;
     } else {
       ASSERT_EQ(Calls.size(), 1u) << std::hex << row.number;
-      EXPECT_EQ(Calls[0].group, row.group);
+      EXPECT_EQ(ServiceRanges[Calls[0].group].serve, row.group) << "row " << Calls[0].group;
       EXPECT_EQ(Calls[0].number, row.number) << "the group gets the number unchanged";
     }
   }

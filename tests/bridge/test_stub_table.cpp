@@ -127,30 +127,36 @@ std::string DllOfNumber(uint32_t number) {
 }
 // clang-format on
 
+// Each table's numbers and the index its rows are found by.
+struct ServedTable {
+  ServiceNumbers numbers;
+  const ServiceIndex& (*index)();
+};
+// clang-format off
+const ServedTable ServedTables[] = {
+    {WindowServiceNumbers, WindowServiceIndex},
+    {SystemServiceNumbers, SystemServiceIndex},
+    {DrawingServiceNumbers, DrawingServiceIndex},
+    {RuntimeServiceNumbers, RuntimeServiceIndex},
+    {UserServiceNumbers, UserServiceIndex},
+    {TarnDrawingServiceNumbers, TarnDrawingServiceIndex},
+    {RegistryServiceNumbers, RegistryServiceIndex},
+    {KernelServiceNumbers, KernelServiceIndex},
+    {ShellServiceNumbers, ShellServiceIndex},
+    {CommonDialogServiceNumbers, CommonDialogServiceIndex},
+    {KernelCommonServiceNumbers, KernelCommonServiceIndex},
+};
+// clang-format on
+
 bool Served(uint32_t number) {
   if (number == 0x10000) return true;  // the exit service has no table
   // Nor have the exception services.
   if (number >= Service::RaiseException && number <= Service::TarnUnhandledException) return true;
-  if (number >= TarnDrawingServiceNumbers.first && number <= TarnDrawingServiceNumbers.last) {
-    return FindServiceRow(TarnDrawingServiceIndex(), number) != nullptr;
+  for (const ServedTable& table : ServedTables) {
+    if (number >= table.numbers.first && number <= table.numbers.last)
+      return FindServiceRow(table.index(), number) != nullptr;
   }
-  if (number >= KernelServiceNumbers.first && number <= KernelServiceNumbers.last)
-    return FindServiceRow(KernelServiceIndex(), number) != nullptr;
-  if (number >= UserServiceNumbers.first && number <= UserServiceNumbers.last)
-    return FindServiceRow(UserServiceIndex(), number) != nullptr;
-  if (number >= ShellServiceNumbers.first && number <= ShellServiceNumbers.last)
-    return FindServiceRow(ShellServiceIndex(), number) != nullptr;
-  if (number >= CommonDialogServiceNumbers.first && number <= CommonDialogServiceNumbers.last)
-    return FindServiceRow(CommonDialogServiceIndex(), number) != nullptr;
-  if (number >= RegistryServiceNumbers.first && number <= RegistryServiceNumbers.last)
-    return FindServiceRow(RegistryServiceIndex(), number) != nullptr;
-  if (number >= KernelCommonServiceNumbers.first && number <= KernelCommonServiceNumbers.last)
-    return FindServiceRow(KernelCommonServiceIndex(), number) != nullptr;
-  const ServiceIndex& index = number < 0x10000   ? WindowServiceIndex()
-                              : number < 0x20000 ? SystemServiceIndex()
-                              : number < 0x30000 ? DrawingServiceIndex()
-                                                 : RuntimeServiceIndex();
-  return FindServiceRow(index, number) != nullptr;
+  return false;
 }
 
 TEST(StubTable, EachExportRemovesTheArgumentsOfItsWin32SignatureAndHasAService) {
