@@ -17,10 +17,8 @@ typedef struct {
 static Event Events[MAX_EVENTS];
 
 static Event *Find(HANDLE handle) {
-  DWORD value = (DWORD)handle - FIRST_EVENT;
-  if ((DWORD)handle < FIRST_EVENT || value % 4 != 0 || value / 4 >= MAX_EVENTS) return NULL;
-  Event *event = &Events[value / 4];
-  return event->used ? event : NULL;
+  int slot = HandleSlot(handle, FIRST_EVENT, MAX_EVENTS);
+  return slot >= 0 && Events[slot].used ? &Events[slot] : NULL;
 }
 
 /* Named events are not shared with anything: there is one process. */
@@ -31,7 +29,7 @@ static HANDLE Create(BOOL manualReset, BOOL initialState) {
     Events[i].manualReset = manualReset;
     Events[i].set = initialState;
     SetLastError(0);
-    return (HANDLE)(FIRST_EVENT + 4 * i);
+    return SlotHandle(FIRST_EVENT, i);
   }
   SetLastError(ERROR_NOT_ENOUGH_MEMORY_CODE);
   return NULL;

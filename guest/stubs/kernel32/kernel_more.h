@@ -15,6 +15,16 @@
 #define ERROR_FILE_EXISTS_CODE 80
 #define ERROR_POSSIBLE_DEADLOCK_CODE 1131
 
+/* The handles of the guest's own objects (events, semaphores): slot i of a
+   table is `first` + 4 i, far above the host's handles. HandleSlot gives
+   the slot, or -1 for a handle that is none of the table's `count`. */
+static inline HANDLE SlotHandle(DWORD first, DWORD slot) { return (HANDLE)(first + 4 * slot); }
+static inline int HandleSlot(HANDLE handle, DWORD first, DWORD count) {
+  DWORD value = (DWORD)handle - first;
+  if ((DWORD)handle < first || value % 4 != 0 || value / 4 >= count) return -1;
+  return (int)(value / 4);
+}
+
 LPVOID WINAPI HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes);
 SIZE_T WINAPI HeapSize(HANDLE heap, DWORD flags, LPCVOID block);
 DWORD WINAPI GetLastError(void);

@@ -16,10 +16,8 @@ typedef struct {
 static Semaphore Semaphores[MAX_SEMAPHORES];
 
 static Semaphore *Find(HANDLE handle) {
-  DWORD value = (DWORD)handle - FIRST_HANDLE;
-  if ((DWORD)handle < FIRST_HANDLE || value % 4 != 0 || value / 4 >= MAX_SEMAPHORES) return NULL;
-  Semaphore *semaphore = &Semaphores[value / 4];
-  return semaphore->used ? semaphore : NULL;
+  int slot = HandleSlot(handle, FIRST_HANDLE, MAX_SEMAPHORES);
+  return slot >= 0 && Semaphores[slot].used ? &Semaphores[slot] : NULL;
 }
 
 static HANDLE Create(LONG initial, LONG maximum) {
@@ -33,7 +31,7 @@ static HANDLE Create(LONG initial, LONG maximum) {
     Semaphores[i].count = initial;
     Semaphores[i].maximum = maximum;
     SetLastError(0);
-    return (HANDLE)(FIRST_HANDLE + 4 * i);
+    return SlotHandle(FIRST_HANDLE, i);
   }
   SetLastError(ERROR_NOT_ENOUGH_MEMORY_CODE);
   return NULL;
