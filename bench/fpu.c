@@ -22,22 +22,29 @@
    a compiler turns into memset or memcpy, all data in globals (the guest
    stack is 4096 bytes) and no recursion. */
 
+/* A shortened build (BENCH_SHORTEN, a divisor) runs each kernel fewer times,
+   for counting host instructions under a simulator. */
+#ifndef BENCH_SHORTEN
+#define BENCH_SHORTEN 1
+#endif
+#define SHORTENED(n) ((n) / BENCH_SHORTEN > 0 ? (n) / BENCH_SHORTEN : 1)
+
 /* How often each kernel runs; sized for about 0.2 s natively. */
 #define MANDEL_WIDTH 64
 #define MANDEL_HEIGHT 48
 #define MANDEL_LIMIT 256
-#define MANDEL_ROUNDS 16
+#define MANDEL_ROUNDS SHORTENED(16)
 #define BODY_COUNT 5
-#define BODY_STEPS 150000
+#define BODY_STEPS SHORTENED(150000)
 #define MATRIX_SIZE 32
-#define MATRIX_ROUNDS 480
+#define MATRIX_ROUNDS SHORTENED(480)
 #define POLY_DEGREE 12
 #define POLY_POINTS 4096
-#define POLY_ROUNDS 180
+#define POLY_ROUNDS SHORTENED(180)
 #define POINT_COUNT 160
-#define POINT_ROUNDS 150
+#define POINT_ROUNDS SHORTENED(150)
 #define SAMPLE_COUNT 4096
-#define SAMPLE_ROUNDS 44
+#define SAMPLE_ROUNDS SHORTENED(44)
 
 typedef unsigned int u32;
 typedef unsigned char u8;

@@ -10,17 +10,24 @@
    and the native build executes the same loops. The guest stack is 4096
    bytes, so all data lives in globals and no function recurses. */
 
+/* A shortened build (BENCH_SHORTEN, a divisor) runs each kernel fewer times,
+   for counting host instructions under a simulator. */
+#ifndef BENCH_SHORTEN
+#define BENCH_SHORTEN 1
+#endif
+#define SHORTENED(n) ((n) / BENCH_SHORTEN > 0 ? (n) / BENCH_SHORTEN : 1)
+
 /* How often each kernel runs; sized for about 0.2 s natively. */
 #define SIEVE_SIZE 32768
-#define SIEVE_ROUNDS 600
+#define SIEVE_ROUNDS SHORTENED(600)
 #define CRC_BUFFER_SIZE 16384
-#define CRC_ROUNDS 800
+#define CRC_ROUNDS SHORTENED(800)
 #define SORT_SIZE 4096
-#define SORT_ROUNDS 144
+#define SORT_ROUNDS SHORTENED(144)
 #define STRING_COUNT 64
 #define STRING_ROOM 48
-#define STRING_ROUNDS 18000
-#define BYTECODE_LOOPS 500000
+#define STRING_ROUNDS SHORTENED(18000)
+#define BYTECODE_LOOPS SHORTENED(500000)
 
 typedef unsigned int u32;
 typedef unsigned char u8;
