@@ -29,5 +29,4 @@ constexpr Descriptor GroupEntry(Op::Code op, Store::Code store, Fetch::Code fetc
 // Index: opcode | 0x100 after 0F | 0x200 for 32-bit operand size.
 extern const Descriptor DecodeTable[1024];
 constexpr uint32_t GroupCount = 31;
-// Index: group * 8 + ModRM.reg.
-extern const Descriptor GroupTable[GroupCount * 8];
+// The GroupTable (index: group * 8 + ModRM.reg) is in cpu/group_table.h.

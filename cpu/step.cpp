@@ -1,6 +1,14 @@
 // The instruction step: decodes one guest instruction through the
-// DecodeTable and runs its four stages (kind, fetch, op, store).
+// DecodeTable and runs its four stages (kind, fetch, op, store). An
+// instruction without prefixes takes one jump, to the handler of its
+// descriptor (cpu/step_handlers.h), whose stages are compiled for that
+// descriptor; prefixed ones take the stages with the descriptor read at run
+// time.
 #include "cpu/step.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
 
 #include "cpu/far_transfer.h"
 #include "cpu/lazy_flags.h"
@@ -21,6 +29,7 @@
 #include "cpu/step_conditions.h"
 #include "cpu/step_decode.h"
 #include "cpu/step_fetch.h"
+#include "cpu/step_handlers.h"
 #include "cpu/step_lock.h"
 #include "cpu/step_modrm.h"
 #include "cpu/step_store.h"
@@ -68,32 +77,33 @@ inline void NextOpcodeByte(DecodeState& d) { d.index = (d.index & 0x300) | Fetch
 template <Op::Code Operation>
 [[gnu::noinline]] After ExchangeInstruction(CpuState& cpu, DecodeState& d) {
   if (!ExchangeOp<Operation>(cpu, d)) return After::Return;
-  StoreResult(cpu, d);
+  StoreResult(cpu, d, d.desc);
   EndInstruction(cpu, d.next);
   return After::Return;
 }
 
 // String and the kinds after it: instructions that the kind stage carries out
 // completely.
-inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
-  switch (d.desc.kind) {
+template <typename D>
+[[gnu::always_inline]] inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d, D desc) {
+  switch (desc.kind) {
     case Kind::Iret16:
     case Kind::Iret32:
       EndInstruction(cpu, d.next);
-      InterruptReturn(cpu, d.desc.kind == Kind::Iret32);
+      InterruptReturn(cpu, desc.kind == Kind::Iret32);
       // With interrupts enabled the return ends the call, so a driver sees
       // where it landed; with IF clear it runs on like a far return.
       return (cpu.Eflags & FlagIF) != 0 ? After::Return : After::DecodeNext;
     case Kind::Retf16:
     case Kind::Retf32:
       EndInstruction(cpu, d.next);
-      FarReturn(cpu, d.desc.kind == Kind::Retf32, 0);
+      FarReturn(cpu, desc.kind == Kind::Retf32, 0);
       return After::DecodeNext;
     case Kind::RetfIw16:
     case Kind::RetfIw32: {
       const uint32_t release = FetchImm16(d);
       EndInstruction(cpu, d.next);
-      FarReturn(cpu, d.desc.kind == Kind::RetfIw32, release);
+      FarReturn(cpu, desc.kind == Kind::RetfIw32, release);
       return After::DecodeNext;
     }
     case Kind::Hlt:
@@ -108,17 +118,17 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
     case Kind::Enter32:
       d.A = FetchImm16(d);  // frame size
       d.B = FetchImm8(d);   // nesting level
-      EnterFrame(cpu, d, d.desc.kind == Kind::Enter32);
+      EnterFrame(cpu, d, desc.kind == Kind::Enter32);
       break;
     case Kind::Leave16:
-    case Kind::Leave32: LeaveFrame(cpu, d.desc.kind == Kind::Leave32); break;
+    case Kind::Leave32: LeaveFrame(cpu, desc.kind == Kind::Leave32); break;
     case Kind::String:  // string instructions end on their own: a REP chunk resumes at the first prefix
       StringInstruction(cpu, d);
       return After::Return;
     case Kind::Daa:
     case Kind::Das:
     case Kind::Aaa:
-    case Kind::Aas: DecimalAdjust(cpu, d.desc.kind); break;
+    case Kind::Aas: DecimalAdjust(cpu, desc.kind); break;
     case Kind::Pusha16:
     case Kind::Pusha32:
     case Kind::Popa16:
@@ -171,10 +181,10 @@ inline After RunCompleteInstruction(CpuState& cpu, DecodeState& d) {
 // on the recorded kind that other instructions take. ALU ops are most of the
 // instructions that leave flags to build, and each having its own store and
 // flag code predicts far better than one shared jump.
-template <Op::Code Operation>
-[[gnu::always_inline]] inline After ArithmeticInstruction(CpuState& cpu, DecodeState& d, uint32_t& next) {
+template <Op::Code Operation, typename D>
+[[gnu::always_inline]] inline After ArithmeticInstruction(CpuState& cpu, DecodeState& d, D desc, uint32_t& next) {
   ArithmeticOp<Operation>(cpu, d);
-  StoreResult(cpu, d);
+  StoreResult(cpu, d, desc);
   cpu.Eip = d.next;
   BuildFlagsOfKind<ArithmeticKind<Operation>>(cpu);
   next = d.next;
@@ -216,148 +226,62 @@ template <Op::Code Operation>
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-[[gnu::always_inline]] inline After RunInstruction(CpuState& cpu, uint32_t eip, uint32_t& result, uint32_t& next) {
-  // Instruction start. Only the prefix state is set here: every other field
-  // is written by the stage that owns it before anything reads it, and
-  // zeroing the whole record cost more than the rest of a simple instruction.
-  DecodeState d;
-  d.start = eip;
-  d.next = eip;
-  d.addressSize32 = true;
-  d.segmentOverride = false;
-  d.rep = false;
-  d.repe = false;
-  LazyFlags.Kind = FlagsCurrent;
-  d.index = FetchImm8(d) | 0x200;
 
-  // Kind stage; prefixes come back here with the next byte.
-kind_stage:
-  d.desc = DecodeTable[d.index];
-  // The two commonest kinds, ModRM forms and short jumps, are tested ahead
-  // of the switch: a conditional branch predicts far better than the table
-  // jump that every instruction would otherwise take here.
-  if (d.desc.kind == Kind::ModRm) goto modrm;
-  if (d.desc.kind == Kind::Jb) {
-    d.A = SignExtend8(FetchImm8(d));
-    goto op_stage;
-  }
-  // clang-format off
-  switch (d.desc.kind) {
-    case Kind::Undefined: return InvalidOpcode(cpu, d);
-    case Kind::PopModRm16: d.A = Pop16(cpu); goto modrm;  // POP Ev: the address is formed after the pop
-    case Kind::PopModRm32: d.A = Pop32(cpu); [[fallthrough]];
-    case Kind::ModRm:
-    modrm:
-      DecodeModRm(cpu, d);
-      // The x87 escapes fetch nothing, store nothing and record no flags
-      // (FCOMI and its kin write EFLAGS outright): they go to the FPU
-      // straight from here, which spares them the two table jumps of the
-      // later stages. The normal end suits them because FpuEscape never
-      // replaces Step; an FPU exception that did would have to end as HLT
-      // and the service trap do.
-      if (d.desc.op == Op::FpuEscape) {
-        const uint32_t address = RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr;
-        if (!FpuEscape(cpu.Fpu, d.desc.store, d.modrm, address) && !FpuWithEflags(cpu, d.desc.store, d.modrm))
-          [[unlikely]] return InvalidOpcode(cpu, d);
-        cpu.Eip = d.next;
-        next = d.next;
-        return After::Next;
-      }
-      if (!FetchOperands(cpu, d)) return InvalidOpcode(cpu, d);  // a register where only memory may stand
-      break;
-    case Kind::Ib: d.A = FetchImm8(d); break;
-    case Kind::Iw: d.A = FetchImm16(d); break;
-    case Kind::Id: d.A = FetchImm32(d); break;
-    case Kind::Jb: d.A = SignExtend8(FetchImm8(d)); break;
-    case Kind::Jw: d.A = SignExtend16(FetchImm16(d)); break;
-    case Kind::Jd: d.A = FetchImm32(d); break;
-    case Kind::Ap16: d.A = FetchImm16(d); d.B = FetchImm16(d); break;
-    case Kind::Ap32: d.A = FetchImm32(d); d.B = FetchImm16(d); break;
-    case Kind::Moffs: {  // a bare displacement of the address size, DS by default
-      d.ea = d.addressSize32 ? FetchImm32(d) : FetchImm16(d);
-      d.addr = d.ea + (d.segmentOverride ? d.overrideBase : SegmentBase(cpu, SegDS));
-      break;
-    }
-    case Kind::Reg8: d.A = GetReg8(cpu, d.desc.arg); break;
-    case Kind::Reg16: d.A = GetReg16(cpu, d.desc.arg); break;
-    case Kind::Reg32: d.A = cpu.Gpr[d.desc.arg]; break;
-    case Kind::AlIb: d.B = FetchImm8(d); d.A = GetReg8(cpu, d.desc.arg); break;
-    case Kind::AxIw: d.B = FetchImm16(d); d.A = GetReg16(cpu, d.desc.arg); break;
-    case Kind::EaxId: d.B = FetchImm32(d); d.A = cpu.Gpr[d.desc.arg]; break;
-    case Kind::Pop16: d.A = Pop16(cpu); break;
-    case Kind::Pop32: d.A = Pop32(cpu); break;
-    case Kind::Sreg: d.A = 0; break;  // PUSH sreg: selectors are not kept
-    case Kind::Eflags: d.A = BuildEflags(cpu); break;
-    case Kind::Into:  // INTO does nothing unless OF is set
-      if (GetOverflowFlag(cpu) == 0) {
-        EndInstruction(cpu, d.next);
-        return After::Return;
-      }
-      d.A = 4;
-      break;
-    case Kind::Int3: d.A = d.desc.arg; break;
-    case Kind::SegmentOverride:
-      d.segmentOverride = true;
-      d.overrideBase = SegmentBase(cpu, d.desc.arg);
-      NextOpcodeByte(d);
-      goto kind_stage;
-    case Kind::Escape0F: d.index |= 0x100; NextOpcodeByte(d); goto kind_stage;
-    case Kind::OperandSize: d.index = FetchImm8(d); goto kind_stage;  // 0x66 drops both the 0F and the 32-bit bits
-    case Kind::AddressSize: d.addressSize32 = !d.addressSize32; NextOpcodeByte(d); goto kind_stage;
-    case Kind::Rep: d.rep = true; d.repe = true; NextOpcodeByte(d); goto kind_stage;
-    case Kind::Repne: d.rep = true; d.repe = false; NextOpcodeByte(d); goto kind_stage;
-    case Kind::Lock:  // with one guest thread it changes nothing where it may stand
-      if (!LockMayStand(d)) return InvalidOpcode(cpu, d);
-      NextOpcodeByte(d);
-      goto kind_stage;
-    default: return RunCompleteInstruction(cpu, d);
-  }
-  // clang-format on
+// The ops that reach the common end with flags recorded but not built: the
+// shifts and rotates, and the multiplies and divides (which mark CF and OF as
+// written); the ALU ops and the exchanges build their own.
+constexpr bool MayLeaveFlagsPending(uint32_t op) {
+  return (op >= Op::Shl8 && op <= Op::Rcr32) || op == Op::ImulReg16 || op == Op::ImulReg32 ||
+         (op >= Op::Aam && op <= Op::Idiv32) || (op >= Op::Shld16 && op <= Op::Shrd32);
+}
 
-  // Op stage: one jump to the operation, whose family function is chosen at
-  // compile time.
-op_stage:
+// The op stage, then the store stage and the end: one jump to the operation,
+// whose family function is chosen at compile time, or none where the step
+// knows the descriptor.
+template <typename D>
+[[gnu::always_inline]] inline After RunOperation(CpuState& cpu, DecodeState& d, D desc, uint32_t& result,
+                                                 uint32_t& next) {
   // Op None (the fetch and store stages do all the work) is over a third of
   // all instructions; it skips the table jump.
   // clang-format off
-  if (d.desc.op != Op::None) switch (d.desc.op) {
+  if (desc.op != Op::None) switch (desc.op) {
     // ALU two-operand forms, INC, DEC, TEST and NEG, each to its own end.
-    case Op::Add8: return ArithmeticInstruction<Op::Add8>(cpu, d, next);
-    case Op::Add16: return ArithmeticInstruction<Op::Add16>(cpu, d, next);
-    case Op::Add32: return ArithmeticInstruction<Op::Add32>(cpu, d, next);
-    case Op::Or8: return ArithmeticInstruction<Op::Or8>(cpu, d, next);
-    case Op::Or16: return ArithmeticInstruction<Op::Or16>(cpu, d, next);
-    case Op::Or32: return ArithmeticInstruction<Op::Or32>(cpu, d, next);
-    case Op::Adc8: return ArithmeticInstruction<Op::Adc8>(cpu, d, next);
-    case Op::Adc16: return ArithmeticInstruction<Op::Adc16>(cpu, d, next);
-    case Op::Adc32: return ArithmeticInstruction<Op::Adc32>(cpu, d, next);
-    case Op::Sbb8: return ArithmeticInstruction<Op::Sbb8>(cpu, d, next);
-    case Op::Sbb16: return ArithmeticInstruction<Op::Sbb16>(cpu, d, next);
-    case Op::Sbb32: return ArithmeticInstruction<Op::Sbb32>(cpu, d, next);
-    case Op::And8: return ArithmeticInstruction<Op::And8>(cpu, d, next);
-    case Op::And16: return ArithmeticInstruction<Op::And16>(cpu, d, next);
-    case Op::And32: return ArithmeticInstruction<Op::And32>(cpu, d, next);
-    case Op::Sub8: return ArithmeticInstruction<Op::Sub8>(cpu, d, next);
-    case Op::Sub16: return ArithmeticInstruction<Op::Sub16>(cpu, d, next);
-    case Op::Sub32: return ArithmeticInstruction<Op::Sub32>(cpu, d, next);
-    case Op::Xor8: return ArithmeticInstruction<Op::Xor8>(cpu, d, next);
-    case Op::Xor16: return ArithmeticInstruction<Op::Xor16>(cpu, d, next);
-    case Op::Xor32: return ArithmeticInstruction<Op::Xor32>(cpu, d, next);
-    case Op::Cmp8: return ArithmeticInstruction<Op::Cmp8>(cpu, d, next);
-    case Op::Cmp16: return ArithmeticInstruction<Op::Cmp16>(cpu, d, next);
-    case Op::Cmp32: return ArithmeticInstruction<Op::Cmp32>(cpu, d, next);
-    case Op::Inc8: return ArithmeticInstruction<Op::Inc8>(cpu, d, next);
-    case Op::Inc16: return ArithmeticInstruction<Op::Inc16>(cpu, d, next);
-    case Op::Inc32: return ArithmeticInstruction<Op::Inc32>(cpu, d, next);
-    case Op::Dec8: return ArithmeticInstruction<Op::Dec8>(cpu, d, next);
-    case Op::Dec16: return ArithmeticInstruction<Op::Dec16>(cpu, d, next);
-    case Op::Dec32: return ArithmeticInstruction<Op::Dec32>(cpu, d, next);
-    case Op::Test8: return ArithmeticInstruction<Op::Test8>(cpu, d, next);
-    case Op::Test16: return ArithmeticInstruction<Op::Test16>(cpu, d, next);
-    case Op::Test32: return ArithmeticInstruction<Op::Test32>(cpu, d, next);
-    case Op::Neg8: return ArithmeticInstruction<Op::Neg8>(cpu, d, next);
-    case Op::Neg16: return ArithmeticInstruction<Op::Neg16>(cpu, d, next);
-    case Op::Neg32: return ArithmeticInstruction<Op::Neg32>(cpu, d, next);
+    case Op::Add8: return ArithmeticInstruction<Op::Add8>(cpu, d, desc, next);
+    case Op::Add16: return ArithmeticInstruction<Op::Add16>(cpu, d, desc, next);
+    case Op::Add32: return ArithmeticInstruction<Op::Add32>(cpu, d, desc, next);
+    case Op::Or8: return ArithmeticInstruction<Op::Or8>(cpu, d, desc, next);
+    case Op::Or16: return ArithmeticInstruction<Op::Or16>(cpu, d, desc, next);
+    case Op::Or32: return ArithmeticInstruction<Op::Or32>(cpu, d, desc, next);
+    case Op::Adc8: return ArithmeticInstruction<Op::Adc8>(cpu, d, desc, next);
+    case Op::Adc16: return ArithmeticInstruction<Op::Adc16>(cpu, d, desc, next);
+    case Op::Adc32: return ArithmeticInstruction<Op::Adc32>(cpu, d, desc, next);
+    case Op::Sbb8: return ArithmeticInstruction<Op::Sbb8>(cpu, d, desc, next);
+    case Op::Sbb16: return ArithmeticInstruction<Op::Sbb16>(cpu, d, desc, next);
+    case Op::Sbb32: return ArithmeticInstruction<Op::Sbb32>(cpu, d, desc, next);
+    case Op::And8: return ArithmeticInstruction<Op::And8>(cpu, d, desc, next);
+    case Op::And16: return ArithmeticInstruction<Op::And16>(cpu, d, desc, next);
+    case Op::And32: return ArithmeticInstruction<Op::And32>(cpu, d, desc, next);
+    case Op::Sub8: return ArithmeticInstruction<Op::Sub8>(cpu, d, desc, next);
+    case Op::Sub16: return ArithmeticInstruction<Op::Sub16>(cpu, d, desc, next);
+    case Op::Sub32: return ArithmeticInstruction<Op::Sub32>(cpu, d, desc, next);
+    case Op::Xor8: return ArithmeticInstruction<Op::Xor8>(cpu, d, desc, next);
+    case Op::Xor16: return ArithmeticInstruction<Op::Xor16>(cpu, d, desc, next);
+    case Op::Xor32: return ArithmeticInstruction<Op::Xor32>(cpu, d, desc, next);
+    case Op::Cmp8: return ArithmeticInstruction<Op::Cmp8>(cpu, d, desc, next);
+    case Op::Cmp16: return ArithmeticInstruction<Op::Cmp16>(cpu, d, desc, next);
+    case Op::Cmp32: return ArithmeticInstruction<Op::Cmp32>(cpu, d, desc, next);
+    case Op::Inc8: return ArithmeticInstruction<Op::Inc8>(cpu, d, desc, next);
+    case Op::Inc16: return ArithmeticInstruction<Op::Inc16>(cpu, d, desc, next);
+    case Op::Inc32: return ArithmeticInstruction<Op::Inc32>(cpu, d, desc, next);
+    case Op::Dec8: return ArithmeticInstruction<Op::Dec8>(cpu, d, desc, next);
+    case Op::Dec16: return ArithmeticInstruction<Op::Dec16>(cpu, d, desc, next);
+    case Op::Dec32: return ArithmeticInstruction<Op::Dec32>(cpu, d, desc, next);
+    case Op::Test8: return ArithmeticInstruction<Op::Test8>(cpu, d, desc, next);
+    case Op::Test16: return ArithmeticInstruction<Op::Test16>(cpu, d, desc, next);
+    case Op::Test32: return ArithmeticInstruction<Op::Test32>(cpu, d, desc, next);
+    case Op::Neg8: return ArithmeticInstruction<Op::Neg8>(cpu, d, desc, next);
+    case Op::Neg16: return ArithmeticInstruction<Op::Neg16>(cpu, d, desc, next);
+    case Op::Neg32: return ArithmeticInstruction<Op::Neg32>(cpu, d, desc, next);
     case Op::Not: ArithmeticOp<Op::Not>(cpu, d); break;
 
     // Shifts and rotates; SHLD, SHRD.
@@ -431,9 +355,9 @@ op_stage:
     case Op::JmpFar16:
     case Op::JmpFar32:
     {
-      const bool is32 = d.desc.op == Op::CallFar32 || d.desc.op == Op::JmpFar32;
+      const bool is32 = desc.op == Op::CallFar32 || desc.op == Op::JmpFar32;
       EndInstruction(cpu, d.next);  // FarCall pushes the EIP it finds
-      if (d.desc.op <= Op::CallFar32)
+      if (desc.op <= Op::CallFar32)
         FarCall(cpu, is32, d.A);
       else
         FarJump(cpu, is32, d.A);  // the selector in B is not used
@@ -510,21 +434,302 @@ op_stage:
   }
   // clang-format on
 
-  StoreResult(cpu, d);
+  StoreResult(cpu, d, desc);
   cpu.Eip = d.next;
-  BuildPendingFlags(cpu);
+  // Where the op is known, only those that may leave flags pending build
+  // them: every instruction starts with nothing pending.
+  if constexpr (!IsKnownDescriptor<D>)
+    BuildPendingFlags(cpu);
+  else if constexpr (MayLeaveFlagsPending(D::op))
+    BuildPendingFlags(cpu);
   next = d.next;
   return After::Next;
+}
+
+
+// A ModRM instruction's operands and the rest of it, for the descriptor in
+// force (a group's member).
+template <typename D>
+[[gnu::always_inline]] inline After RunModRmOperands(CpuState& cpu, DecodeState& d, D desc, uint32_t& result,
+                                                     uint32_t& next) {
+  d.desc = desc;
+  if (!FetchOperands(cpu, d, desc)) return InvalidOpcode(cpu, d);  // a register where only memory may stand
+  return RunOperation(cpu, d, desc, result, next);
+}
+
+// The member of a group that ModRM.reg `Reg` selects, known where the
+// group's descriptor is.
+template <uint32_t Reg, typename D>
+constexpr auto GroupMember(D) {
+  return KnownDescriptor<PackDescriptor(GroupTable[D::op * 8 + Reg])>{};
+}
+
+// An x87 escape, once its ModRM byte is decoded: escapes fetch nothing,
+// store nothing and record no flags (FCOMI and its kin write EFLAGS
+// outright), so they go to the FPU straight from there. The normal end suits
+// them because FpuEscape never replaces Step; an FPU exception that did
+// would have to end as HLT and the service trap do.
+[[gnu::always_inline]] inline After RunFpuEscape(CpuState& cpu, DecodeState& d, uint32_t escape, uint32_t& next) {
+  const uint32_t address = RegisterForm(d) ? FpuRegisterOperand(cpu) : d.addr;
+  if (!FpuEscape(cpu.Fpu, escape, d.modrm, address) && !FpuWithEflags(cpu, escape, d.modrm))
+    [[unlikely]] return InvalidOpcode(cpu, d);
+  cpu.Eip = d.next;
+  next = d.next;
+  return After::Next;
+}
+
+// A ModRM instruction of a known descriptor once its ModRM byte is decoded.
+// A group's members are chosen by one jump on ModRM.reg, each compiled for
+// its own descriptor.
+template <typename D>
+[[gnu::always_inline]] inline After RunModRm(CpuState& cpu, DecodeState& d, D desc, uint32_t& result,
+                                             uint32_t& next) {
+  static_assert(IsKnownDescriptor<D>);
+  if constexpr (D::op == Op::FpuEscape) {
+    return RunFpuEscape(cpu, d, desc.store, next);
+  } else if constexpr (D::arg < Fetch::Group) {
+    return RunModRmOperands(cpu, d, desc, result, next);
+  } else {
+    FetchGroupOperand(cpu, d, desc.arg);
+    // clang-format off
+    switch (d.reg) {
+      case 0: return RunModRmOperands(cpu, d, GroupMember<0>(desc), result, next);
+      case 1: return RunModRmOperands(cpu, d, GroupMember<1>(desc), result, next);
+      case 2: return RunModRmOperands(cpu, d, GroupMember<2>(desc), result, next);
+      case 3: return RunModRmOperands(cpu, d, GroupMember<3>(desc), result, next);
+      case 4: return RunModRmOperands(cpu, d, GroupMember<4>(desc), result, next);
+      case 5: return RunModRmOperands(cpu, d, GroupMember<5>(desc), result, next);
+      case 6: return RunModRmOperands(cpu, d, GroupMember<6>(desc), result, next);
+      default: return RunModRmOperands(cpu, d, GroupMember<7>(desc), result, next);
+    }
+    // clang-format on
+  }
+}
+
+After RunPrefixed(CpuState& cpu, uint32_t eip, uint32_t& result);
+
+// What the kind stage leaves to the stages after it.
+enum class KindEnd { Operation, ModRm, Done };
+
+// The kind stage: the operands that the kind itself fetches. Done when it
+// has carried out the whole instruction, which then ended as `how` says.
+template <typename D>
+[[gnu::always_inline]] inline KindEnd RunKind(CpuState& cpu, DecodeState& d, D desc, uint32_t& result, After& how) {
+  // The two commonest kinds, ModRM forms and short jumps, are tested ahead
+  // of the switch: a conditional branch predicts far better than the table
+  // jump that every instruction would otherwise take here (where the step
+  // knows the kind, neither costs anything).
+  if (desc.kind == Kind::ModRm) return KindEnd::ModRm;
+  if (desc.kind == Kind::Jb) {
+    d.A = SignExtend8(FetchImm8(d));
+    return KindEnd::Operation;
+  }
+  // clang-format off
+  switch (desc.kind) {
+    case Kind::Undefined: how = InvalidOpcode(cpu, d); return KindEnd::Done;
+    case Kind::PopModRm16: d.A = Pop16(cpu); return KindEnd::ModRm;  // POP Ev: the address is formed after the pop
+    case Kind::PopModRm32: d.A = Pop32(cpu); return KindEnd::ModRm;
+    case Kind::Ib: d.A = FetchImm8(d); break;
+    case Kind::Iw: d.A = FetchImm16(d); break;
+    case Kind::Id: d.A = FetchImm32(d); break;
+    case Kind::Jw: d.A = SignExtend16(FetchImm16(d)); break;
+    case Kind::Jd: d.A = FetchImm32(d); break;
+    case Kind::Ap16: d.A = FetchImm16(d); d.B = FetchImm16(d); break;
+    case Kind::Ap32: d.A = FetchImm32(d); d.B = FetchImm16(d); break;
+    case Kind::Moffs: {  // a bare displacement of the address size, DS by default
+      d.ea = d.addressSize32 ? FetchImm32(d) : FetchImm16(d);
+      d.addr = d.ea + (d.segmentOverride ? d.overrideBase : SegmentBase(cpu, SegDS));
+      break;
+    }
+    case Kind::Reg8: d.A = GetReg8(cpu, desc.arg); break;
+    case Kind::Reg16: d.A = GetReg16(cpu, desc.arg); break;
+    case Kind::Reg32: d.A = cpu.Gpr[desc.arg]; break;
+    case Kind::AlIb: d.B = FetchImm8(d); d.A = GetReg8(cpu, desc.arg); break;
+    case Kind::AxIw: d.B = FetchImm16(d); d.A = GetReg16(cpu, desc.arg); break;
+    case Kind::EaxId: d.B = FetchImm32(d); d.A = cpu.Gpr[desc.arg]; break;
+    case Kind::Pop16: d.A = Pop16(cpu); break;
+    case Kind::Pop32: d.A = Pop32(cpu); break;
+    case Kind::Sreg: d.A = 0; break;  // PUSH sreg: selectors are not kept
+    case Kind::Eflags: d.A = BuildEflags(cpu); break;
+    case Kind::Into:  // INTO does nothing unless OF is set
+      if (GetOverflowFlag(cpu) == 0) {
+        EndInstruction(cpu, d.next);
+        how = After::Return;
+        return KindEnd::Done;
+      }
+      d.A = 4;
+      break;
+    case Kind::Int3: d.A = desc.arg; break;
+    // Prefixes: the step compiled for one descriptor meets them only as the
+    // first byte, and hands the whole instruction to the prefixed path.
+    case Kind::SegmentOverride: case Kind::Escape0F: case Kind::OperandSize: case Kind::AddressSize:
+    case Kind::Rep: case Kind::Repne: case Kind::Lock:
+      how = RunPrefixed(cpu, d.start, result);
+      return KindEnd::Done;
+    default: how = RunCompleteInstruction(cpu, d, desc); return KindEnd::Done;
+  }
+  // clang-format on
+  return KindEnd::Operation;
+}
+
+// The stages for the instruction's descriptor after its prefixes, known
+// where the step is compiled or read when it runs. Each stage appears once
+// in the code for a descriptor read at run time.
+template <typename D>
+[[gnu::always_inline]] inline After RunStages(CpuState& cpu, DecodeState& d, D desc, uint32_t& result,
+                                              uint32_t& next) {
+  d.desc = desc;
+  After how = After::Return;
+  const KindEnd end = RunKind(cpu, d, desc, result, how);
+  if (end == KindEnd::Done) {
+    next = cpu.Eip;  // every end sets EIP
+    return how;
+  }
+  if constexpr (IsKnownDescriptor<D>) {
+    if (end == KindEnd::ModRm) {
+      DecodeModRm(cpu, d);
+      return RunModRm(cpu, d, desc, result, next);
+    }
+    return RunOperation(cpu, d, desc, result, next);
+  } else {
+    Descriptor in = desc;
+    if (end == KindEnd::ModRm) {
+      DecodeModRm(cpu, d);
+      if (desc.op == Op::FpuEscape) return RunFpuEscape(cpu, d, desc.store, next);
+      if (!FetchOperands(cpu, d)) return InvalidOpcode(cpu, d);  // the generic fetch, group members included
+      in = d.desc;
+    }
+    return RunOperation(cpu, d, in, result, next);
+  }
+}
+
+// An instruction with prefixes (or any instruction): the prefixes set the
+// decode state, and the stages run for the descriptor they lead to. Every
+// end but the common one sets EIP itself; the common one does too, so the
+// caller takes the next EIP from there.
+[[gnu::noinline]] After RunPrefixed(CpuState& cpu, uint32_t eip, uint32_t& result) {
+  DecodeState d;
+  d.start = eip;
+  d.next = eip;
+  d.addressSize32 = true;
+  d.segmentOverride = false;
+  d.rep = false;
+  d.repe = false;
+  d.index = FetchImm8(d) | 0x200;
+  uint32_t next;
+  for (;;) {
+    const Descriptor desc = DecodeTable[d.index];
+    // clang-format off
+    switch (desc.kind) {
+      case Kind::SegmentOverride:
+        d.segmentOverride = true;
+        d.overrideBase = SegmentBase(cpu, desc.arg);
+        NextOpcodeByte(d);
+        break;
+      case Kind::Escape0F: d.index |= 0x100; NextOpcodeByte(d); break;
+      case Kind::OperandSize: d.index = FetchImm8(d); break;  // 0x66 drops both the 0F and the 32-bit bits
+      case Kind::AddressSize: d.addressSize32 = !d.addressSize32; NextOpcodeByte(d); break;
+      case Kind::Rep: d.rep = true; d.repe = true; NextOpcodeByte(d); break;
+      case Kind::Repne: d.rep = true; d.repe = false; NextOpcodeByte(d); break;
+      case Kind::Lock:  // with one guest thread it changes nothing where it may stand
+        if (!LockMayStand(d)) return InvalidOpcode(cpu, d);
+        NextOpcodeByte(d);
+        break;
+      default: return RunStages(cpu, d, desc, result, next);
+    }
+    // clang-format on
+  }
+}
+
+// The instruction at eip whose opcode (with 0F) is at DecodeTable index
+// `index`, by the handler compiled for its descriptor; fetch is the byte
+// after the opcode. No prefix has been seen.
+template <uint32_t Number>
+[[gnu::always_inline]] inline After RunHandler(CpuState& cpu, uint32_t eip, uint32_t fetch, uint32_t index,
+                                               uint32_t& result, uint32_t& next) {
+  // Only the prefix state is set here: every other field is written by the
+  // stage that owns it before anything reads it.
+  DecodeState d;
+  d.start = eip;
+  d.next = fetch;
+  d.index = index;
+  d.addressSize32 = true;
+  d.segmentOverride = false;
+  d.rep = false;
+  d.repe = false;
+  return RunStages(cpu, d, KnownDescriptor<PackDescriptor(StepHandlers::Handlers.descriptors[Number])>{}, result,
+                   next);
+}
+
+// The same handler as a function of its own, for the handlers kept out of
+// the step's loop and for StepInstruction. Every end sets EIP.
+template <uint32_t Number>
+[[gnu::noinline]] After CalledHandler(CpuState& cpu, uint32_t eip, uint32_t fetch, uint32_t index, uint32_t& result) {
+  uint32_t next;
+  return RunHandler<Number>(cpu, eip, fetch, index, result, next);
+}
+
+using HandlerFunction = After (*)(CpuState&, uint32_t eip, uint32_t fetch, uint32_t index, uint32_t& result);
+
+template <size_t... Numbers>
+constexpr std::array<HandlerFunction, sizeof...(Numbers)> ListCalledHandlers(std::index_sequence<Numbers...>) {
+  return {&CalledHandler<Numbers>...};
+}
+constexpr auto CalledHandlers = ListCalledHandlers(std::make_index_sequence<StepHandlers::Handlers.count>());
+
+constexpr uint32_t EscapeHandler = StepHandlers::Handlers.handlerOf[0x0F];
+
+// The handler number of the instruction at fetch - 1 (its opcode byte), and
+// index and fetch past a 0F escape.
+[[gnu::always_inline]] inline uint32_t HandlerNumber(uint32_t& index, uint32_t& fetch) {
+  index = MemRead8(fetch++) | StepHandlers::FirstIndex;
+  uint32_t number = StepHandlers::Handlers.handlerOf[index - StepHandlers::FirstIndex];
+  if (number == EscapeHandler) {
+    index = MemRead8(fetch++) | 0x100 | StepHandlers::FirstIndex;
+    number = StepHandlers::Handlers.handlerOf[index - StepHandlers::FirstIndex];
+  }
+  return number;
+}
+
+// One instruction in the step's loop: one jump to its handler, and a second
+// after 0F to the handler of the byte that follows. The common handlers are
+// compiled into the loop; the others are called, so that the loop stays a
+// size the compiler can allocate registers for.
+[[gnu::always_inline]] inline After RunInstruction(CpuState& cpu, uint32_t eip, uint32_t& result, uint32_t& next) {
+  uint32_t index = MemRead8(eip) | StepHandlers::FirstIndex;
+  uint32_t fetch = eip + 1;
+dispatch:
+  switch (StepHandlers::Handlers.handlerOf[index - StepHandlers::FirstIndex]) {
+#define TARN_HANDLER_CASE(n)                                                            \
+  case n:                                                                               \
+    if (n == EscapeHandler) {                                                           \
+      index = MemRead8(fetch++) | 0x100 | StepHandlers::FirstIndex;                     \
+      goto dispatch;                                                                    \
+    }                                                                                   \
+    if (n >= StepHandlers::Handlers.count) __builtin_unreachable();                     \
+    if (StepHandlers::RunsInLoop(StepHandlers::Handlers.descriptors[n]))                \
+      return RunHandler<(n < StepHandlers::Handlers.count ? n : 0)>(cpu, eip, fetch, index, result, next); \
+    else {                                                                              \
+      const After how = CalledHandler<(n < StepHandlers::Handlers.count ? n : 0)>(cpu, eip, fetch, index, result); \
+      next = cpu.Eip;                                                                   \
+      return how;                                                                       \
+    }
+    TARN_HANDLER_CASES(TARN_HANDLER_CASE)
+#undef TARN_HANDLER_CASE
+    default: __builtin_unreachable();
+  }
 }
 
 }  // namespace
 
 uint32_t StepInstruction(CpuState& cpu) {
   uint32_t result = 0;
-  uint32_t next = 0;
-  uint32_t eip = cpu.Eip;
-  while (RunInstruction(cpu, eip, result, next) == After::DecodeNext) eip = cpu.Eip;
-  return result;
+  for (;;) {
+    const uint32_t eip = cpu.Eip;
+    uint32_t index, fetch = eip;
+    const uint32_t number = HandlerNumber(index, fetch);
+    if (CalledHandlers[number](cpu, eip, fetch, index, result) != After::DecodeNext) return result;
+  }
 }
 
 // The step runs inline here, and the EIP that an instruction leaves is handed

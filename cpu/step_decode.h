@@ -31,6 +31,28 @@ struct DecodeState {
   Descriptor desc;  // the descriptor in force (the group entry after a group fetch)
 };
 
+// A descriptor that the step knows where it is compiled: the fields of a
+// Descriptor as constants, so that the stages' jumps on them fold away. The
+// stages take either; a plain Descriptor is one read when the step runs.
+template <uint32_t Packed>
+struct KnownDescriptor {
+  static constexpr uint8_t kind = Packed & 0xFF;
+  static constexpr uint8_t op = (Packed >> 8) & 0xFF;
+  static constexpr uint8_t store = (Packed >> 16) & 0xFF;
+  static constexpr uint8_t arg = Packed >> 24;
+  constexpr operator Descriptor() const { return Descriptor{kind, op, store, arg}; }
+};
+
+constexpr uint32_t PackDescriptor(const Descriptor& d) {
+  return d.kind | static_cast<uint32_t>(d.op) << 8 | static_cast<uint32_t>(d.store) << 16 |
+         static_cast<uint32_t>(d.arg) << 24;
+}
+
+template <typename D>
+constexpr bool IsKnownDescriptor = false;
+template <uint32_t Packed>
+constexpr bool IsKnownDescriptor<KnownDescriptor<Packed>> = true;
+
 static_assert(offsetof(DecodeState, mod) == offsetof(DecodeState, modrm) + 1 &&
               offsetof(DecodeState, reg) == offsetof(DecodeState, modrm) + 2 &&
               offsetof(DecodeState, rm) == offsetof(DecodeState, modrm) + 3);

@@ -3,27 +3,27 @@
 // bytes, which the ModRM decode has already consumed.
 #pragma once
 
+#include "cpu/group_table.h"
 #include "cpu/step_decode.h"
 
-// False for a register operand where the code takes memory only (Mem, Mp16,
-// Mp32, M): an invalid opcode. The group codes replace d.desc by its group
-// entry.
-[[gnu::always_inline]] inline bool FetchOperands(CpuState& cpu, DecodeState& d) {
-  uint32_t code = d.desc.arg;
-  if (code >= Fetch::Group) {
-    // A group: B as the code says, then the entry that ModRM.reg selects,
-    // whose own fetch code (never a group code) runs in the one switch below.
-    if (code == Fetch::GroupIb)
-      d.B = FetchImm8(d);
-    else if (code == Fetch::GroupCl)
-      d.B = cpu.Gpr[ECX] & 0xFF;
-    else if (code == Fetch::GroupOne)
-      d.B = 1;
-    d.desc = GroupTable[d.desc.op * 8 + d.reg];
-    code = d.desc.arg;
-  }
+// B of a group opcode as its group fetch code says (Group, GroupIb,
+// GroupCl or GroupOne), before the member that ModRM.reg selects fetches
+// its own operands.
+[[gnu::always_inline]] inline void FetchGroupOperand(CpuState& cpu, DecodeState& d, uint32_t code) {
+  if (code == Fetch::GroupIb)
+    d.B = FetchImm8(d);
+  else if (code == Fetch::GroupCl)
+    d.B = cpu.Gpr[ECX] & 0xFF;
+  else if (code == Fetch::GroupOne)
+    d.B = 1;
+}
+
+// False for a register operand where the fetch code (desc.arg) takes memory
+// only (Mem, Mp16, Mp32, M): an invalid opcode. Never a group code.
+template <typename D>
+[[gnu::always_inline]] inline bool FetchOperands(CpuState& cpu, DecodeState& d, D desc) {
   // clang-format off
-  switch (code) {
+  switch (desc.arg) {
     case Fetch::None: break;
     case Fetch::EbSx: d.A = SignExtend8(ReadE8(cpu, d)); break;
     case Fetch::Eb: d.A = ReadE8(cpu, d); break;
@@ -91,4 +91,14 @@
   }
   // clang-format on
   return true;
+}
+
+// Both in turn, for a descriptor known only when the step runs: a group code
+// replaces d.desc by the member that ModRM.reg selects.
+[[gnu::always_inline]] inline bool FetchOperands(CpuState& cpu, DecodeState& d) {
+  if (d.desc.arg >= Fetch::Group) {
+    FetchGroupOperand(cpu, d, d.desc.arg);
+    d.desc = GroupTable[d.desc.op * 8 + d.reg];
+  }
+  return FetchOperands(cpu, d, d.desc);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "cpu/decode_table.h"
+#include "cpu/group_table.h"
 #include "memory/guest_memory.h"
 
 // The longest instruction the processor decodes; a longer run of prefixes

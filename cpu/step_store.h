@@ -21,9 +21,11 @@ inline uint32_t SegmentOfLoadOp(uint32_t op) {
   return segments[(op - Op::Lds) % 5];
 }
 
-[[gnu::always_inline]] inline void StoreResult(CpuState& cpu, DecodeState& d) {
+// desc is the descriptor in force, a Descriptor or a KnownDescriptor.
+template <typename D>
+[[gnu::always_inline]] inline void StoreResult(CpuState& cpu, DecodeState& d, D desc) {
   // clang-format off
-  switch (d.desc.store) {
+  switch (desc.store) {
     case Store::None: break;
     case Store::EbCond: WriteE8(cpu, d, d.cond != 0 ? 1 : 0); break;
     case Store::Eb: WriteE8(cpu, d, d.A); break;
@@ -51,18 +53,18 @@ inline uint32_t SegmentOfLoadOp(uint32_t op) {
       else
         MemWrite16(d.addr, d.A);
       break;
-    case Store::Reg8: SetReg8(cpu, d.desc.arg, d.A); break;
-    case Store::Reg16: SetReg16(cpu, d.desc.arg, d.A); break;
-    case Store::Reg32: cpu.Gpr[d.desc.arg] = d.A; break;
+    case Store::Reg8: SetReg8(cpu, desc.arg, d.A); break;
+    case Store::Reg16: SetReg16(cpu, desc.arg, d.A); break;
+    case Store::Reg32: cpu.Gpr[desc.arg] = d.A; break;
     case Store::Push16: Push16(cpu, d.A); break;
     case Store::Push32: Push32(cpu, d.A); break;
     case Store::Sreg: LoadSegment(cpu, d.reg, d.A & 0xFFFF); break;
     case Store::SregGw:
-      LoadSegment(cpu, SegmentOfLoadOp(d.desc.op), d.B & 0xFFFF);
+      LoadSegment(cpu, SegmentOfLoadOp(desc.op), d.B & 0xFFFF);
       WriteG16(cpu, d, d.A);
       break;
     case Store::SregGd:
-      LoadSegment(cpu, SegmentOfLoadOp(d.desc.op), d.B & 0xFFFF);
+      LoadSegment(cpu, SegmentOfLoadOp(desc.op), d.B & 0xFFFF);
       WriteG32(cpu, d, d.A);
       break;
     case Store::EipRel16: d.next = (d.next + d.A) & 0xFFFF; break;

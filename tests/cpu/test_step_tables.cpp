@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cpu/decode_table.h"
+#include "cpu/group_table.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "tests/fuzz/decoder_reach.h"
 
+#include "cpu/group_table.h"
 #include "cpu/step_modrm.h"
 #include "tests/fuzz/decoder_sandbox.h"
 

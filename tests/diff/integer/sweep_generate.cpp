@@ -6,6 +6,7 @@
 
 #include "cpu/cpu_state.h"
 #include "cpu/decode_table.h"
+#include "cpu/group_table.h"
 #include "tests/diff/integer/diff_states.h"
 #include "tests/diff/integer/sweep_flags.h"
 #include "tests/diff/integer/sweep_forms.h"

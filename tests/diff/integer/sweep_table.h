@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "cpu/decode_table.h"
+#include "cpu/group_table.h"
 
 // How the generator builds the instruction and its operands.
 enum class Form : uint8_t {

@@ -11,6 +11,7 @@
 
 #include "cpu/cpu_state.h"
 #include "cpu/decode_table.h"
+#include "cpu/group_table.h"
 #include "tests/diff/integer/sweep_bounded.h"
 #include "tests/diff/integer/sweep_case.h"
 #include "tests/diff/integer/sweep_flags.h"
