@@ -50,6 +50,26 @@ rate_row() {
   fi
 }
 
+# A count of bench/host_counts.bash, against its target or, with HOW "-",
+# none.
+#   count_row BENCH FIGURE UNIT HOW LIMIT TARGET_TEXT LABEL
+count_row() {
+  local bench="$1" figure="$2" unit="$3" how="$4" limit="$5" target="$6" label="$7" missing="-"
+  chose "$bench" || return 0
+  [ "$how" = - ] || missing="no (see above)"
+  if ! was_timed "$bench"; then
+    row "$label" failed none "-" "$target" "$missing"
+  elif [ -n "${count_state[$bench]:-}" ]; then
+    # Counts left out on purpose or for want of valgrind missed no target.
+    [ "${count_state[$bench]}" = refused ] || missing="-"
+    row "$label" "${count_state[$bench]}" none "-" "$target" "$missing"
+  else
+    local value="${host_count[$bench/$figure]}" met="-"
+    [ "$how" = - ] || met="$(verdict "$value" "$how" "$limit")"
+    row "$label" "$value$unit" none "-" "$target" "$met"
+  fi
+}
+
 # One of Tarn's own figures against its target.
 #   own_row BENCH VALUE UNIT HOW LIMIT TARGET_TEXT LABEL
 own_row() {
@@ -74,12 +94,22 @@ summary() {
   cpu_row integer qemu-i386 le 4 "4x or less" "integer benchmark: tarn time / qemu-i386 time"
   rate_row integer "integer benchmark: tarn guest instruction rate"
   rate_row fpu "x87 benchmark: tarn guest instruction rate"
+  count_row integer ir "" le 55 "55 or less" "integer benchmark: host instructions per guest instruction"
+  count_row integer bi "" le 1.5 "1.5 or less" "integer benchmark: indirect jumps per guest instruction"
+  count_row integer missed % - - "-" "integer benchmark: indirect jumps mispredicted"
+  count_row fpu ir "" - - "-" "x87 benchmark: host instructions per guest instruction"
+  count_row fpu bi "" - - "-" "x87 benchmark: indirect jumps per guest instruction"
+  count_row fpu missed % - - "-" "x87 benchmark: indirect jumps mispredicted"
   own_row messages "${figure[messages]:-}" "/s" ge 200000 "200000/s or more" \
     "messages to a guest window procedure per second"
   own_row startup "${figure[startup]:-}" ms lt 20 "under 20 ms" \
     "start-up to the demo's first instruction (upper bound)"
   own_row memory "${figure[memory]:-}" MiB lt 16 "under 16 MiB" \
     "peak resident memory running the demo"
+  if { chose integer || chose fpu; } && [ -n "$valgrind" ]; then
+    echo "  (host instructions and indirect jumps: callgrind on tarn running the benchmarks"
+    echo "   shortened to a twentieth, bench_short.exe and fpu_short.exe)"
+  fi
   chose startup || return 0
   echo "  (start-up: the whole tarn process, its own start and exit included, for the demo"
   echo "   program with its DLLs and its entry made a return: an upper bound of the time to"
