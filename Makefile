@@ -3,7 +3,7 @@ BUILD := build
 ARMHF_BUILD := build-armhf
 JOBS := $(shell nproc)
 
-.PHONY: all build test demo bench clean soak fuzz test-asan build-armhf test-armhf demo-armhf record-oracle
+.PHONY: all build test demo bench clean soak fuzz test-asan build-armhf test-armhf demo-armhf check-arm-code record-oracle
 
 all: build
 
@@ -61,6 +61,12 @@ test-armhf: build-armhf
 
 demo-armhf: build-armhf
 	@scripts/demo $(ARMHF_BUILD)
+
+# Not part of test: a report on the ARM code of the instruction step (its
+# loads and stores, bit-field extraction and calls), which fails where guest
+# values are put together byte by byte; see scripts/check-arm-code.
+check-arm-code: build-armhf
+	@scripts/check-arm-code $(ARMHF_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ARMHF_BUILD)

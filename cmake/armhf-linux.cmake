@@ -12,8 +12,13 @@ set(CMAKE_C_COMPILER_TARGET ${triple})
 set(CMAKE_CXX_COMPILER_TARGET ${triple})
 set(CMAKE_ASM_COMPILER_TARGET ${triple})
 # Debian's armhf baseline: ARMv7-A, Thumb-2, VFPv3-D16, hard-float calls.
-set(CMAKE_C_FLAGS_INIT "-march=armv7-a -mfpu=vfpv3-d16 -mfloat-abi=hard")
-set(CMAKE_CXX_FLAGS_INIT "-march=armv7-a -mfpu=vfpv3-d16 -mfloat-abi=hard")
+# Unaligned access on purpose: guests read and write 2 and 4 bytes at any
+# address, and ARMv7-A's LDR/STR/LDRH/STRH take that in one instruction where
+# the system leaves SCTLR.A clear (Linux and Windows CE do). A device that
+# traps instead builds with TARN_STRICT_ALIGNMENT (CMakeLists.txt).
+set(arm_flags "-march=armv7-a -mfpu=vfpv3-d16 -mfloat-abi=hard -munaligned-access")
+set(CMAKE_C_FLAGS_INIT "${arm_flags}")
+set(CMAKE_CXX_FLAGS_INIT "${arm_flags}")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

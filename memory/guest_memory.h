@@ -1,6 +1,10 @@
 // Guest memory access: a guest address is the host address of the same byte.
 // Values are little-endian and may be unaligned; memcpy of 2 or 4 bytes
-// compiles to a single load or store on both of our hosts.
+// compiles to a single load or store on both of our hosts (on ARM, an LDR or
+// STR that may be unaligned; byte by byte in a TARN_STRICT_ALIGNMENT build).
+// Never a typed pointer onto guest memory instead: the compiler takes the
+// type's alignment as given and may pair the accesses into LDRD, LDM or VLDR,
+// which fault on ARMv7 at an address that is not a multiple of 4.
 #pragma once
 
 #include <cstdint>
