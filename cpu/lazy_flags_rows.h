@@ -311,12 +311,11 @@ template <uint32_t Wanted>
   LazyFlags.Kind = FlagsCurrent;
 }
 
-// The same for an instruction whose kind is known where it is compiled: the
-// record is read as it stands, but the row is chosen without the jump.
+// The flags of a record that an instruction kept to itself, of a kind known
+// where it is compiled: the row is chosen without the jump, and nothing
+// passes through the shared record.
 template <uint32_t Kind>
-[[gnu::always_inline]] inline void BuildFlagsOfKind(CpuState& cpu) {
-  LazyFlagsRecord record = LazyFlags;
+[[gnu::always_inline]] inline void BuildFlagsOfKind(CpuState& cpu, LazyFlagsRecord record) {
   record.Kind = Kind;
   cpu.Eflags = FlagRows::FlagsAfter<0xFFFFFFFF>(record, cpu.Eflags);
-  LazyFlags.Kind = FlagsCurrent;
 }

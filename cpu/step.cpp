@@ -183,10 +183,11 @@ template <typename D>
 // flag code predicts far better than one shared jump.
 template <Op::Code Operation, typename D>
 [[gnu::always_inline]] inline After ArithmeticInstruction(CpuState& cpu, DecodeState& d, D desc, uint32_t& next) {
-  ArithmeticOp<Operation>(cpu, d);
+  LazyFlagsRecord flags;
+  ArithmeticOp<Operation>(cpu, d, flags);
   StoreResult(cpu, d, desc);
   cpu.Eip = d.next;
-  BuildFlagsOfKind<ArithmeticKind<Operation>>(cpu);
+  BuildFlagsOfKind<ArithmeticKind<Operation>>(cpu, flags);
   next = d.next;
   return After::Next;
 }
@@ -282,7 +283,11 @@ template <typename D>
     case Op::Neg8: return ArithmeticInstruction<Op::Neg8>(cpu, d, desc, next);
     case Op::Neg16: return ArithmeticInstruction<Op::Neg16>(cpu, d, desc, next);
     case Op::Neg32: return ArithmeticInstruction<Op::Neg32>(cpu, d, desc, next);
-    case Op::Not: ArithmeticOp<Op::Not>(cpu, d); break;
+    case Op::Not: {
+      LazyFlagsRecord none;  // NOT records no flags
+      ArithmeticOp<Op::Not>(cpu, d, none);
+      break;
+    }
 
     // Shifts and rotates; SHLD, SHRD.
     case Op::Shl8: ShiftOp<Op::Shl8>(cpu, d); break;

@@ -20,9 +20,7 @@ struct DecodeState {
   bool rep;               // an F2 or F3 prefix was seen
   bool repe;              // the last of them was F3 (REP/REPE) rather than F2 (REPNE)
   uint32_t overrideBase;  // base of the override segment
-  // The ModRM byte and its fields, side by side in this order, so that one
-  // 4-byte store from ModRmFields sets all four.
-  uint8_t modrm, mod, reg, rm;
+  uint32_t modrm, mod, reg, rm;  // the ModRM byte and its fields
   uint32_t addr;    // linear address of the memory operand
   uint32_t ea;      // its offset without the segment base
   uint32_t A, B;    // working values; A is what the store stage writes
@@ -52,10 +50,6 @@ template <typename D>
 constexpr bool IsKnownDescriptor = false;
 template <uint32_t Packed>
 constexpr bool IsKnownDescriptor<KnownDescriptor<Packed>> = true;
-
-static_assert(offsetof(DecodeState, mod) == offsetof(DecodeState, modrm) + 1 &&
-              offsetof(DecodeState, reg) == offsetof(DecodeState, modrm) + 2 &&
-              offsetof(DecodeState, rm) == offsetof(DecodeState, modrm) + 3);
 
 inline uint32_t SignExtend8(uint32_t value) {
   return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(value)));

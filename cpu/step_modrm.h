@@ -2,8 +2,6 @@
 // operand, its effective offset (ea) and linear address (addr).
 #pragma once
 
-#include <cstring>
-
 #include "cpu/step_decode.h"
 
 // 16-bit addressing: the sum is truncated to 16 bits before the segment base
@@ -63,25 +61,41 @@ inline uint32_t EffectiveOffset32(const CpuState& cpu, DecodeState& d, uint32_t&
   return offset;
 }
 
-// Each ModRM byte split into its fields, bytes in the order of DecodeState:
-// the byte itself, mod, reg, rm. One load and one store then set all four,
-// where shifting and masking them out one by one costs the step a dozen
-// instructions on every ModRM form.
-struct ModRmSplit {
-  uint32_t fields[256];
-};
-constexpr ModRmSplit SplitModRmBytes() {
-  ModRmSplit split{};
-  for (uint32_t b = 0; b < 256; ++b) split.fields[b] = b | (b >> 6) << 8 | ((b >> 3) & 7) << 16 | (b & 7) << 24;
-  return split;
+// 32-bit addressing with every segment base 0, as without a segment
+// override (only FS has a base, and no default segment is FS): the offset
+// is the address. Compiled into each handler, where the general form above
+// is a call.
+[[gnu::always_inline]] inline uint32_t FlatOffset32(const CpuState& cpu, DecodeState& d, uint32_t mod, uint32_t rm) {
+  uint32_t offset;
+  if (rm == 4) {
+    const uint32_t sib = FetchImm8(d);
+    const uint32_t index = (sib >> 3) & 7, base = sib & 7;
+    offset = index == 4 ? 0 : cpu.Gpr[index] << (sib >> 6);  // index 4: no index
+    offset += base == 5 && mod == 0 ? FetchImm32(d) : cpu.Gpr[base];  // base 5 without displacement: disp32
+  } else if (rm == 5 && mod == 0) {
+    return FetchImm32(d);
+  } else {
+    offset = cpu.Gpr[rm];
+  }
+  if (mod == 1)
+    offset += SignExtend8(FetchImm8(d));
+  else if (mod == 2)
+    offset += FetchImm32(d);
+  return offset;
 }
-inline constexpr ModRmSplit ModRmFields = SplitModRmBytes();
 
 // Reads the ModRM byte (and SIB and displacement) at the fetch pointer.
 [[gnu::always_inline]] inline void DecodeModRm(const CpuState& cpu, DecodeState& d) {
   const uint32_t byte = FetchImm8(d);
-  std::memcpy(reinterpret_cast<unsigned char*>(&d) + offsetof(DecodeState, modrm), &ModRmFields.fields[byte], 4);
+  d.modrm = byte;
+  d.mod = byte >> 6;
+  d.reg = (byte >> 3) & 7;
+  d.rm = byte & 7;
   if (byte >= 0xC0) return;  // mod 3: a register, no address
+  if (d.addressSize32 && !d.segmentOverride) {
+    d.ea = d.addr = FlatOffset32(cpu, d, d.mod, d.rm);
+    return;
+  }
   uint32_t segment;
   const uint32_t offset = d.addressSize32 ? EffectiveOffset32(cpu, d, segment) : EffectiveOffset16(cpu, d, segment);
   d.ea = offset;
