@@ -53,7 +53,7 @@ constexpr bool GroupRunsInLoop(uint32_t group) {
 }
 
 // The handlers compiled into the step's loop: the kinds and ops of ordinary
-// code. The others (strings, x87 escapes, far transfers, system and rare
+// code and the x87 escapes. The others (strings, far transfers, system and rare
 // instructions, prefixes) are called from it: compiling every handler into
 // the one loop takes the compiler gigabytes.
 constexpr bool RunsInLoop(const Descriptor& d) {
@@ -61,7 +61,7 @@ constexpr bool RunsInLoop(const Descriptor& d) {
     case Kind::ModRm:
     case Kind::PopModRm32:
       if (d.arg >= Fetch::Group) return GroupRunsInLoop(d.op);
-      return d.op != Op::FpuEscape && (d.op < Op::System0F00_16 || d.op == Op::None);
+      return d.op < Op::System0F00_16 || d.op == Op::None || d.op == Op::FpuEscape;
     case Kind::Jb:
     case Kind::Jd:
     case Kind::Ib:
