@@ -452,6 +452,13 @@ template <typename D>
 }
 
 
+// Makes a value's read happen, as the processor's does, even where its
+// result is not used.
+inline void KeepRead(uint32_t value) {
+  volatile uint32_t kept = value;
+  (void)kept;
+}
+
 // A ModRM instruction's operands and the rest of it, for the descriptor in
 // force (a group's member).
 template <typename D>
@@ -459,6 +466,10 @@ template <typename D>
                                                      uint32_t& next) {
   d.desc = desc;
   if (!FetchOperands(cpu, d, desc)) return InvalidOpcode(cpu, d);  // a register where only memory may stand
+  // CMOVcc reads its source whatever the condition, so an unreadable one
+  // faults even when nothing moves; compiled for its descriptor, the read
+  // would otherwise move under the condition.
+  if (desc.store == Store::GdIfCond || desc.store == Store::GwIfCond) KeepRead(d.A);
   return RunOperation(cpu, d, desc, result, next);
 }
 
