@@ -80,7 +80,7 @@ void ShareFsBlock(CpuState& cpu, void* block);
 void ReleaseCpuMemory(CpuState& cpu);
 // Segments are flat except FS, which is based at the context's FS block.
 // Inline because every stack operation adds the SS base.
-inline uint32_t SegmentBase(const CpuState& cpu, uint32_t segment) {
+[[gnu::always_inline]] inline uint32_t SegmentBase(const CpuState& cpu, uint32_t segment) {
   return segment == SegFS ? GuestAddress(cpu.FsBlock) : 0;
 }
 
@@ -99,17 +99,17 @@ uint32_t ReadMachineStatus(CpuState& cpu);
 uint32_t ReadLdtSelector(CpuState& cpu);
 
 // Register views: 8-bit numbers 0-3 are AL CL DL BL, 4-7 are AH CH DH BH.
-inline uint32_t GetReg8(const CpuState& cpu, uint32_t n) {
+[[gnu::always_inline]] inline uint32_t GetReg8(const CpuState& cpu, uint32_t n) {
   return n < 4 ? (cpu.Gpr[n] & 0xFF) : ((cpu.Gpr[n - 4] >> 8) & 0xFF);
 }
-inline void SetReg8(CpuState& cpu, uint32_t n, uint32_t value) {
+[[gnu::always_inline]] inline void SetReg8(CpuState& cpu, uint32_t n, uint32_t value) {
   if (n < 4)
     cpu.Gpr[n] = (cpu.Gpr[n] & ~0xFFu) | (value & 0xFF);
   else
     cpu.Gpr[n - 4] = (cpu.Gpr[n - 4] & ~0xFF00u) | ((value & 0xFF) << 8);
 }
-inline uint32_t GetReg16(const CpuState& cpu, uint32_t n) { return cpu.Gpr[n] & 0xFFFF; }
-inline void SetReg16(CpuState& cpu, uint32_t n, uint32_t value) {
+[[gnu::always_inline]] inline uint32_t GetReg16(const CpuState& cpu, uint32_t n) { return cpu.Gpr[n] & 0xFFFF; }
+[[gnu::always_inline]] inline void SetReg16(CpuState& cpu, uint32_t n, uint32_t value) {
   cpu.Gpr[n] = (cpu.Gpr[n] & ~0xFFFFu) | (value & 0xFFFF);
 }
 

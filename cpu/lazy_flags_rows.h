@@ -26,18 +26,18 @@ constexpr uint32_t WidthMask = W == 32 ? 0xFFFFFFFFu : (1u << W) - 1;
 template <uint32_t W>
 constexpr uint32_t SignBit = 1u << (W - 1);
 
-inline uint32_t Bit(bool condition, uint32_t flag) { return condition ? flag : 0; }
+[[gnu::always_inline]] inline uint32_t Bit(bool condition, uint32_t flag) { return condition ? flag : 0; }
 
 // ZF, SF and PF of a result of width W.
 template <uint32_t W>
-inline uint32_t ZeroSignParity(uint32_t result) {
+[[gnu::always_inline]] inline uint32_t ZeroSignParity(uint32_t result) {
   uint32_t r = result & WidthMask<W>;
   return Bit(r == 0, FlagZF) | ((r >> (W - 8)) & FlagSF) | ParityTable[r & 0xFF];
 }
 
 // Bit W-1 of x, placed at OF.
 template <uint32_t W>
-inline uint32_t MsbAsOverflow(uint32_t x) {
+[[gnu::always_inline]] inline uint32_t MsbAsOverflow(uint32_t x) {
   if constexpr (W >= 12)
     return (x >> (W - 12)) & FlagOF;
   else
@@ -46,36 +46,36 @@ inline uint32_t MsbAsOverflow(uint32_t x) {
 
 // Bit W-1 of x as 0 or 1.
 template <uint32_t W>
-inline uint32_t Msb(uint32_t x) {
+[[gnu::always_inline]] inline uint32_t Msb(uint32_t x) {
   return (x >> (W - 1)) & 1;
 }
 
 // Bit n-1 of x (the last bit shifted out to the right); 0 for n = 0. Counts
 // are masked to 5 bits so that no C++ shift reaches 32; every recorded count
 // is below 32.
-inline uint32_t BitBeforeCount(uint32_t x, uint32_t n) { return ((x << 1) >> (n & 31)) & 1; }
+[[gnu::always_inline]] inline uint32_t BitBeforeCount(uint32_t x, uint32_t n) { return ((x << 1) >> (n & 31)) & 1; }
 
 // Bit W-n of x, whose bits from W up are clear (the last bit shifted out to
 // the left); 0 when n > W, as the hardware gives for 8- and 16-bit SHL.
 template <uint32_t W>
-inline uint32_t BitLeftOfCount(uint32_t x, uint32_t n) {
+[[gnu::always_inline]] inline uint32_t BitLeftOfCount(uint32_t x, uint32_t n) {
   if constexpr (W == 32)
     return ((x >> 1) >> (31 - (n & 31))) & 1;
   else
     return ((x << (n & 31)) >> W) & 1;
 }
 
-inline uint32_t Count(const LazyFlagsRecord& f) { return f.Operand2 & 0xFF; }
+[[gnu::always_inline]] inline uint32_t Count(const LazyFlagsRecord& f) { return f.Operand2 & 0xFF; }
 
 template <uint32_t W>
-inline FlagBits AddFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits AddFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>, b = f.Operand2 & WidthMask<W>, r = f.Result & WidthMask<W>;
   return {StatusFlags,
           Bit(r < a, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>(~(a ^ b) & (a ^ r)) | ZeroSignParity<W>(r)};
 }
 
 template <uint32_t W>
-inline FlagBits AdcFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits AdcFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>, b = f.Operand2 & WidthMask<W>, r = f.Result & WidthMask<W>;
   bool carry = r < a || (f.CarryIn != 0 && r == a);
   return {StatusFlags,
@@ -83,7 +83,7 @@ inline FlagBits AdcFlags(const LazyFlagsRecord& f) {
 }
 
 template <uint32_t W>
-inline FlagBits SbbFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits SbbFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>, b = f.Operand2 & WidthMask<W>, r = f.Result & WidthMask<W>;
   bool borrow = a < r || (f.CarryIn != 0 && b == WidthMask<W>);
   return {StatusFlags,
@@ -92,7 +92,7 @@ inline FlagBits SbbFlags(const LazyFlagsRecord& f) {
 
 // SUB, and CMP, CMPS, SCAS.
 template <uint32_t W>
-inline FlagBits SubFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits SubFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>, b = f.Operand2 & WidthMask<W>, r = f.Result & WidthMask<W>;
   return {StatusFlags,
           Bit(a < b, FlagCF) | ((a ^ b ^ r) & FlagAF) | MsbAsOverflow<W>((a ^ b) & (a ^ r)) | ZeroSignParity<W>(r)};
@@ -100,66 +100,66 @@ inline FlagBits SubFlags(const LazyFlagsRecord& f) {
 
 // OR, AND, XOR, TEST: CF and OF clear.
 template <uint32_t W>
-inline FlagBits LogicFlagsOf(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits LogicFlagsOf(const LazyFlagsRecord& f) {
   return {LogicDefined, ZeroSignParity<W>(f.Result)};
 }
 
 template <uint32_t W>
-inline FlagBits IncFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits IncFlags(const LazyFlagsRecord& f) {
   uint32_t r = f.Result & WidthMask<W>;
   return {IncDecDefined, Bit((r & 0xF) == 0, FlagAF) | Bit(r == SignBit<W>, FlagOF) | ZeroSignParity<W>(r)};
 }
 
 template <uint32_t W>
-inline FlagBits DecFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits DecFlags(const LazyFlagsRecord& f) {
   uint32_t r = f.Result & WidthMask<W>;
   return {IncDecDefined, Bit((r & 0xF) == 0xF, FlagAF) | Bit(r == SignBit<W> - 1, FlagOF) | ZeroSignParity<W>(r)};
 }
 
 template <uint32_t W>
-inline FlagBits ShlFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits ShlFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>;
   return {ShiftDefined, BitLeftOfCount<W>(a, Count(f)) | MsbAsOverflow<W>(a ^ f.Result) | ZeroSignParity<W>(f.Result)};
 }
 
 template <uint32_t W>
-inline FlagBits ShrFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits ShrFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>;
   return {ShiftDefined, BitBeforeCount(a, Count(f)) | MsbAsOverflow<W>(a ^ f.Result) | ZeroSignParity<W>(f.Result)};
 }
 
 // The operand is sign-extended, so counts past the top bit give the sign.
 template <uint32_t W>
-inline FlagBits SarFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits SarFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>;
   uint32_t extended = (a ^ SignBit<W>)-SignBit<W>;
   return {ShiftDefined, BitBeforeCount(extended, Count(f)) | ZeroSignParity<W>(f.Result)};
 }
 
 template <uint32_t W>
-inline FlagBits RolFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits RolFlags(const LazyFlagsRecord& f) {
   return {RotateDefined, (f.Result & FlagCF) | MsbAsOverflow<W>(f.Operand1 ^ f.Result)};
 }
 
 template <uint32_t W>
-inline FlagBits RorFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits RorFlags(const LazyFlagsRecord& f) {
   return {RotateDefined, Msb<W>(f.Result) | MsbAsOverflow<W>(f.Operand1 ^ f.Result)};
 }
 
 // RCL has already written its CF.
 template <uint32_t W>
-inline FlagBits RclFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits RclFlags(const LazyFlagsRecord& f) {
   return {FlagOF, MsbAsOverflow<W>(f.Operand1 ^ f.Result)};
 }
 
 template <uint32_t W>
-inline FlagBits RcrFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits RcrFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>;
   return {RotateDefined, BitBeforeCount(a, Count(f)) | MsbAsOverflow<W>(a ^ f.Result)};
 }
 
 template <uint32_t W>
-inline FlagBits NegFlags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits NegFlags(const LazyFlagsRecord& f) {
   uint32_t a = f.Operand1 & WidthMask<W>;
   return {StatusFlags, Bit(a != 0, FlagCF) | Bit((a & 0xF) != 0, FlagAF) | Bit(a == SignBit<W>, FlagOF) |
                            ZeroSignParity<W>(f.Result)};
@@ -167,13 +167,13 @@ inline FlagBits NegFlags(const LazyFlagsRecord& f) {
 
 // 16-bit SHLD and SHRD record the two operands as one 32-bit value, so the
 // bits shifted out come from all of Operand1.
-inline FlagBits Shld16Flags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits Shld16Flags(const LazyFlagsRecord& f) {
   uint32_t v = f.Operand1;
   return {ShiftDefined,
           BitLeftOfCount<32>(v, Count(f)) | ((((v >> 16) ^ f.Result) >> 4) & FlagOF) | ZeroSignParity<16>(f.Result)};
 }
 
-inline FlagBits Shrd16Flags(const LazyFlagsRecord& f) {
+[[gnu::always_inline]] inline FlagBits Shrd16Flags(const LazyFlagsRecord& f) {
   uint32_t v = f.Operand1;
   return {ShiftDefined, BitBeforeCount(v, Count(f)) | MsbAsOverflow<16>(v ^ f.Result) | ZeroSignParity<16>(f.Result)};
 }
@@ -305,10 +305,10 @@ template <uint32_t Wanted>
 
 // BuildEflags for the instruction step: a single test when nothing is
 // pending, which is the case after most instructions.
+// The rows themselves are a call away: compiled into every handler that may
+// leave flags pending, their jump table and rows would swell the step.
 [[gnu::always_inline]] inline void BuildPendingFlags(CpuState& cpu) {
-  if (LazyFlags.Kind == FlagsCurrent) return;
-  cpu.Eflags = FlagRows::FlagsAfter<0xFFFFFFFF>(LazyFlags, cpu.Eflags);
-  LazyFlags.Kind = FlagsCurrent;
+  if (LazyFlags.Kind != FlagsCurrent) BuildEflags(cpu);
 }
 
 // The flags of a record that an instruction kept to itself, of a kind known

@@ -159,21 +159,24 @@ template <typename D>
 // An instruction the processor does not define, or LOCK before one that may
 // not take it: nothing has changed, and the exception is raised at the
 // instruction's first prefix.
-[[gnu::cold]] inline After InvalidOpcode(CpuState& cpu, const DecodeState& d) {
-  RaiseException(cpu, d.start, VectorInvalidOpcode);
+// Takes the values it needs, not the decode state, whose address would keep
+// the state of the handlers that call it in memory.
+[[gnu::cold, gnu::noinline]] After InvalidOpcodeAt(CpuState& cpu, uint32_t start) {
+  RaiseException(cpu, start, VectorInvalidOpcode);
   return After::Return;
 }
+inline After InvalidOpcode(CpuState& cpu, const DecodeState& d) { return InvalidOpcodeAt(cpu, d.start); }
 
 // A group member the processor does not define. POP Ev pops before its
 // address is formed, so its undefined members have popped too: the pop is
 // taken back, which leaves the stack as it was, since a pop writes nothing.
 // (Looking at the member before the pop cost the hot path of every ModRM
 // instruction a few percent.)
-[[gnu::cold, gnu::noinline]] After UndefinedMember(CpuState& cpu, const DecodeState& d) {
-  const uint32_t kind = DecodeTable[d.index].kind;
+[[gnu::cold, gnu::noinline]] After UndefinedMember(CpuState& cpu, uint32_t index, uint32_t start) {
+  const uint32_t kind = DecodeTable[index].kind;
   if (kind == Kind::PopModRm16 || kind == Kind::PopModRm32)
     cpu.Gpr[ESP] = MoveStackPointer(cpu, kind == Kind::PopModRm32 ? -4u : -2u);
-  return InvalidOpcode(cpu, d);
+  return InvalidOpcodeAt(cpu, start);
 }
 
 // An ALU op to the end of its instruction. The op always records, and its
@@ -423,7 +426,7 @@ template <typename D>
     case Op::Xadd32: return ExchangeInstruction<Op::Xadd32>(cpu, d);
     case Op::Cmpxchg8b: return ExchangeInstruction<Op::Cmpxchg8b>(cpu, d);
 
-    case Op::InvalidOpcode: return UndefinedMember(cpu, d);
+    case Op::InvalidOpcode: return UndefinedMember(cpu, d.index, d.start);
 
     // FpuEscape never comes here: the kind stage hands it to the FPU.
     case Op::ServiceTrap:  // EIP is set after the dispatcher, overriding it
@@ -766,8 +769,8 @@ uint32_t StepInstruction(CpuState& cpu) {
     // common way cannot have replaced Step (HLT, the service trap and the
     // CPU exceptions, which can, end otherwise), so Step is looked at again
     // only after one that ends another way.
+    uint32_t result = 0;  // the loop ignores it
     for (;;) {
-      uint32_t result = 0;
       uint32_t next = 0;  // set by the common end, the only one that returns Next
       const After how = RunInstruction(cpu, eip, result, next);
       if (how == After::Next) {

@@ -59,47 +59,47 @@ inline uint32_t SignExtend16(uint32_t value) {
 }
 
 // Instruction bytes, little-endian, taken at the fetch pointer.
-inline uint32_t FetchImm8(DecodeState& d) { return MemRead8(d.next++); }
-inline uint32_t FetchImm16(DecodeState& d) {
+[[gnu::always_inline]] inline uint32_t FetchImm8(DecodeState& d) { return MemRead8(d.next++); }
+[[gnu::always_inline]] inline uint32_t FetchImm16(DecodeState& d) {
   uint32_t value = MemRead16(d.next);
   d.next += 2;
   return value;
 }
-inline uint32_t FetchImm32(DecodeState& d) {
+[[gnu::always_inline]] inline uint32_t FetchImm32(DecodeState& d) {
   uint32_t value = MemRead32(d.next);
   d.next += 4;
   return value;
 }
 
 // 16 bits under 0x66 (the index is then in the lower half of the table).
-inline bool OperandSize32(const DecodeState& d) { return (d.index & 0x200) != 0; }
+[[gnu::always_inline]] inline bool OperandSize32(const DecodeState& d) { return (d.index & 0x200) != 0; }
 
-inline bool RegisterForm(const DecodeState& d) { return d.mod == 3; }
+[[gnu::always_inline]] inline bool RegisterForm(const DecodeState& d) { return d.mod == 3; }
 
 // The r/m operand: register rm for mod 3, else memory at addr.
-inline uint32_t ReadE8(const CpuState& cpu, const DecodeState& d) {
+[[gnu::always_inline]] inline uint32_t ReadE8(const CpuState& cpu, const DecodeState& d) {
   return RegisterForm(d) ? GetReg8(cpu, d.rm) : MemRead8(d.addr);
 }
-inline uint32_t ReadE16(const CpuState& cpu, const DecodeState& d) {
+[[gnu::always_inline]] inline uint32_t ReadE16(const CpuState& cpu, const DecodeState& d) {
   return RegisterForm(d) ? GetReg16(cpu, d.rm) : MemRead16(d.addr);
 }
-inline uint32_t ReadE32(const CpuState& cpu, const DecodeState& d) {
+[[gnu::always_inline]] inline uint32_t ReadE32(const CpuState& cpu, const DecodeState& d) {
   return RegisterForm(d) ? cpu.Gpr[d.rm] : MemRead32(d.addr);
 }
 
-inline void WriteE8(CpuState& cpu, const DecodeState& d, uint32_t value) {
+[[gnu::always_inline]] inline void WriteE8(CpuState& cpu, const DecodeState& d, uint32_t value) {
   if (RegisterForm(d))
     SetReg8(cpu, d.rm, value);
   else
     MemWrite8(d.addr, value);
 }
-inline void WriteE16(CpuState& cpu, const DecodeState& d, uint32_t value) {
+[[gnu::always_inline]] inline void WriteE16(CpuState& cpu, const DecodeState& d, uint32_t value) {
   if (RegisterForm(d))
     SetReg16(cpu, d.rm, value);
   else
     MemWrite16(d.addr, value);
 }
-inline void WriteE32(CpuState& cpu, const DecodeState& d, uint32_t value) {
+[[gnu::always_inline]] inline void WriteE32(CpuState& cpu, const DecodeState& d, uint32_t value) {
   if (RegisterForm(d))
     cpu.Gpr[d.rm] = value;
   else
@@ -107,16 +107,16 @@ inline void WriteE32(CpuState& cpu, const DecodeState& d, uint32_t value) {
 }
 
 // The register operand named by ModRM.reg.
-inline uint32_t ReadG8(const CpuState& cpu, const DecodeState& d) { return GetReg8(cpu, d.reg); }
-inline uint32_t ReadG16(const CpuState& cpu, const DecodeState& d) { return GetReg16(cpu, d.reg); }
-inline uint32_t ReadG32(const CpuState& cpu, const DecodeState& d) { return cpu.Gpr[d.reg]; }
-inline void WriteG8(CpuState& cpu, const DecodeState& d, uint32_t value) { SetReg8(cpu, d.reg, value); }
-inline void WriteG16(CpuState& cpu, const DecodeState& d, uint32_t value) { SetReg16(cpu, d.reg, value); }
-inline void WriteG32(CpuState& cpu, const DecodeState& d, uint32_t value) { cpu.Gpr[d.reg] = value; }
+[[gnu::always_inline]] inline uint32_t ReadG8(const CpuState& cpu, const DecodeState& d) { return GetReg8(cpu, d.reg); }
+[[gnu::always_inline]] inline uint32_t ReadG16(const CpuState& cpu, const DecodeState& d) { return GetReg16(cpu, d.reg); }
+[[gnu::always_inline]] inline uint32_t ReadG32(const CpuState& cpu, const DecodeState& d) { return cpu.Gpr[d.reg]; }
+[[gnu::always_inline]] inline void WriteG8(CpuState& cpu, const DecodeState& d, uint32_t value) { SetReg8(cpu, d.reg, value); }
+[[gnu::always_inline]] inline void WriteG16(CpuState& cpu, const DecodeState& d, uint32_t value) { SetReg16(cpu, d.reg, value); }
+[[gnu::always_inline]] inline void WriteG32(CpuState& cpu, const DecodeState& d, uint32_t value) { cpu.Gpr[d.reg] = value; }
 
 // AL, AX or EAX, by operand size in bytes.
 template <uint32_t Size>
-inline uint32_t ReadAccumulator(const CpuState& cpu) {
+[[gnu::always_inline]] inline uint32_t ReadAccumulator(const CpuState& cpu) {
   if constexpr (Size == 1)
     return cpu.Gpr[EAX] & 0xFF;
   else if constexpr (Size == 2)
@@ -126,7 +126,7 @@ inline uint32_t ReadAccumulator(const CpuState& cpu) {
 }
 
 template <uint32_t Size>
-inline void WriteAccumulator(CpuState& cpu, uint32_t value) {
+[[gnu::always_inline]] inline void WriteAccumulator(CpuState& cpu, uint32_t value) {
   if constexpr (Size == 1)
     SetReg8(cpu, EAX, value);
   else if constexpr (Size == 2)
