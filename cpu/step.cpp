@@ -165,7 +165,9 @@ template <typename D>
   RaiseException(cpu, start, VectorInvalidOpcode);
   return After::Return;
 }
-inline After InvalidOpcode(CpuState& cpu, const DecodeState& d) { return InvalidOpcodeAt(cpu, d.start); }
+[[gnu::always_inline]] inline After InvalidOpcode(CpuState& cpu, const DecodeState& d) {
+  return InvalidOpcodeAt(cpu, d.start);
+}
 
 // A group member the processor does not define. POP Ev pops before its
 // address is formed, so its undefined members have popped too: the pop is
