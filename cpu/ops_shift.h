@@ -10,10 +10,10 @@
 #include "cpu/step_decode.h"
 
 // The count as the hardware masks it: the low 5 bits of the imm8, CL or 1.
-inline uint32_t ShiftCount(uint32_t b) { return b & 31; }
+[[gnu::always_inline]] inline uint32_t ShiftCount(uint32_t b) { return b & 31; }
 
 template <uint32_t W>
-inline void ShiftLeft(DecodeState& d, uint32_t kind) {
+[[gnu::always_inline]] inline void ShiftLeft(DecodeState& d, uint32_t kind) {
   const uint32_t n = ShiftCount(d.B);
   if (n == 0) return;
   const uint32_t a = d.A & OperandMask<W>;
@@ -23,7 +23,7 @@ inline void ShiftLeft(DecodeState& d, uint32_t kind) {
 }
 
 template <uint32_t W>
-inline void ShiftRight(DecodeState& d, uint32_t kind) {
+[[gnu::always_inline]] inline void ShiftRight(DecodeState& d, uint32_t kind) {
   const uint32_t n = ShiftCount(d.B);
   if (n == 0) return;
   const uint32_t a = d.A & OperandMask<W>;
@@ -33,7 +33,7 @@ inline void ShiftRight(DecodeState& d, uint32_t kind) {
 }
 
 template <uint32_t W>
-inline void ShiftArithmetic(DecodeState& d, uint32_t kind) {
+[[gnu::always_inline]] inline void ShiftArithmetic(DecodeState& d, uint32_t kind) {
   uint32_t n = ShiftCount(d.B);
   if (n == 0) return;
   // Past the width every result bit is the sign, so the count stops there
@@ -50,7 +50,7 @@ inline void ShiftArithmetic(DecodeState& d, uint32_t kind) {
 // W (count 0 in the record), whose CF the flags then derive from the result:
 // the hardware sets CF for ROR AX,16 as for ROR AL,8 and for every ROL.
 template <uint32_t W>
-inline void RotateLeft(CpuState& cpu, DecodeState& d, uint32_t kind) {
+[[gnu::always_inline]] inline void RotateLeft(CpuState& cpu, DecodeState& d, uint32_t kind) {
   if (ShiftCount(d.B) == 0) return;
   const uint32_t c = d.B & (W - 1);
   SettlePendingFlags(cpu);  // ZF SF AF PF are not the rotate's to define
@@ -61,7 +61,7 @@ inline void RotateLeft(CpuState& cpu, DecodeState& d, uint32_t kind) {
 }
 
 template <uint32_t W>
-inline void RotateRight(CpuState& cpu, DecodeState& d, uint32_t kind) {
+[[gnu::always_inline]] inline void RotateRight(CpuState& cpu, DecodeState& d, uint32_t kind) {
   if (ShiftCount(d.B) == 0) return;
   const uint32_t c = d.B & (W - 1);
   SettlePendingFlags(cpu);
@@ -73,13 +73,13 @@ inline void RotateRight(CpuState& cpu, DecodeState& d, uint32_t kind) {
 
 // The rotation amount of RCL and RCR: over W + 1 bits for 8 and 16.
 template <uint32_t W>
-inline uint32_t RotateThroughCarryCount(uint32_t b) {
+[[gnu::always_inline]] inline uint32_t RotateThroughCarryCount(uint32_t b) {
   const uint32_t n = ShiftCount(b);
   return W == 32 ? n : n % (W + 1);
 }
 
 template <uint32_t W>
-inline void RotateCarryLeft(CpuState& cpu, DecodeState& d, uint32_t kind) {
+[[gnu::always_inline]] inline void RotateCarryLeft(CpuState& cpu, DecodeState& d, uint32_t kind) {
   const uint32_t c = RotateThroughCarryCount<W>(d.B);
   if (c == 0) return;
   const uint32_t cf = BuildEflags(cpu) & FlagCF;
@@ -94,7 +94,7 @@ inline void RotateCarryLeft(CpuState& cpu, DecodeState& d, uint32_t kind) {
 }
 
 template <uint32_t W>
-inline void RotateCarryRight(CpuState& cpu, DecodeState& d, uint32_t kind) {
+[[gnu::always_inline]] inline void RotateCarryRight(CpuState& cpu, DecodeState& d, uint32_t kind) {
   const uint32_t c = RotateThroughCarryCount<W>(d.B);
   if (c == 0) return;
   const uint32_t cf = BuildEflags(cpu) & FlagCF;
@@ -108,7 +108,7 @@ inline void RotateCarryRight(CpuState& cpu, DecodeState& d, uint32_t kind) {
 // SHLD/SHRD: A is the destination, B the source register, the count was
 // fetched with the instruction. The 16-bit forms record both operands as one
 // 32-bit value so that the flags see the bits shifted in from the source.
-inline void ShiftLeftDouble32(DecodeState& d) {
+[[gnu::always_inline]] inline void ShiftLeftDouble32(DecodeState& d) {
   const uint32_t n = ShiftCount(d.count);
   if (n == 0) return;
   const uint32_t r = (d.A << n) | (d.B >> (32 - n));
@@ -116,7 +116,7 @@ inline void ShiftLeftDouble32(DecodeState& d) {
   d.A = r;
 }
 
-inline void ShiftRightDouble32(DecodeState& d) {
+[[gnu::always_inline]] inline void ShiftRightDouble32(DecodeState& d) {
   const uint32_t n = ShiftCount(d.count);
   if (n == 0) return;
   const uint32_t r = (d.A >> n) | (d.B << (32 - n));
@@ -124,7 +124,7 @@ inline void ShiftRightDouble32(DecodeState& d) {
   d.A = r;
 }
 
-inline void ShiftLeftDouble16(DecodeState& d) {
+[[gnu::always_inline]] inline void ShiftLeftDouble16(DecodeState& d) {
   const uint32_t n = ShiftCount(d.count);
   if (n == 0) return;
   const uint32_t source = d.B & 0xFFFF;
@@ -136,7 +136,7 @@ inline void ShiftLeftDouble16(DecodeState& d) {
   d.A = r;
 }
 
-inline void ShiftRightDouble16(DecodeState& d) {
+[[gnu::always_inline]] inline void ShiftRightDouble16(DecodeState& d) {
   const uint32_t n = ShiftCount(d.count);
   if (n == 0) return;
   const uint32_t source = d.B & 0xFFFF;
