@@ -6,7 +6,7 @@
 
 #include "cpu/decode_codes.h"
 
-struct Descriptor {
+struct alignas(4) Descriptor {  // aligned, so that a descriptor is one load on every host
   uint8_t kind;   // kind-stage handler (Kind)
   uint8_t op;     // operation (Op); for String the StringOp, for Group* fetches the group number
   uint8_t store;  // store-stage code (Store); for D8..DF the escape number

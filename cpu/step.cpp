@@ -624,18 +624,25 @@ template <typename D>
   }
 }
 
+// Instruction start, the fetch pointer at `fetch`. Only the prefix state is
+// set here: every other field is written by the stage that owns it before
+// anything reads it.
+[[gnu::always_inline]] inline void StartDecode(DecodeState& d, uint32_t start, uint32_t fetch) {
+  d.start = start;
+  d.next = fetch;
+  d.addressSize32 = true;
+  d.segmentOverride = false;
+  d.rep = false;
+  d.repe = false;
+}
+
 // An instruction with prefixes (or any instruction): the prefixes set the
 // decode state, and the stages run for the descriptor they lead to. Every
 // end but the common one sets EIP itself; the common one does too, so the
 // caller takes the next EIP from there.
 [[gnu::noinline]] After RunPrefixed(CpuState& cpu, uint32_t eip, uint32_t& result) {
   DecodeState d;
-  d.start = eip;
-  d.next = eip;
-  d.addressSize32 = true;
-  d.segmentOverride = false;
-  d.rep = false;
-  d.repe = false;
+  StartDecode(d, eip, eip);
   d.index = FetchImm8(d) | 0x200;
   uint32_t next;
   for (;;) {
@@ -668,16 +675,9 @@ template <typename D>
 template <uint32_t Number>
 [[gnu::always_inline]] inline After RunHandler(CpuState& cpu, uint32_t eip, uint32_t fetch, uint32_t index,
                                                uint32_t& result, uint32_t& next) {
-  // Only the prefix state is set here: every other field is written by the
-  // stage that owns it before anything reads it.
   DecodeState d;
-  d.start = eip;
-  d.next = fetch;
+  StartDecode(d, eip, fetch);
   d.index = index;
-  d.addressSize32 = true;
-  d.segmentOverride = false;
-  d.rep = false;
-  d.repe = false;
   return RunStages(cpu, d, KnownDescriptor<PackDescriptor(StepHandlers::Handlers.descriptors[Number])>{}, result,
                    next);
 }

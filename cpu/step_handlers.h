@@ -43,6 +43,14 @@ constexpr HandlerList ListHandlers() {
 
 inline constexpr HandlerList Handlers = ListHandlers();
 
+constexpr bool EveryIndexHasItsDescriptor() {
+  for (uint32_t i = 0; i < IndexCount; ++i)
+    if (!SameDescriptor(Handlers.descriptors[Handlers.handlerOf[i]], DecodeRows::Built.entries[FirstIndex + i]))
+      return false;
+  return true;
+}
+static_assert(EveryIndexHasItsDescriptor());
+
 // The groups whose members the loop runs itself: the ALU groups 80, 81 and
 // 83, the shifts C0, C1 and D0 to D3, FE, FF and the MOV Ev,Iv group C6/C7.
 constexpr bool GroupRunsInLoop(uint32_t group) {

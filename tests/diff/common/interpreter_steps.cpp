@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "cpu/lazy_flags.h"
+#include "cpu/step.h"
 #include "fpu/fpu_state.h"
 #include "tests/diff/common/fault_guard.h"
 
@@ -70,4 +71,24 @@ RunEnd StepToEnd(CpuState& cpu, uint32_t codeBase, uint32_t codeEnd, uint32_t st
   }
   end.eip = cpu.Eip;
   return end;
+}
+
+namespace {
+
+struct Loop {
+  CpuState* cpu;
+  uint32_t codeEnd;
+};
+
+void LoopUntilEnd(void* context) {
+  Loop& loop = *static_cast<Loop*>(context);
+  RunUntilEip(*loop.cpu, loop.codeEnd);
+}
+
+}  // namespace
+
+bool LoopToEnd(CpuState& cpu, uint32_t codeEnd) {
+  Loop loop = {&cpu, codeEnd};
+  FaultInfo fault;
+  return RunGuarded(LoopUntilEnd, &loop, TimeLimitMs, fault);
 }

@@ -16,3 +16,9 @@ void StartInterpreterCpu(CpuState& cpu, uint32_t eip);
 // that an interpreter that touches an unmapped page or never returns fails
 // its case instead of the test program. The end's EIP is the context's.
 RunEnd StepToEnd(CpuState& cpu, uint32_t codeBase, uint32_t codeEnd, uint32_t stepBound);
+
+// The same run in the step's own loop (RunUntilEip with codeEnd as its
+// sentinel), whose handlers are compiled apart from the ones a single step
+// calls; for runs that stepping completed. False when it crashed or ran past
+// the time limit.
+bool LoopToEnd(CpuState& cpu, uint32_t codeEnd);

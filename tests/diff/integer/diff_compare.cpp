@@ -77,7 +77,7 @@ namespace {
 
 // Most runs agree; this decides that without formatting a report.
 bool RunsAgree(const RunContext& context, const RunResult& native, const RunResult& interpreter) {
-  if (!SameOutcome(native, interpreter)) return false;
+  if (!SameOutcome(native, interpreter) || interpreter.loopDiffers) return false;
   if (std::memcmp(native.gpr, interpreter.gpr, sizeof native.gpr) != 0) return false;
   if (native.eip != interpreter.eip || ((native.eflags ^ interpreter.eflags) & context.flags.bits) != 0) return false;
   return std::memcmp(native.scratch, interpreter.scratch, DIFF_SCRATCH_SIZE) == 0;
@@ -113,6 +113,7 @@ std::string CompareRuns(const RunContext& context, const RunResult& native, cons
   std::string memory;
   AppendMemory(memory, native, interpreter);
   differences += memory;
+  if (interpreter.loopDiffers) Append(differences, "  the step's loop (RunUntilEip) ended otherwise than single steps\n");
   if (differences.empty()) return {};
 
   std::string report;

@@ -17,4 +17,7 @@ struct RunResult : RunEnd {
   uint32_t gpr[8] = {};
   uint32_t eflags = 0;
   uint8_t scratch[DIFF_SCRATCH_SIZE] = {};
+  // Interpreter: the step's loop, run again from the same start, ended in
+  // another state than single steps did.
+  bool loopDiffers = false;
 };
