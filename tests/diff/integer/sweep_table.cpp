@@ -1,6 +1,6 @@
 // The sweep rows, in the order of the opcode map. Every defined entry of the
 // DecodeTable and every group member has exactly one row
-// (sweep_table_test.cpp checks that against cpu/decode_table.cpp); a row
+// (sweep_table_test.cpp checks that against cpu/decode_rows.h); a row
 // either says how to generate the instruction or why it is left out.
 #include "tests/diff/integer/sweep_table.h"
 
